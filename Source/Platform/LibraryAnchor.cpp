@@ -1,0 +1,1 @@
+int OrbriskLibraryAnchor() { return 0; }
