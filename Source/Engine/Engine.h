@@ -1,0 +1,99 @@
+// The process-wide engine: owns every system of the game, the window and the frame clock.
+//
+// Other code reaches the systems through GetEngine() and the accessors below. The systems are held
+// through owning pointers so that this header stays light: it never pulls in GL, GLFW, OpenAL or a
+// subsystem's headers. They are still built in the fixed construction order and destroyed in reverse.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Engine/Tracer.h"
+
+class BaseComponent;
+class PhysicsWorld;
+class ActionSystem;
+class FontTable;
+class GraphicsSystem;
+class GameStateManager;
+class FrameDeque;
+class InputSystem;
+class GameState;
+struct GLFWwindow;
+class EngineClock;
+
+// An archetype's prototype components (owned by the table) and whether level placement may merge
+// repeated copies into one wide object.
+struct ArchetypeEntry
+{
+    std::vector<BaseComponent*> prototypes;
+    bool collatable = false;
+};
+
+class Engine
+{
+public:
+    class GLInitFailed : public Tracer::Exception
+    {
+    public:
+        GLInitFailed() : Tracer::Exception("Open GL failed to initialize!") {}
+    };
+    class ArchetypeNotFound : public Tracer::Exception
+    {
+    public:
+        explicit ArchetypeNotFound(const std::string& name)
+            : Tracer::Exception("Could not find the archetype named '" + name + "'!")
+        {
+        }
+    };
+
+    Engine();
+    virtual ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Start-up: window, GL, GUI, graphics, archetypes, the first game state, sound.
+    void Init();
+    // Start of a frame: false once the game should stop.
+    bool IsRunning();
+    // The logic of one frame.
+    void Update();
+    // Drawing, buffer swap and pacing of one frame.
+    void Draw();
+
+    Tracer& GetTracer();
+    std::pair<uint32_t, uint32_t> GetWindowSize() const;
+    FontTable& GetFontTable();
+    GameStateManager* GetGameStateManager();
+    FrameDeque& GetFrameDeque();
+    GraphicsSystem& GetGraphicsSystem();
+    InputSystem& GetInputSystem();
+    PhysicsWorld& GetPhysicsWorld();
+    ActionSystem& GetActionSystem();
+    float& GetFrameTime();
+    float& GetTotalTime();
+    GLFWwindow* GetWindow() const;
+
+    void SetInputSuspended(bool suspended);
+    bool IsInputSuspended() const;
+    void Quit();
+    void ToggleFullScreen();
+    bool IsTimeFrozen() const;
+    void ToggleTimeFreeze();
+
+    const std::vector<BaseComponent*>& GetArchetype(const std::string& name) const;
+    bool IsArchetypeCollatable(const std::string& name) const;
+    std::unordered_map<std::string, ArchetypeEntry>& GetArchetypeTable();
+
+private:
+    struct Members;
+    std::unique_ptr<Members> m_;
+};
+
+// The one engine of the process; null before the entry creates it.
+Engine* GetEngine();
+void SetEngine(Engine* engine);
