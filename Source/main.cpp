@@ -1,8 +1,30 @@
-// Process entry: create the engine, run its frame loop until it asks to stop, delete it.
-#include <cstdio>
+// The process entry: one engine, initialised, running frames until it should stop, then deleted.
+//
+// An error that escapes the game (a window that cannot be opened, a broken content file) ends the
+// program with its message on standard error and exit code 1, after the engine has shut down.
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "Engine/Engine.h"
 
 int main()
 {
-    std::puts("Orbrisk: engine not yet wired in.");
+    try
+    {
+        auto engine = std::make_unique<Engine>();
+        SetEngine(engine.get());
+        engine->Init();
+        while (engine->IsRunning())
+        {
+            engine->Update();
+            engine->Draw();
+        }
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "ERROR!! " << error.what() << std::endl;
+        return 1;
+    }
     return 0;
 }

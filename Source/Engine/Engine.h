@@ -25,6 +25,7 @@ class InputSystem;
 class GameState;
 struct GLFWwindow;
 class EngineClock;
+class FrameSteps;
 
 // An archetype's prototype components (owned by the table) and whether level placement may merge
 // repeated copies into one wide object.
@@ -56,8 +57,11 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Start-up: window, GL, GUI, graphics, archetypes, the first game state, sound.
+    // Start-up: window, GL, GUI, graphics, archetypes, the first game state, sound. Raises
+    // GLInitFailed when the window, its context or the OpenGL entry points cannot be had.
     void Init();
+    // The same with the given first state (owned by the engine from here) instead of the game's.
+    void Init(GameState* firstState);
     // Start of a frame: false once the game should stop.
     bool IsRunning();
     // The logic of one frame.
@@ -84,6 +88,20 @@ public:
     void ToggleFullScreen();
     bool IsTimeFrozen() const;
     void ToggleTimeFreeze();
+
+    // The window-size callback's work: width 0 means the window was minimised.
+    void OnWindowSize(int width, int height);
+    bool IsMinimised() const;
+    bool IsFullScreen() const;
+    float GetTargetFrameTime() const;
+
+    // Creates the game-state manager with its first state (owned from here) and loads that state:
+    // the last steps of start-up, also used by tests that run frames without a window.
+    void StartGameStates(GameState* firstState);
+    // Seams for tests: the clock and sleep of the pacing, and the calls a frame makes into the
+    // other systems. The engine starts with the real ones.
+    void SetClock(std::unique_ptr<EngineClock> clock);
+    void SetFrameSteps(std::unique_ptr<FrameSteps> steps);
 
     const std::vector<BaseComponent*>& GetArchetype(const std::string& name) const;
     bool IsArchetypeCollatable(const std::string& name) const;

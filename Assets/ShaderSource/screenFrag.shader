@@ -1,0 +1,16 @@
+#version 330 core
+// Bloom bright pass: keeps what is brighter than the threshold, scaled by how far above it is.
+in vec2 TexCoord;
+out vec4 FragColor;
+
+uniform sampler2D image;
+
+const float kThreshold = 0.6;
+
+void main()
+{
+    vec4 scene = texture(image, TexCoord);
+    float brightness = max(scene.r, max(scene.g, scene.b));
+    float keep = smoothstep(kThreshold, 1.0, brightness);
+    FragColor = vec4(scene.rgb * keep, scene.a * keep);
+}

@@ -1,0 +1,501 @@
+// The engine: start-up, the frame loop with its pacing, and shutdown.
+//
+// Wiring a system into the engine (each a small edit of this file):
+// 1. its #include below;
+// 2. its member in Engine::Members, at its place in the construction order written there;
+// 3. its construction, where it needs arguments, in the Members constructor;
+// 4. its accessor's definition, in the block "Accessors";
+// 5. its calls: start-up in Engine::Init, per-frame work in SystemFrameSteps (the step named after
+//    what the system does), and shutdown in Engine::~Engine at its place in the order written there.
+// Nothing may touch GLFW, GL or an audio device before Engine::Init: tests construct an engine
+// without a window.
+#include "Engine/Engine.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <imgui_impl_glfw.h>
+#include <imgui_impl_opengl3.h>
+
+#include "Engine/ActionSystem.h"
+#include "Engine/ArchetypeFiles.h"
+#include "Engine/BaseComponent.h"
+#include "Engine/BlankGameState.h"
+#include "Engine/EngineClock.h"
+#include "Engine/EventRegistry.h"
+#include "Engine/FrameSteps.h"
+#include "Engine/GameState.h"
+#include "Engine/GameStateManager.h"
+#include "Gameplay/FrameDeque.h"
+#include "Graphics/FontTable.h"
+#include "Graphics/GraphicsSystem.h"
+#include "Gameplay/InputSystem.h"
+#include "Platform/WindowInputDevice.h"
+
+namespace
+{
+// The window size before start-up reads the desktop's, in pixels.
+constexpr std::uint32_t kDefaultWindowWidth = 1280;
+constexpr std::uint32_t kDefaultWindowHeight = 720;
+// The frame rate the pacing aims for: 60 frames per second.
+constexpr float kTargetFrameTime = 1.0f / 60.0f;
+// A minimised window sleeps this long per loop pass, in milliseconds.
+constexpr std::int64_t kMinimisedSleepMilliseconds = 50;
+// Each paced sleep lasts about 1 % longer than the time left, in milliseconds per second.
+constexpr float kSleepMillisecondsPerSecond = 1010.0f;
+constexpr double kNanosecondsPerSecond = 1e9;
+// Leaving full screen puts the window this far below the top of the screen, in pixels.
+constexpr int kWindowedTop = 38;
+// The refresh rate requested on every full-screen switch, in hertz.
+constexpr int kRequestedRefreshRate = 4352;
+// The archetype table starts with this many buckets at a maximum load factor of 1.
+constexpr std::size_t kArchetypeBuckets = 8;
+// The time freeze keeps nothing saved while this value is held.
+constexpr float kNoSavedFrameTime = -1.0f;
+
+const char* const kWindowTitle = "Orbrisk";
+// The GUI typeface ("Assets/Fonts/" + name + ".ttf") and its body size in pixels; titles use twice that.
+const char* const kUiFontName = "Hello Bravo";
+constexpr float kUiFontSize = 26.0f;
+const char* const kGuiShaderVersion = "#version 330 core";
+
+Engine* g_engine = nullptr;
+
+void KeyCallback(GLFWwindow* /*window*/, int /*key*/, int /*scancode*/, int /*action*/, int /*mods*/)
+{
+    // Keys are polled by the input system every frame.
+}
+
+void WindowSizeCallback(GLFWwindow* /*window*/, int width, int height)
+{
+    GetEngine()->OnWindowSize(width, height);
+}
+}  // namespace
+
+Engine* GetEngine() { return g_engine; }
+
+void SetEngine(Engine* engine) { g_engine = engine; }
+
+struct Engine::Members
+{
+    Members() : archetypes(kArchetypeBuckets) { archetypes.max_load_factor(1.0f); }
+
+    // Construction order (destruction runs in reverse): physics world, action system, window
+    // settings, archetype table, tracer, font table, graphics system, game-state manager, frame
+    // history, input system; then the clock and the frame steps.
+    ActionSystem actionSystem;
+
+    std::uint32_t windowWidth = kDefaultWindowWidth;
+    std::uint32_t windowHeight = kDefaultWindowHeight;
+    GLFWwindow* window = nullptr;
+    bool quit = false;
+    float targetFrameTime = kTargetFrameTime;
+    std::int64_t frameStart = 0;  // nanoseconds of the clock, stamped at the start of a frame
+    float frameTime = 0.0f;       // seconds: the measured duration of the last frame
+    float slowDownFactor = 0.0f;  // actions and physics run with (1 - factor) x the frame time
+    float totalTime = 0.0f;       // seconds: the running sum of frame times
+    bool inputSuspended = false;
+    bool minimised = false;
+    bool fullScreen = true;
+    float savedTargetFrameTime = kNoSavedFrameTime;  // kept by the time freeze
+
+    std::unordered_map<std::string, ArchetypeEntry> archetypes;
+    Tracer tracer;
+    // The UI typeface is read here already; the GUI binding builds its texture once a window exists.
+    FontTable fontTable{kUiFontName, kUiFontSize};
+    GraphicsSystem graphics;
+    std::unique_ptr<GameStateManager> gameStateManager;
+    FrameDeque frameDeque;
+    InputSystem inputSystem;
+
+    std::unique_ptr<EngineClock> clock = CreateSteadyClock();
+    std::unique_ptr<FrameSteps> frameSteps;
+
+    bool windowLibraryReady = false;
+    bool guiReady = false;
+};
+
+namespace
+{
+// The engine's own frame steps: each calls the real system. A step without a window (tests that
+// run frames headless) leaves the window alone.
+class SystemFrameSteps final : public FrameSteps
+{
+public:
+    explicit SystemFrameSteps(Engine& engine) : m_engine(engine) {}
+
+    bool IsWindowClosing() override
+    {
+        GLFWwindow* const window = m_engine.GetWindow();
+        return window != nullptr && glfwWindowShouldClose(window);
+    }
+
+    void BeginGuiFrame() override
+    {
+        if (m_engine.GetWindow() == nullptr)
+            return;
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+    }
+
+    void PollWindowEvents() override
+    {
+        if (m_engine.GetWindow() != nullptr)
+            glfwPollEvents();
+    }
+
+    void UpdateInput() override { m_engine.GetInputSystem().Update(); }
+
+    void UpdateActions(float dt) override { m_engine.GetActionSystem().Update(dt); }
+
+    void DispatchEvents() override { DispatchAllEvents(); }
+
+    void UpdatePhysics(float /*dt*/) override {}
+
+    // The time-stop overlay's rewind cursor walks one frame toward the present here
+    // (RewindCursor::CancelStep); until the overlay exists there is nothing to unwind, so the
+    // present is reached at once.
+    bool CancelTimeStopStep() override { return true; }
+
+    void UpdateGraphics() override { m_engine.GetGraphicsSystem().Update(); }
+
+    void UpdateSound() override {}
+
+    void Render() override
+    {
+        if (m_engine.GetWindow() == nullptr)
+            return;
+        // The layers, the screen-space layers and the GUI.
+        m_engine.GetGraphicsSystem().Render();
+    }
+
+    void SwapBuffers() override
+    {
+        if (m_engine.GetWindow() != nullptr)
+            glfwSwapBuffers(m_engine.GetWindow());
+    }
+
+    void ResizeGraphics(int width, int height) override
+    {
+        if (m_engine.GetWindow() == nullptr)
+            return;
+        glViewport(0, 0, width, height);
+        m_engine.GetGraphicsSystem().OnWindowResize();
+    }
+
+private:
+    Engine& m_engine;
+};
+}  // namespace
+
+Engine::Engine() : m_(std::make_unique<Members>())
+{
+    m_->frameSteps = std::make_unique<SystemFrameSteps>(*this);
+    m_->inputSystem.ResetBindings();
+    m_->inputSystem.InitKeyStates();
+}
+
+Engine::~Engine()
+{
+    // The manager first: it stops the recorder thread, then shuts down, unloads and deletes every
+    // state while every system is still there.
+    m_->gameStateManager.reset();
+    DeleteArchetypeTable(m_->archetypes);
+    if (m_->guiReady)
+    {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplGlfw_Shutdown();
+        ImGui::DestroyContext();
+    }
+    if (m_->window != nullptr)
+    {
+        glfwSetInputMode(m_->window, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+        glfwDestroyWindow(m_->window);
+        m_->window = nullptr;
+    }
+    if (m_->windowLibraryReady)
+        glfwTerminate();
+}
+
+void Engine::Init() { Init(new BlankGameState()); }
+
+void Engine::Init(GameState* firstState)
+{
+    // The engine owns the first state from here, also when start-up fails before the manager takes it.
+    std::unique_ptr<GameState> first(firstState);
+
+    if (glfwInit() != GLFW_TRUE)
+        throw GLInitFailed();
+    m_->windowLibraryReady = true;
+
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_ALPHA_BITS, 8);
+
+    // The desktop's size is the primary monitor's current video mode.
+    GLFWmonitor* const monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* const mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode == nullptr)
+        throw GLInitFailed();
+    m_->windowWidth = static_cast<std::uint32_t>(mode->width);
+    m_->windowHeight = static_cast<std::uint32_t>(mode->height);
+
+    m_->window = glfwCreateWindow(mode->width, mode->height, kWindowTitle, monitor, nullptr);
+    if (m_->window == nullptr)
+        throw GLInitFailed();
+    m_->fullScreen = true;
+    glfwMakeContextCurrent(m_->window);
+    glfwSetKeyCallback(m_->window, KeyCallback);
+    glfwSetWindowSizeCallback(m_->window, WindowSizeCallback);
+    m_->inputSystem.SetDevice(std::make_unique<WindowInputDevice>(m_->window));
+
+    if (ImGui::GetCurrentContext() == nullptr)
+        ImGui::CreateContext();
+    ImGui_ImplGlfw_InitForOpenGL(m_->window, false);
+    ImGui_ImplOpenGL3_Init(kGuiShaderVersion);
+    m_->guiReady = true;
+
+    glfwSwapInterval(0);
+
+    glewExperimental = GL_TRUE;
+    if (glewInit() != GLEW_OK)
+        throw GLInitFailed();
+    // GLEW's probe can leave an error behind under a core profile; it means nothing.
+    glGetError();
+
+    glfwSetInputMode(m_->window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+
+    m_->graphics.Initialize();
+
+    LoadArchetypeTable(m_->archetypes);
+
+    StartGameStates(first.release());
+
+    m_->totalTime = 0.0f;
+}
+
+void Engine::StartGameStates(GameState* firstState)
+{
+    m_->gameStateManager = std::make_unique<GameStateManager>(firstState);
+    m_->gameStateManager->LoadCurrentState();
+}
+
+bool Engine::IsRunning()
+{
+    if (m_->quit || m_->frameSteps->IsWindowClosing())
+        return false;
+    m_->frameSteps->BeginGuiFrame();
+    if (!m_->minimised)
+        m_->frameStart = m_->clock->NowNanoseconds();
+    m_->frameSteps->PollWindowEvents();
+    if (!m_->inputSuspended)
+        m_->frameSteps->UpdateInput();
+    return true;
+}
+
+void Engine::Update()
+{
+    if (m_->minimised)
+        return;
+    FrameSteps& steps = *m_->frameSteps;
+    GameStateManager& states = *m_->gameStateManager;
+    const float dt = m_->frameTime;
+    const float scaledDt = (1.0f - m_->slowDownFactor) * dt;
+
+    states.Update(&m_->frameTime);
+
+    // A cancel unwinds only under the time-stop overlay, whose cursor it steps; one left over
+    // without that overlay is dropped.
+    const bool underTimeStop = states.IsPaused() && states.GetOverlayKind() == kStateTimeStop;
+    if (m_->frameDeque.IsCancelling() && !underTimeStop)
+        m_->frameDeque.SetCancelling(false);
+    if (m_->frameDeque.IsCancelling())
+    {
+        m_->inputSuspended = true;
+        if (steps.CancelTimeStopStep())
+        {
+            states.Unpause();
+            m_->inputSuspended = false;
+            m_->frameDeque.SetCancelling(false);
+        }
+    }
+    else if (!states.IsPaused())
+    {
+        steps.UpdateActions(scaledDt);
+        steps.DispatchEvents();
+        steps.UpdatePhysics(scaledDt);
+    }
+    else if (states.GetOverlayKind() == kStateTimeStop)
+    {
+        // Zero time runs no physics step; it only clears the contact caches.
+        steps.UpdatePhysics(0.0f);
+    }
+
+    steps.DispatchEvents();
+    states.WakeRecorder();
+    // The graphics update writes recorded state (camera follow, skeletons): it waits until the
+    // recorder has copied this frame's state.
+    states.WaitUntilStateCopied();
+    steps.UpdateGraphics();
+    steps.UpdateSound();
+}
+
+void Engine::Draw()
+{
+    if (!m_->minimised)
+        m_->frameSteps->Render();
+    m_->frameSteps->SwapBuffers();
+
+    if (m_->minimised)
+    {
+        m_->clock->SleepMilliseconds(kMinimisedSleepMilliseconds);
+    }
+    else if (m_->targetFrameTime == 0.0f)
+    {
+        m_->frameTime = 0.0f;
+    }
+    else
+    {
+        auto measure = [this] {
+            const std::int64_t elapsed = m_->clock->NowNanoseconds() - m_->frameStart;
+            return static_cast<float>(static_cast<double>(elapsed) / kNanosecondsPerSecond);
+        };
+        float measured = measure();
+        if (m_->targetFrameTime > measured)
+        {
+            const float remaining = m_->targetFrameTime - measured;
+            m_->clock->SleepMilliseconds(static_cast<std::int64_t>(remaining * kSleepMillisecondsPerSecond));
+            measured = measure();
+        }
+        m_->frameTime = measured;
+        m_->totalTime += measured;
+    }
+
+    if (!m_->minimised)
+        m_->gameStateManager->WaitForSnapshot();
+}
+
+void Engine::OnWindowSize(int width, int height)
+{
+    if (width == 0)
+    {
+        m_->inputSuspended = true;
+        m_->minimised = true;
+        m_->frameTime = 0.0f;
+        return;
+    }
+    if (m_->minimised)
+    {
+        m_->inputSuspended = false;
+        m_->minimised = false;
+        m_->frameStart = m_->clock->NowNanoseconds();
+    }
+    const auto newWidth = static_cast<std::uint32_t>(width);
+    const auto newHeight = static_cast<std::uint32_t>(height);
+    if (newWidth == m_->windowWidth && newHeight == m_->windowHeight)
+        return;
+    m_->windowWidth = newWidth;
+    m_->windowHeight = newHeight;
+    m_->frameSteps->ResizeGraphics(width, height);
+    if (m_->gameStateManager)
+        m_->gameStateManager->ReinitializeCurrentState();
+}
+
+void Engine::ToggleFullScreen()
+{
+    if (m_->window == nullptr)
+        return;
+    GLFWmonitor* const monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* const mode = glfwGetVideoMode(monitor);
+    if (mode == nullptr)
+        return;
+    if (m_->fullScreen)
+    {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        glfwGetWindowFrameSize(m_->window, &left, &top, &right, &bottom);
+        glfwSetWindowMonitor(m_->window, nullptr, left, kWindowedTop, mode->width, mode->height,
+                             kRequestedRefreshRate);
+        m_->fullScreen = false;
+    }
+    else
+    {
+        glfwSetWindowMonitor(m_->window, monitor, 0, 0, mode->width, mode->height, kRequestedRefreshRate);
+        m_->fullScreen = true;
+    }
+}
+
+bool Engine::IsTimeFrozen() const { return m_->targetFrameTime == 0.0f; }
+
+void Engine::ToggleTimeFreeze()
+{
+    if (m_->savedTargetFrameTime == kNoSavedFrameTime)
+    {
+        m_->savedTargetFrameTime = m_->targetFrameTime;
+        m_->targetFrameTime = 0.0f;
+    }
+    else
+    {
+        m_->targetFrameTime = m_->savedTargetFrameTime;
+        m_->savedTargetFrameTime = kNoSavedFrameTime;
+    }
+}
+
+void Engine::SetInputSuspended(bool suspended) { m_->inputSuspended = suspended; }
+
+bool Engine::IsInputSuspended() const { return m_->inputSuspended; }
+
+void Engine::Quit() { m_->quit = true; }
+
+bool Engine::IsMinimised() const { return m_->minimised; }
+
+bool Engine::IsFullScreen() const { return m_->fullScreen; }
+
+float Engine::GetTargetFrameTime() const { return m_->targetFrameTime; }
+
+void Engine::SetClock(std::unique_ptr<EngineClock> clock) { m_->clock = std::move(clock); }
+
+void Engine::SetFrameSteps(std::unique_ptr<FrameSteps> steps) { m_->frameSteps = std::move(steps); }
+
+const std::vector<BaseComponent*>& Engine::GetArchetype(const std::string& name) const
+{
+    const auto found = m_->archetypes.find(name);
+    if (found == m_->archetypes.end())
+        throw ArchetypeNotFound(name);
+    return found->second.prototypes;
+}
+
+bool Engine::IsArchetypeCollatable(const std::string& name) const
+{
+    const auto found = m_->archetypes.find(name);
+    return found != m_->archetypes.end() && found->second.collatable;
+}
+
+std::unordered_map<std::string, ArchetypeEntry>& Engine::GetArchetypeTable() { return m_->archetypes; }
+
+// Accessors.
+Tracer& Engine::GetTracer() { return m_->tracer; }
+
+std::pair<uint32_t, uint32_t> Engine::GetWindowSize() const { return {m_->windowWidth, m_->windowHeight}; }
+
+GameStateManager* Engine::GetGameStateManager() { return m_->gameStateManager.get(); }
+
+FrameDeque& Engine::GetFrameDeque() { return m_->frameDeque; }
+
+ActionSystem& Engine::GetActionSystem() { return m_->actionSystem; }
+
+float& Engine::GetFrameTime() { return m_->frameTime; }
+
+float& Engine::GetTotalTime() { return m_->totalTime; }
+
+GLFWwindow* Engine::GetWindow() const { return m_->window; }
+
+InputSystem& Engine::GetInputSystem() { return m_->inputSystem; }
+
+GraphicsSystem& Engine::GetGraphicsSystem() { return m_->graphics; }
+
+FontTable& Engine::GetFontTable() { return m_->fontTable; }

@@ -1,0 +1,3 @@
+#include "Engine/UpdateComponent.h"
+
+void UpdateComponent::Update(float* /*dt*/) {}

@@ -1,0 +1,13 @@
+// The one folder the game writes its files to (high scores, action recordings): "Orbrisk" below the
+// user's local application-data folder, created with its parents on first use.
+#pragma once
+
+#include <string>
+
+// The folder's path, without a final "/". Raises std::runtime_error ("Unable to access Application
+// Data path for file writing; base folder structure is not present.") when the folder cannot be
+// found or created, rather than returning a path that would put files at the file-system root.
+std::string GetUserDataFolder();
+
+// GetUserDataFolder() + "/" + fileName.
+std::string GetUserDataFilePath(const std::string& fileName);

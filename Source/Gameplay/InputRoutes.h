@@ -1,0 +1,36 @@
+// What the input system does to the rest of the game besides sending ActionSignal events: open
+// and leave overlays, stop and resume time, request sounds, and hand over to the developer keys.
+// Each effect goes through exactly one function here, so the states and systems that carry it
+// out plug in at one place. The game's routes are GameInputRoutes; tests record the calls.
+#pragma once
+
+#include <string>
+
+class InputRoutes
+{
+public:
+    InputRoutes() = default;
+    InputRoutes(const InputRoutes&) = delete;
+    InputRoutes& operator=(const InputRoutes&) = delete;
+    virtual ~InputRoutes() = default;
+
+    // The pause key or button: the options screen as the pause overlay of a level.
+    virtual void OpenPauseOverlay() = 0;
+    // The time-stop key or trigger: the time-stop overlay over the level.
+    virtual void OpenTimeStopOverlay() = 0;
+    // Under the time-stop overlay: keep the rewound present and remove the overlay.
+    virtual void ResumeTimeStop() = 0;
+    // Under the time-stop overlay: unwind back to the present, after which the engine removes the
+    // overlay.
+    virtual void CancelTimeStop() = 0;
+    // Escape under an overlay of a level other than the time stop.
+    virtual void LeaveOverlay() = 0;
+
+    virtual void PlaySound(const std::string& event) = 0;
+
+    // The developer keys: while debug mode is on they replace the gameplay input of a level.
+    virtual bool IsDebugMode() = 0;
+    virtual void CheckDebugKeys() = 0;
+    virtual void CheckMenuDebugKeys() = 0;
+    virtual void HandleDebugModeInput() = 0;
+};

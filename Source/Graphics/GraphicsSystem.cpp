@@ -1,0 +1,568 @@
+// Design note. Every world layer is drawn into chain buffer 0, run through its own effects
+// (each reads one chain buffer and writes the next), and composited from the chain buffer that
+// holds the finished image into the accumulation buffer (pair 0's first). The bloom then runs
+// over the accumulation buffer, and whichever of the two is final is drawn to the window.
+// Layers with nothing filed are skipped: an empty layer composites fully transparent pixels, so
+// skipping it changes no pixel and saves its clears and passes. Chain buffers are cleared after
+// the layer that wrote them, and the bloom's after the bloom, so every pass starts clean.
+#include "Graphics/GraphicsSystem.h"
+
+#include <GL/glew.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "Engine/Engine.h"
+#include "Engine/GameObject.h"
+#include "Engine/GameStateManager.h"
+#include "Engine/TransformComponent.h"
+#include "Graphics/CameraComponent.h"
+#include "Graphics/Framebuffer.h"
+#include "Graphics/FramebufferSet.h"
+#include "Graphics/PostProcessStack.h"
+#include "Graphics/QuadMesh.h"
+#include "Graphics/RenderSprite.h"
+#include "Graphics/ShaderArray.h"
+#include "Graphics/TextureLoader.h"
+#include "Graphics/VertexBatch.h"
+#include "Graphics/WinVortexController.h"
+
+namespace
+{
+// The menu art is needed before any state can show itself.
+const char* const kMenuFolder = "Menu";
+// The ghost's layer shows its replay in black and white with the tape-rewind look.
+constexpr int kGhostLayer = 10;
+constexpr float kGhostRewindIntensity = 2.0f;
+// World layers below this one blend premultiplied (their art is drawn additively lit).
+constexpr int kFirstStraightAlphaLayer = 8;
+// The top world layer multiplies what lies below it (shadows, tints).
+constexpr int kMultiplyLayer = 13;
+// The debug message log is drained this many messages at a time, into a buffer of this size.
+constexpr GLuint kDebugMessagesPerFrame = 10;
+constexpr GLsizei kDebugLogSize = 2000;
+
+void GLAPIENTRY DebugCallback(GLenum /*source*/, GLenum /*type*/, GLuint /*id*/, GLenum severity,
+                              GLsizei /*length*/, const GLchar* message, const void* /*user*/)
+{
+    if (severity == GL_DEBUG_SEVERITY_HIGH)
+        std::cout << "GRAPHICS ERROR: REPORT TO BRANNOC FASTER" << std::endl << message << std::endl;
+    else if (severity == GL_DEBUG_SEVERITY_MEDIUM)
+        std::cout << "Graphics Warning: Report to Brannoc" << std::endl << message << std::endl;
+}
+
+void ClearBound()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+bool HasDebugOutput()
+{
+    return (GLEW_KHR_debug || GLEW_ARB_debug_output) && glDebugMessageCallback != nullptr &&
+           glGetDebugMessageLog != nullptr;
+}
+}  // namespace
+
+GraphicsSystem::GraphicsSystem()
+    : m_quad(std::make_unique<QuadMesh>(1)),
+      m_vertexBatch(std::make_unique<VertexBatch>()),
+      m_shaders(std::make_unique<ShaderArray>()),
+      m_framebuffers(std::make_unique<FramebufferSet>())
+{
+    // The layers and their effect switches exist from the start (no GL is needed for them), so
+    // sprites can be filed before the window opens; Initialize builds their GPU side.
+    m_layers.resize(kLayerCount);
+    for (RenderLayer& layer : m_layers)
+        layer.stack = std::make_unique<PostProcessStack>(m_framebuffers.get(), m_shaders.get());
+}
+
+GraphicsSystem::~GraphicsSystem()
+{
+    for (RenderLayer& layer : m_layers)
+    {
+        for (auto& group : layer.textureGroups)
+            for (RenderSprite* sprite : group.second)
+                delete sprite;
+        for (RenderSprite* sprite : layer.rectangles)
+            delete sprite;
+    }
+}
+
+void GraphicsSystem::Initialize()
+{
+    m_textures = std::make_unique<TextureLoader>();
+    m_textures->LoadFolder(kMenuFolder);
+    m_shaders->LoadShaders();
+
+    PrintGLError();
+    GetEngine()->GetTracer() << "GL INVALID ENUM on startup is expected. Any GL error past this point report to Brannoc"
+                             << std::endl;
+
+    m_quad->Upload();
+    m_vertexBatch->Setup();
+
+    for (RenderLayer& layer : m_layers)
+        layer.stack->ResetAll();
+    PostProcessStack& ghost = *m_layers[kGhostLayer].stack;
+    ghost.SetEnabled(kEffectBlackAndWhite, true);
+    ghost.SetEnabled(kEffectTapeRewind, true);
+    ghost.SetIntensity(kEffectBlackAndWhite, 1.0f);
+    ghost.SetIntensity(kEffectTapeRewind, kGhostRewindIntensity);
+
+    const auto [width, height] = GetEngine()->GetWindowSize();
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    m_framebuffers->Build(m_layers[0].stack->FramebufferCount());
+    m_vortexCenter = {0.0f, 0.0f, 0.0f};
+
+    // Debug output is an extension on a 3.3 context; without it the calls are skipped.
+    m_hasDebugOutput = HasDebugOutput();
+    if (m_hasDebugOutput)
+    {
+        glEnable(GL_DEBUG_OUTPUT);
+        glDebugMessageCallback(DebugCallback, nullptr);
+    }
+    m_layers[0].stack->SetBloomEnabled(false);
+    m_initialized = true;
+}
+
+CameraComponent* GraphicsSystem::FindCamera() const
+{
+    GameStateManager* states = GetEngine()->GetGameStateManager();
+    GameObject* camera = states != nullptr ? states->GetCamera() : nullptr;
+    if (camera == nullptr || !camera->HasComponent<CameraComponent>("Default"))
+        return nullptr;
+    return camera->GetComponent<CameraComponent>("Default");
+}
+
+void GraphicsSystem::Update()
+{
+    if (!m_initialized)
+        return;
+    const float dt = GetEngine()->GetFrameTime();
+    CameraComponent* camera = FindCamera();
+    if (camera == nullptr)
+        return;
+    camera->FollowUpdate();
+    WinVortexController::Instance().Update(dt);
+    UpdateLayerContents(dt);
+}
+
+void GraphicsSystem::UpdateLayerContents(float /*dt*/)
+{
+    for (RenderLayer& layer : m_layers)
+    {
+        for (auto& group : layer.textureGroups)
+            for (RenderSprite* sprite : group.second)
+                if (sprite->IsVisible())
+                    sprite->UpdateMatrix();
+        for (RenderSprite* sprite : layer.rectangles)
+            if (sprite->IsVisible())
+                sprite->UpdateMatrix();
+    }
+}
+
+void GraphicsSystem::Render()
+{
+    if (!m_initialized)
+        return;
+    glEnable(GL_BLEND);
+    if (m_hasDebugOutput)
+        glEnable(GL_DEBUG_OUTPUT);
+    Framebuffer::BindDefaultFramebuffer();
+    m_quad->Bind();
+    glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+    ClearBound();
+
+    const CameraComponent* camera = FindCamera();
+    if (camera == nullptr)
+    {
+        // The engine began a GUI frame; it must be closed even when nothing is drawn.
+        if (ImGui::GetCurrentContext() != nullptr && ImGui::GetCurrentContext()->WithinFrameScope)
+            ImGui::EndFrame();
+        return;
+    }
+    m_cameraMatrix = camera->GetProjection() * camera->GetView();
+
+    DrawWorldLayers();
+    PresentComposite();
+    DrainDebugMessages();
+    PrintGLError();
+    DrawScreenLayers();
+    DrawGui();
+}
+
+void GraphicsSystem::DrawWorldLayers()
+{
+    for (int b = 0; b < kFirstScreenLayer; ++b)
+    {
+        RenderLayer& layer = m_layers[b];
+        if (layer.textureGroups.empty() && layer.rectangles.empty() && layer.skeletons.empty())
+            continue;
+        SetBlendMode(b < kFirstStraightAlphaLayer ? 2 : 1);
+        m_framebuffers->GetChain(0).Bind();
+        DrawLayer(b);
+        m_quad->Bind();
+        glActiveTexture(GL_TEXTURE0);
+        const int result = layer.stack->Apply();
+        CompositeLayer(b, result);
+        for (int i = 0; i <= result; ++i)
+        {
+            m_framebuffers->GetChain(i).Bind();
+            ClearBound();
+        }
+        Framebuffer::BindDefaultFramebuffer();
+    }
+}
+
+void GraphicsSystem::DrawLayer(int b)
+{
+    const RenderLayer& layer = m_layers[b];
+    DrawRectangles(layer);
+    DrawTexturedSprites(layer, ShaderArray::kTexture, true);
+    DrawSpineObjects(layer);
+}
+
+void GraphicsSystem::DrawRectangles(const RenderLayer& layer)
+{
+    if (layer.rectangles.empty())
+        return;
+    const Shader& shader = m_shaders->Get(ShaderArray::kPrimitive);
+    shader.Use();
+    shader.SetMat3("cameraTransform", m_cameraMatrix);
+    for (const RenderSprite* sprite : layer.rectangles)
+    {
+        if (!sprite->IsVisible())
+            continue;
+        shader.SetMat3("transform", sprite->GetMatrix());
+        shader.SetVec4("color", sprite->GetColor());
+        m_quad->Draw();
+    }
+}
+
+void GraphicsSystem::DrawTexturedSprites(const RenderLayer& layer, int shaderId, bool withCamera)
+{
+    if (layer.textureGroups.empty())
+        return;
+    const Shader& shader = m_shaders->Get(shaderId);
+    shader.Use();
+    if (withCamera)
+        shader.SetMat3("cameraTransform", m_cameraMatrix);
+    glActiveTexture(GL_TEXTURE0);
+    for (const auto& group : layer.textureGroups)
+    {
+        glBindTexture(GL_TEXTURE_2D, m_textures->GetTexture(group.first).GetId());
+        shader.SetInt("ourTexture", 0);
+        for (const RenderSprite* sprite : group.second)
+        {
+            if (!sprite->IsVisible())
+                continue;
+            shader.SetMat3("transform", sprite->GetMatrix());
+            shader.SetVec4("color", sprite->GetColor());
+            m_quad->Draw();
+        }
+    }
+}
+
+void GraphicsSystem::DrawSpineObjects(const RenderLayer& /*layer*/)
+{
+}
+
+void GraphicsSystem::CompositeLayer(int b, int resultIndex)
+{
+    m_framebuffers->GetPair(0).Bind();
+    if (b == kMultiplyLayer)
+        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Shader& composite = m_shaders->Get(ShaderArray::kComposite);
+    composite.Use();
+    composite.SetInt("ourTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_framebuffers->GetChain(resultIndex).GetTexture());
+    m_quad->Draw();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GraphicsSystem::PresentComposite()
+{
+    PostProcessStack& stack = *m_layers[0].stack;
+    const bool bloom = stack.IsBloomEnabled();
+    if (bloom)
+    {
+        // The bloom works in the chain buffers after the ones a layer's effects may use.
+        stack.ApplyBloom(0);
+        for (int i = 1; i <= 3; ++i)
+        {
+            m_framebuffers->GetChain(i).Bind();
+            ClearBound();
+        }
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Shader& composite = m_shaders->Get(ShaderArray::kComposite);
+    composite.Use();
+    composite.SetInt("ourTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    Framebuffer::BindDefaultFramebuffer();
+    m_quad->Bind();
+    glBindTexture(GL_TEXTURE_2D, m_framebuffers->GetPair(bloom ? 1 : 0).GetTexture());
+    m_quad->Draw();
+    if (!bloom)
+    {
+        m_framebuffers->GetPair(0).Bind();
+        ClearBound();
+        Framebuffer::BindDefaultFramebuffer();
+    }
+}
+
+void GraphicsSystem::DrainDebugMessages()
+{
+    if (!m_hasDebugOutput)
+        return;
+    GLchar log[kDebugLogSize];
+    glGetDebugMessageLog(kDebugMessagesPerFrame, kDebugLogSize, nullptr, nullptr, nullptr, nullptr, nullptr, log);
+}
+
+void GraphicsSystem::DrawScreenLayers()
+{
+    Framebuffer::BindDefaultFramebuffer();
+    m_quad->Bind();
+    glActiveTexture(GL_TEXTURE0);
+    for (int b = kFirstScreenLayer; b < kLayerCount; ++b)
+        DrawTexturedSprites(m_layers[b], ShaderArray::kPassthrough, false);
+}
+
+void GraphicsSystem::DrawGui()
+{
+    if (ImGui::GetCurrentContext() == nullptr || !ImGui::GetCurrentContext()->WithinFrameScope)
+        return;
+    GameStateManager* states = GetEngine()->GetGameStateManager();
+    ImGui::GetIO().MouseDrawCursor = states != nullptr && states->GetShowCursor();
+    ImGui::Render();
+    if (ImGui::GetIO().BackendRendererUserData != nullptr)
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void GraphicsSystem::OnWindowResize()
+{
+    if (!m_initialized)
+        return;
+    m_framebuffers->Resize();
+}
+
+RenderSprite* GraphicsSystem::CreateSprite(TransformComponent& transform, const std::string& textureName, int layer,
+                                           const glm::vec4& color)
+{
+    auto* sprite = new RenderSprite(layer, true, transform.GetWeakHandle(), transform.GetMatrix(), textureName, color);
+    m_layers.at(layer).textureGroups[textureName].push_back(sprite);
+    return sprite;
+}
+
+RenderSprite* GraphicsSystem::CreateRectangle(TransformComponent& transform, int layer, const glm::vec4& color)
+{
+    auto* sprite = new RenderSprite(layer, false, transform.GetWeakHandle(), transform.GetMatrix(), std::string(), color);
+    m_layers.at(layer).rectangles.push_back(sprite);
+    return sprite;
+}
+
+std::vector<RenderSprite*>& GraphicsSystem::ListOf(RenderSprite* sprite)
+{
+    RenderLayer& layer = m_layers.at(sprite->GetLayer());
+    return sprite->IsTextured() ? layer.textureGroups[sprite->GetTextureName()] : layer.rectangles;
+}
+
+void GraphicsSystem::Unfile(RenderSprite* sprite)
+{
+    std::vector<RenderSprite*>& list = ListOf(sprite);
+    const auto found = std::find(list.begin(), list.end(), sprite);
+    if (found != list.end())
+        list.erase(found);
+}
+
+void GraphicsSystem::RemoveSprite(RenderSprite* sprite)
+{
+    if (sprite == nullptr)
+        return;
+    // The sprite's own layer and texture say where it is filed; a name kept elsewhere (a restored
+    // component's) may no longer match it.
+    std::vector<RenderSprite*>& list = ListOf(sprite);
+    const auto found = std::find(list.begin(), list.end(), sprite);
+    if (found == list.end())
+        return;
+    list.erase(found);
+    delete sprite;
+}
+
+void GraphicsSystem::SetSpriteTexture(RenderSprite* sprite, const std::string& textureName)
+{
+    if (sprite == nullptr || !sprite->IsTextured() || sprite->GetTextureName() == textureName)
+        return;
+    Unfile(sprite);
+    sprite->SetTextureName(textureName);
+    ListOf(sprite).push_back(sprite);
+}
+
+void GraphicsSystem::SetSpriteLayer(RenderSprite* sprite, int layer)
+{
+    if (sprite == nullptr || !IsLayer(layer) || sprite->GetLayer() == layer)
+        return;
+    Unfile(sprite);
+    sprite->SetLayer(layer);
+    ListOf(sprite).push_back(sprite);
+}
+
+std::size_t GraphicsSystem::GetSpriteCount() const
+{
+    std::size_t count = 0;
+    for (const RenderLayer& layer : m_layers)
+    {
+        for (const auto& group : layer.textureGroups)
+            count += group.second.size();
+        count += layer.rectangles.size();
+    }
+    return count;
+}
+
+void GraphicsSystem::AddSpineObject(SpineObject* spine, int layer)
+{
+    if (spine != nullptr)
+        m_layers.at(layer).skeletons.push_back(spine);
+}
+
+void GraphicsSystem::RemoveSpineObject(SpineObject* spine)
+{
+    if (spine == nullptr)
+        return;
+    for (RenderLayer& layer : m_layers)
+    {
+        const auto found = std::find(layer.skeletons.begin(), layer.skeletons.end(), spine);
+        if (found != layer.skeletons.end())
+        {
+            layer.skeletons.erase(found);
+            return;
+        }
+    }
+}
+
+void GraphicsSystem::MoveSpineObject(SpineObject* spine, int layer)
+{
+    if (spine == nullptr || !IsLayer(layer))
+        return;
+    std::vector<SpineObject*>& target = m_layers[layer].skeletons;
+    if (std::find(target.begin(), target.end(), spine) != target.end())
+        return;
+    RemoveSpineObject(spine);
+    target.push_back(spine);
+}
+
+void GraphicsSystem::SetEffectEnabled(int effect, bool on, int layer)
+{
+    if (layer == kAllLayers)
+    {
+        for (RenderLayer& each : m_layers)
+            each.stack->SetEnabled(effect, on);
+    }
+    else if (IsLayer(layer))
+    {
+        m_layers[layer].stack->SetEnabled(effect, on);
+    }
+}
+
+bool GraphicsSystem::IsEffectEnabled(int effect, int layer) const
+{
+    return IsLayer(layer) && m_layers[layer].stack->IsEnabled(effect);
+}
+
+void GraphicsSystem::SetEffectIntensity(int effect, float value, int layer)
+{
+    const int first = layer == kAllLayers ? 0 : layer;
+    const int last = layer == kAllLayers ? kLayerCount - 2 : layer;
+    if (!IsLayer(first) || !IsLayer(last))
+        return;
+    for (int b = first; b <= last; ++b)
+    {
+        PostProcessStack& stack = *m_layers[b].stack;
+        stack.SetEnabled(effect, value != 0.0f);
+        stack.SetIntensity(effect, value);
+    }
+}
+
+float GraphicsSystem::GetEffectIntensity(int effect, int layer) const
+{
+    return IsLayer(layer) ? m_layers[layer].stack->GetIntensity(effect) : 0.0f;
+}
+
+void GraphicsSystem::SetBloomEnabled(bool on)
+{
+    m_layers[0].stack->SetBloomEnabled(on);
+}
+
+bool GraphicsSystem::IsBloomEnabled() const
+{
+    return m_layers[0].stack->IsBloomEnabled();
+}
+
+void GraphicsSystem::SetVortexCenter(float x, float y, float radius)
+{
+    const CameraComponent* camera = FindCamera();
+    if (camera == nullptr)
+        return;
+    const glm::vec3 view = camera->GetView() * glm::vec3(x, y, 1.0f);
+    const glm::vec3 window = camera->GetViewportToWindow() * view;
+    m_vortexCenter = {window.x, window.y, radius};
+}
+
+void GraphicsSystem::SetBlendMode(int mode)
+{
+    switch (mode)
+    {
+    case 0:
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case 1:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case 2:
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case 3:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        break;
+    case 4:
+        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case 5:
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+        break;
+    default:
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        std::cout << "Invalid Enum Set Blend Mode Function" << std::endl;
+        break;
+    }
+}
+
+void GraphicsSystem::PrintGLError()
+{
+    switch (glGetError())
+    {
+    case GL_INVALID_ENUM:
+        std::cout << "GL_INVALID_ENUM" << std::endl;
+        break;
+    case GL_INVALID_VALUE:
+        std::cout << "GL_INVALID_VALUE" << std::endl;
+        break;
+    case GL_INVALID_OPERATION:
+        std::cout << "GL_INVALID_OPERATION" << std::endl;
+        break;
+    case GL_OUT_OF_MEMORY:
+        std::cout << "GL_OUT_OF_MEMORY" << std::endl;
+        break;
+    case GL_INVALID_FRAMEBUFFER_OPERATION:
+        std::cout << "GL_INVALID_FRAMEBUFFER_OPERATION" << std::endl;
+        break;
+    default:
+        break;
+    }
+}

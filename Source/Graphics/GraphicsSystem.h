@@ -1,0 +1,164 @@
+// The renderer: sixteen numbered render layers, the post-process chain of each, and the GUI.
+//
+// Layers 0 to 13 are world layers, drawn through the current state's camera into an off-screen
+// buffer each, run through the layer's effects and composited one over the other; the optional
+// bloom then runs over the whole composite, which is shown in the window. Layers 14 and 15 are
+// screen-space layers drawn straight to the window afterwards (a sprite's matrix maps the unit
+// quad to normalised device coordinates, -1 to 1 across the window), and the GUI comes last.
+//
+// Other code files drawables through CreateSprite / CreateRectangle (sprites and rectangles,
+// owned here until RemoveSprite) and AddSpineObject (skeletons, owned by their creators), and
+// switches screen effects only through the effect-control operations. The constructor makes no
+// GL call: everything on the GPU is built by Initialize once a context exists.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "Engine/System.h"
+#include "Engine/Tracer.h"
+
+class CameraComponent;
+class FramebufferSet;
+class PostProcessStack;
+class QuadMesh;
+class RenderSprite;
+class ShaderArray;
+class SpineObject;
+class TextureLoader;
+class TransformComponent;
+class VertexBatch;
+struct SkeletonSlotDraw;
+
+class GraphicsSystem : public System
+{
+public:
+    class NoCameraObjectFound : public Tracer::Exception
+    {
+    public:
+        NoCameraObjectFound() : Tracer::Exception("No camera object found") {}
+    };
+    class NoCameraComponentFound : public Tracer::Exception
+    {
+    public:
+        NoCameraComponentFound() : Tracer::Exception("No camera component found") {}
+    };
+
+    static constexpr int kLayerCount = 16;
+    static constexpr int kFirstScreenLayer = 14;
+    // The layer argument of the effect controls that means "every layer".
+    static constexpr int kAllLayers = 17;
+
+    // Effects of every layer's chain, in the order they are applied.
+    enum EffectId : int
+    {
+        kEffectBlackAndWhite = 0,
+        kEffectVignette = 1,
+        kEffectTapeRewind = 2,
+        kEffectVortex = 3,
+    };
+
+    GraphicsSystem();
+    ~GraphicsSystem() override;
+
+    // Textures, shaders, buffers and layers; needs a current GL 3.3 context.
+    void Initialize() override;
+    bool IsInitialized() const { return m_initialized; }
+    // Per frame: camera follow, the end-of-level vortex, sprite matrices, skeletons.
+    void Update();
+    // Draws one frame, the GUI included.
+    void Render();
+    // Rebuilds the off-screen buffers at the engine's window size.
+    void OnWindowResize();
+
+    // A textured sprite following the transform, filed under its texture in the layer.
+    RenderSprite* CreateSprite(TransformComponent& transform, const std::string& textureName, int layer,
+                               const glm::vec4& color);
+    // An untextured rectangle following the transform.
+    RenderSprite* CreateRectangle(TransformComponent& transform, int layer, const glm::vec4& color);
+    // Unfiles and deletes the sprite, found by its own layer and texture; null does nothing.
+    void RemoveSprite(RenderSprite* sprite);
+    // Refiles a textured sprite under another texture of its layer.
+    void SetSpriteTexture(RenderSprite* sprite, const std::string& textureName);
+    // Refiles a sprite (textured or not) into another layer.
+    void SetSpriteLayer(RenderSprite* sprite, int layer);
+    // Number of sprites and rectangles filed in all layers (leak checks).
+    std::size_t GetSpriteCount() const;
+
+    // Files a skeleton on a layer; its owner keeps it and removes it before deleting it.
+    void AddSpineObject(SpineObject* spine, int layer);
+    // Unfiles a skeleton (nothing when null or absent); does not delete it.
+    void RemoveSpineObject(SpineObject* spine);
+    // Moves a skeleton to another layer's list and stores the layer in it.
+    void MoveSpineObject(SpineObject* spine, int layer);
+
+    TextureLoader* GetTextureLoader() { return m_textures.get(); }
+
+    // layer kAllLayers applies to all sixteen layers.
+    void SetEffectEnabled(int effect, bool on, int layer);
+    bool IsEffectEnabled(int effect, int layer) const;
+    // A non-zero value switches the effect on and sets its intensity; 0 switches it off and keeps
+    // the intensity. layer kAllLayers means layers 0 to 14 (the top layer is never touched).
+    void SetEffectIntensity(int effect, float value, int layer);
+    float GetEffectIntensity(int effect, int layer) const;
+    // The bloom of the whole composite (stored in layer 0's chain).
+    void SetBloomEnabled(bool on);
+    bool IsBloomEnabled() const;
+    // Stores a world position as the vortex centre in window pixels (origin bottom left), with
+    // the radius; nothing without a camera.
+    void SetVortexCenter(float x, float y, float radius);
+    // Centre x, y in window pixels and the radius.
+    glm::vec3 GetVortexCenter() const { return m_vortexCenter; }
+
+    // Blend functions of skeleton slots and of the layer passes (see the .cpp for the table).
+    static void SetBlendMode(int mode);
+    // Prints the name of one pending GL error, if any, to standard output.
+    static void PrintGLError();
+
+private:
+    struct RenderLayer
+    {
+        std::unique_ptr<PostProcessStack> stack;
+        // Textured sprites by texture name, so each texture is bound once per layer per frame;
+        // sorted by name, which fixes the stacking of different textures in one layer.
+        std::map<std::string, std::vector<RenderSprite*>> textureGroups;
+        std::vector<RenderSprite*> rectangles;
+        std::vector<SpineObject*> skeletons;
+    };
+
+    CameraComponent* FindCamera() const;
+    void UpdateLayerContents(float dt);
+    void DrawWorldLayers();
+    void DrawLayer(int layer);
+    void DrawRectangles(const RenderLayer& layer);
+    void DrawTexturedSprites(const RenderLayer& layer, int shaderId, bool withCamera);
+    void DrawSpineObjects(const RenderLayer& layer);
+    void DrawSkeletonSlot(const SkeletonSlotDraw& slot, const glm::mat3& model);
+    void CompositeLayer(int layer, int resultIndex);
+    void PresentComposite();
+    void DrawScreenLayers();
+    void DrawGui();
+    void DrainDebugMessages();
+    std::vector<RenderSprite*>& ListOf(RenderSprite* sprite);
+    void Unfile(RenderSprite* sprite);
+    static bool IsLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
+
+    glm::vec4 m_clearColor{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_vortexCenter{0.0f, 0.0f, 0.0f};
+    std::unique_ptr<QuadMesh> m_quad;
+    std::unique_ptr<VertexBatch> m_vertexBatch;
+    std::unique_ptr<TextureLoader> m_textures;
+    std::unique_ptr<ShaderArray> m_shaders;
+    std::unique_ptr<FramebufferSet> m_framebuffers;
+    glm::mat3 m_cameraMatrix{1.0f};
+    std::vector<RenderLayer> m_layers;
+    bool m_initialized = false;
+    bool m_hasDebugOutput = false;
+};

@@ -1,0 +1,45 @@
+#include "Physics/AABB.h"
+
+#include <algorithm>
+
+AABB::AABB(const glm::vec2& minimum, const glm::vec2& maximum)
+    : m_min(minimum, 1.0f), m_max(maximum, 1.0f), m_centre((minimum + maximum) * 0.5f)
+{
+}
+
+void AABB::RefitFromVertices()
+{
+    if (m_vertices == nullptr || m_vertices->empty())
+        return;
+    const std::vector<glm::vec3>& vertices = *m_vertices;
+    glm::vec2 minimum(vertices[0]);
+    glm::vec2 maximum(vertices[0]);
+    for (const glm::vec3& vertex : vertices)
+    {
+        minimum.x = std::min(minimum.x, vertex.x);
+        minimum.y = std::min(minimum.y, vertex.y);
+        maximum.x = std::max(maximum.x, vertex.x);
+        maximum.y = std::max(maximum.y, vertex.y);
+    }
+    m_min = glm::vec3(minimum, vertices[0].z);
+    m_max = glm::vec3(maximum, vertices[0].z);
+    m_centre = (minimum + maximum) * 0.5f;
+}
+
+void AABB::RefitFromCircle(const glm::vec3& centre, float radius)
+{
+    m_min = glm::vec3(centre.x - radius, centre.y - radius, centre.z);
+    m_max = glm::vec3(centre.x + radius, centre.y + radius, centre.z);
+    m_centre = glm::vec2(centre);
+}
+
+bool AABB::Intersects(const AABB& other) const
+{
+    return m_min.x <= other.m_max.x && other.m_min.x <= m_max.x && m_min.y <= other.m_max.y &&
+           other.m_min.y <= m_max.y;
+}
+
+bool AABB::StrictlyContains(const glm::vec2& point) const
+{
+    return m_min.x < point.x && point.x < m_max.x && m_min.y < point.y && point.y < m_max.y;
+}

@@ -1,0 +1,26 @@
+// The input device of the running game: keys polled from the game window, pads read through the
+// window library's gamepad API with its built-in controller mappings. Slot n is the window
+// library's joystick n; a joystick without a gamepad mapping does not count as a pad.
+// Vibration is not offered: nothing in the game uses it.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "Platform/InputDevice.h"
+
+struct GLFWwindow;
+
+class WindowInputDevice final : public InputDevice
+{
+public:
+    explicit WindowInputDevice(GLFWwindow* window);
+
+    bool IsKeyPressed(int key) const override;
+    bool ReadPad(int slot, PadState& state) const override;
+
+private:
+    GLFWwindow* m_window;
+    // The last state read per slot, to advance the packet number when the state changes.
+    mutable std::array<PadState, kPadSlotCount> m_last{};
+};

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Engine.h"
+#include "Engine/FrameSteps.h"
+#include "Engine/GameStateManager.h"
+#include "Gameplay/FrameDeque.h"
+#include "StateTestSupport.h"
+
+namespace
+{
+constexpr float kTarget = 1.0f / 60.0f;
+
+// Frame steps that only write their calls into a list.
+class RecordingSteps : public FrameSteps
+{
+public:
+    explicit RecordingSteps(std::vector<std::string>& calls) : m_calls(calls) {}
+
+    bool IsWindowClosing() override { return closing; }
+    void BeginGuiFrame() override { m_calls.push_back("gui frame"); }
+    void PollWindowEvents() override { m_calls.push_back("poll"); }
+    void UpdateInput() override { m_calls.push_back("input"); }
+    void UpdateActions(float dt) override { m_calls.push_back("actions " + std::to_string(dt)); }
+    void DispatchEvents() override { m_calls.push_back("events"); }
+    void UpdatePhysics(float dt) override { m_calls.push_back("physics " + std::to_string(dt)); }
+    bool CancelTimeStopStep() override
+    {
+        m_calls.push_back("cancel step");
+        return --cancelStepsLeft <= 0;
+    }
+    void UpdateGraphics() override { m_calls.push_back("graphics"); }
+    void UpdateSound() override { m_calls.push_back("sound"); }
+    void Render() override { m_calls.push_back("render"); }
+    void SwapBuffers() override { m_calls.push_back("swap"); }
+    void ResizeGraphics(int width, int height) override
+    {
+        m_calls.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
+    }
+
+    bool closing = false;
+    int cancelStepsLeft = 1;
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+// An engine without a window, with recording frame steps, a scripted clock and a state "A".
+struct HeadlessEngine
+{
+    HeadlessEngine()
+    {
+        auto recording = std::make_unique<RecordingSteps>(calls);
+        steps = recording.get();
+        engine->SetFrameSteps(std::move(recording));
+        auto scripted = std::make_unique<ScriptedClock>();
+        clock = scripted.get();
+        engine->SetClock(std::move(scripted));
+        engine->StartGameStates(new LoggingState("A", log));
+        log.clear();
+    }
+
+    GameStateManager& Manager() { return *engine->GetGameStateManager(); }
+    // One whole frame whose own work takes workMilliseconds on the scripted clock.
+    void RunFrame(double workMilliseconds = 0.0)
+    {
+        ASSERT_TRUE(engine->IsRunning());
+        clock->AdvanceMilliseconds(workMilliseconds);
+        engine->Update();
+        engine->Draw();
+    }
+
+    HookLog log;
+    std::vector<std::string> calls;
+    ScopedEngine engine;
+    RecordingSteps* steps = nullptr;
+    ScriptedClock* clock = nullptr;
+};
+
+const std::string kFullDt = "actions " + std::to_string(kTarget);
+
+struct BranchCase
+{
+    const char* name;
+    int overlayKind;  // -1: no overlay
+    bool cancelling;
+    std::vector<std::string> expected;
+};
+
+class FrameOrder : public ::testing::TestWithParam<BranchCase>
+{
+};
+
+TEST_P(FrameOrder, CallsTheSystemsOfItsBranch)
+{
+    const BranchCase& c = GetParam();
+    HeadlessEngine h;
+    if (c.overlayKind >= 0)
+    {
+        h.Manager().SetOverlayState(new LoggingState("O", h.log, c.overlayKind));
+        h.RunFrame();
+    }
+    h.engine->GetFrameDeque().SetCancelling(c.cancelling);
+    h.engine->GetFrameTime() = kTarget;
+    h.calls.clear();
+    h.engine->Update();
+    EXPECT_EQ(h.calls, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, FrameOrder,
+    ::testing::Values(
+        BranchCase{"NoOverlay", -1, false,
+                   {kFullDt, "events", "physics " + std::to_string(kTarget), "events", "graphics", "sound"}},
+        BranchCase{"TimeStopOverlay", kStateTimeStop, false,
+                   {"physics " + std::to_string(0.0f), "events", "graphics", "sound"}},
+        BranchCase{"OtherOverlay", kStateMenu, false, {"events", "graphics", "sound"}},
+        BranchCase{"Cancelling", kStateTimeStop, true, {"cancel step", "events", "graphics", "sound"}}),
+    [](const ::testing::TestParamInfo<BranchCase>& info) { return std::string(info.param.name); });
+
+TEST(Engine, CancellingSuspendsInputUntilThePresentIsReached)
+{
+    HeadlessEngine h;
+    h.Manager().SetOverlayState(new LoggingState("O", h.log, kStateTimeStop));
+    h.RunFrame();
+    h.steps->cancelStepsLeft = 3;
+    h.engine->GetFrameDeque().SetCancelling(true);
+
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        h.RunFrame();
+        EXPECT_TRUE(h.engine->IsInputSuspended());
+        EXPECT_TRUE(h.engine->GetFrameDeque().IsCancelling());
+    }
+    h.calls.clear();
+    h.RunFrame();  // the third step reaches the present
+    EXPECT_FALSE(h.engine->IsInputSuspended());
+    EXPECT_FALSE(h.engine->GetFrameDeque().IsCancelling());
+    EXPECT_EQ(std::count(h.calls.begin(), h.calls.end(), "input"), 0);  // read before the step resumed it
+    h.RunFrame();  // the overlay goes at the next update
+    EXPECT_FALSE(h.Manager().IsPaused());
+}
+
+TEST(Engine, StartOfFrameStampsPollsAndReadsInputUnlessSuspended)
+{
+    HeadlessEngine h;
+    EXPECT_TRUE(h.engine->IsRunning());
+    h.engine->SetInputSuspended(true);
+    EXPECT_TRUE(h.engine->IsRunning());
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"gui frame", "poll", "input", "gui frame", "poll"}));
+
+    h.steps->closing = true;
+    EXPECT_FALSE(h.engine->IsRunning());
+    h.steps->closing = false;
+    h.engine->Quit();
+    EXPECT_FALSE(h.engine->IsRunning());
+}
+
+// Pacing: frames that finish early sleep trunc((target - m) x 1010) ms and report the measured
+// time, long frames do not sleep, and the total time grows by the frame time once per frame.
+TEST(Engine, PacingSleepsTheRestOfAnEarlyFrameAndMeasuresAgain)
+{
+    struct PacingCase
+    {
+        double workMs;
+        std::vector<std::int64_t> sleeps;
+        float frameTime;
+    };
+    const PacingCase cases[] = {
+        {5.0, {11}, 0.016f},    // (16.667 - 5) x 1.01 = 11.78 ms, truncated
+        {16.0, {0}, 0.016f},    // 0.67 ms left: a zero sleep, measured again
+        {20.0, {}, 0.020f},     // over the target: no sleep
+        {16.7, {}, 0.0167f},    // just over
+    };
+    for (const PacingCase& c : cases)
+    {
+        SCOPED_TRACE(c.workMs);
+        HeadlessEngine h;
+        h.RunFrame(c.workMs);
+        EXPECT_EQ(h.clock->GetSleeps(), c.sleeps);
+        EXPECT_NEAR(h.engine->GetFrameTime(), c.frameTime, 1e-6);
+        EXPECT_FLOAT_EQ(h.engine->GetTotalTime(), h.engine->GetFrameTime());
+        h.RunFrame(c.workMs);
+        EXPECT_FLOAT_EQ(h.engine->GetTotalTime(), 2.0f * h.engine->GetFrameTime());
+    }
+}
+
+TEST(Engine, TimeFreezeGivesZeroFrameTimeWithoutSleeping)
+{
+    HeadlessEngine h;
+    h.RunFrame(5.0);
+    const float total = h.engine->GetTotalTime();
+    h.engine->ToggleTimeFreeze();
+    EXPECT_TRUE(h.engine->IsTimeFrozen());
+    const std::size_t sleeps = h.clock->GetSleeps().size();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        h.RunFrame(5.0);
+        EXPECT_EQ(h.engine->GetFrameTime(), 0.0f);
+    }
+    EXPECT_EQ(h.clock->GetSleeps().size(), sleeps);
+    EXPECT_EQ(h.engine->GetTotalTime(), total);
+    h.engine->ToggleTimeFreeze();
+    EXPECT_FALSE(h.engine->IsTimeFrozen());
+    EXPECT_FLOAT_EQ(h.engine->GetTargetFrameTime(), kTarget);
+}
+
+TEST(Engine, MinimisedWindowRunsNoLogicNorDrawingAndSleeps)
+{
+    HeadlessEngine h;
+    h.RunFrame(5.0);
+    h.calls.clear();
+    h.log.clear();
+
+    ASSERT_TRUE(h.engine->IsRunning());
+    h.engine->OnWindowSize(0, 0);  // reported by this frame's event polling
+    EXPECT_TRUE(h.engine->IsMinimised());
+    EXPECT_TRUE(h.engine->IsInputSuspended());
+    EXPECT_EQ(h.engine->GetFrameTime(), 0.0f);
+    h.engine->Update();
+    h.engine->Draw();
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"gui frame", "poll", "input", "swap"}));
+    EXPECT_EQ(h.clock->GetSleeps().back(), 50);
+    EXPECT_TRUE(h.log.empty());
+    EXPECT_EQ(h.engine->GetFrameTime(), 0.0f);
+
+    // Restoring to the same size re-stamps the frame start and reinitialises nothing.
+    h.calls.clear();
+    h.engine->OnWindowSize(1280, 720);
+    EXPECT_FALSE(h.engine->IsMinimised());
+    EXPECT_FALSE(h.engine->IsInputSuspended());
+    h.clock->AdvanceMilliseconds(20.0);  // measured from the restore, not from the last stamp
+    h.engine->Update();
+    h.engine->Draw();
+    EXPECT_NEAR(h.engine->GetFrameTime(), 0.020f, 1e-6);
+    EXPECT_EQ(std::count(h.log.begin(), h.log.end(), "A.OnShutdown"), 0);
+}
+
+TEST(Engine, ResizeToANewSizeReinitialisesTheCurrentState)
+{
+    HeadlessEngine h;
+    h.engine->OnWindowSize(800, 600);
+    EXPECT_EQ(h.engine->GetWindowSize(), (std::pair<uint32_t, uint32_t>{800, 600}));
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"resize 800x600"}));
+    EXPECT_EQ(h.log, (HookLog{"A.OnShutdown", "A.OnInitialize"}));
+}
+
+TEST(Engine, ArchetypeLookup)
+{
+    ScopedEngine engine;
+    engine->GetArchetypeTable()["Wide"].collatable = true;
+    engine->GetArchetypeTable()["Narrow"];
+    EXPECT_TRUE(engine->IsArchetypeCollatable("Wide"));
+    EXPECT_FALSE(engine->IsArchetypeCollatable("Narrow"));
+    EXPECT_FALSE(engine->IsArchetypeCollatable("Missing"));
+    EXPECT_TRUE(engine->GetArchetype("Narrow").empty());
+    EXPECT_THROW(engine->GetArchetype("Missing"), Engine::ArchetypeNotFound);
+    EXPECT_STREQ(Engine::ArchetypeNotFound("Missing").what(), "Could not find the archetype named 'Missing'!");
+}
+
+TEST(Engine, QuitEndsTheLoopAfterTheFrameCompletes)
+{
+    HeadlessEngine h;
+    ASSERT_TRUE(h.engine->IsRunning());
+    h.engine->Quit();
+    h.engine->Update();
+    h.engine->Draw();
+    EXPECT_EQ(h.calls.back(), "swap");
+    EXPECT_FALSE(h.engine->IsRunning());
+}
+}  // namespace
