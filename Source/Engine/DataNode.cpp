@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -387,8 +388,10 @@ void DataNode::DestroyChildren(DataNodeLists& lists)
 
 DataNodeLists LoadDataFile(const std::string& path)
 {
+    // A folder opens like a file here but reads as nothing; it is no readable file either.
+    std::error_code folderError;
     std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!file || std::filesystem::is_directory(path, folderError))
         throw Tracer::BadFile(path);
     std::vector<char> buffer((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad())

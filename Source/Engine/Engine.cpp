@@ -30,6 +30,7 @@
 #include "Graphics/FontTable.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Gameplay/InputSystem.h"
+#include "Physics/PhysicsWorld.h"
 #include "Platform/WindowInputDevice.h"
 
 namespace
@@ -83,6 +84,7 @@ struct Engine::Members
     // Construction order (destruction runs in reverse): physics world, action system, window
     // settings, archetype table, tracer, font table, graphics system, game-state manager, frame
     // history, input system; then the clock and the frame steps.
+    PhysicsWorld physicsWorld;
     ActionSystem actionSystem;
 
     std::uint32_t windowWidth = kDefaultWindowWidth;
@@ -151,7 +153,7 @@ public:
 
     void DispatchEvents() override { DispatchAllEvents(); }
 
-    void UpdatePhysics(float /*dt*/) override {}
+    void UpdatePhysics(float dt) override { m_engine.GetPhysicsWorld().Update(dt); }
 
     // The time-stop overlay's rewind cursor walks one frame toward the present here
     // (RewindCursor::CancelStep); until the overlay exists there is nothing to unwind, so the
@@ -495,6 +497,8 @@ float& Engine::GetTotalTime() { return m_->totalTime; }
 GLFWwindow* Engine::GetWindow() const { return m_->window; }
 
 InputSystem& Engine::GetInputSystem() { return m_->inputSystem; }
+
+PhysicsWorld& Engine::GetPhysicsWorld() { return m_->physicsWorld; }
 
 GraphicsSystem& Engine::GetGraphicsSystem() { return m_->graphics; }
 

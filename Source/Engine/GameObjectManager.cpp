@@ -8,6 +8,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameObject.h"
 #include "Engine/TransformComponent.h"
+#include "Physics/BoxCollider.h"
 
 namespace
 {
@@ -339,6 +340,12 @@ void GameObjectManager::PlaceLevelObject(const DataNode& node)
         const float n = static_cast<float>(count);
         transform->SetTranslationX(unitWidth * 0.5f * (n - 1.0f) + x0);
         transform->SetScaleOnX(n * unitWidth);
+        if (object->HasComponent<BoxCollider>(kDefaultName))
+        {
+            auto* collider = object->GetComponent<BoxCollider>(kDefaultName);
+            collider->SetWidth(transform->GetScale().x);
+            collider->RebuildShape();
+        }
         return;
     }
     for (unsigned long i = 1; i < count; ++i)

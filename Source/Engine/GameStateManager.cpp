@@ -8,6 +8,7 @@
 #include "Engine/GameStateBaseData.h"
 #include "Gameplay/Frame.h"
 #include "Gameplay/FrameDeque.h"
+#include "Physics/PhysicsWorld.h"
 
 GameStateManager::GameStateManager(GameState* firstState)
     : m_current(firstState), m_history(GetEngine()->GetFrameDeque())
@@ -290,6 +291,7 @@ void GameStateManager::ApplyRemoveOverlays()
 
 void GameStateManager::ClearWorldForNewState()
 {
+    GetEngine()->GetPhysicsWorld().Clear();
     GetEngine()->GetActionSystem().Clear(false);
 }
 

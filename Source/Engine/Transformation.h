@@ -10,6 +10,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+class AABB;
+
 class Transformation
 {
 public:
@@ -51,7 +53,8 @@ public:
     // marked seen. A transformation never marked seen compares against its construction values.
     virtual bool HasChanged();
 
-    // The unrotated extent, centre -/+ half the scale.
+    // The unrotated extent, centre -/+ half the scale (callers include "Physics/AABB.h").
+    AABB GetAABB() const;
     glm::vec2 GetMinCorner() const;
     glm::vec2 GetMaxCorner() const;
 

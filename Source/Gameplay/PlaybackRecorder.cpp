@@ -16,7 +16,14 @@ const char* const kFileSuffix = ".txt";
 const char* const kFileTimeFormat = "%Y-%m-%d-%H-%M-%S";
 const char* const kDateFormat = "%F %T";
 
-std::unique_ptr<PlaybackRecorder> g_recorder;
+// The running recording. The event system it listens to is made to exist first, so that it is
+// destroyed after a recording still running at exit.
+std::unique_ptr<PlaybackRecorder>& Recorder()
+{
+    EventSystem<ActionSignal>::Instance();
+    static std::unique_ptr<PlaybackRecorder> recorder;
+    return recorder;
+}
 
 std::string FormatLocalTime(std::time_t when, const char* format)
 {
@@ -63,22 +70,23 @@ void PlaybackRecorder::Write(const std::string& path, const std::string& date) c
 
 void StartPlaybackRecording()
 {
-    if (!g_recorder)
-        g_recorder = std::make_unique<PlaybackRecorder>();
+    if (!Recorder())
+        Recorder() = std::make_unique<PlaybackRecorder>();
 }
 
 std::string SavePlaybackRecording()
 {
-    if (!g_recorder)
+    std::unique_ptr<PlaybackRecorder>& recorder = Recorder();
+    if (!recorder)
         return std::string();
     const std::time_t now = std::time(nullptr);
     const std::string path =
         GetUserDataFilePath(kFilePrefix + FormatLocalTime(now, kFileTimeFormat) + kFileSuffix);
     // When the file cannot be written the error goes to the caller and the recording keeps
     // running, so that nothing recorded is lost and a later save can try again.
-    g_recorder->Write(path, FormatLocalTime(now, kDateFormat));
-    g_recorder.reset();
+    recorder->Write(path, FormatLocalTime(now, kDateFormat));
+    recorder.reset();
     return path;
 }
 
-bool IsPlaybackRecording() { return g_recorder != nullptr; }
+bool IsPlaybackRecording() { return Recorder() != nullptr; }

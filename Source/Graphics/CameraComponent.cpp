@@ -10,6 +10,7 @@
 #include "Engine/GameObjectManager.h"
 #include "Engine/ObjectRequests.h"
 #include "Engine/TransformComponent.h"
+#include "Physics/RigidBody.h"
 
 GenerateClassData(CameraComponent)
 
@@ -50,9 +51,10 @@ Transformation& CameraTransform(const GameObject& owner)
     return transform->GetTransformation();
 }
 
-glm::vec2 TargetVelocity(const GameObject& /*target*/)
+glm::vec2 TargetVelocity(const GameObject& target)
 {
-    return {0.0f, 0.0f};
+    // A followed object moves under physics; one without its body raises out_of_range.
+    return target.GetComponent<RigidBody>("Default")->GetVelocity();
 }
 }  // namespace
 

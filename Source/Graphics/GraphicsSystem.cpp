@@ -10,7 +10,6 @@
 #include <GL/glew.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <iostream>
@@ -18,14 +17,18 @@
 #include "Engine/Engine.h"
 #include "Engine/GameObject.h"
 #include "Engine/GameStateManager.h"
+#include "Engine/SpineObject/SpineObject.h"
 #include "Engine/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/Framebuffer.h"
 #include "Graphics/FramebufferSet.h"
+#include "Graphics/GuiFrame.h"
+#include "Graphics/ParticleLayerSet.h"
 #include "Graphics/PostProcessStack.h"
 #include "Graphics/QuadMesh.h"
 #include "Graphics/RenderSprite.h"
 #include "Graphics/ShaderArray.h"
+#include "Graphics/SkeletonDraw.h"
 #include "Graphics/TextureLoader.h"
 #include "Graphics/VertexBatch.h"
 #include "Graphics/WinVortexController.h"
@@ -70,7 +73,8 @@ GraphicsSystem::GraphicsSystem()
     : m_quad(std::make_unique<QuadMesh>(1)),
       m_vertexBatch(std::make_unique<VertexBatch>()),
       m_shaders(std::make_unique<ShaderArray>()),
-      m_framebuffers(std::make_unique<FramebufferSet>())
+      m_framebuffers(std::make_unique<FramebufferSet>()),
+      m_particles(std::make_unique<ParticleLayerSet>())
 {
     // The layers and their effect switches exist from the start (no GL is needed for them), so
     // sprites can be filed before the window opens; Initialize builds their GPU side.
@@ -150,8 +154,11 @@ void GraphicsSystem::Update()
     UpdateLayerContents(dt);
 }
 
-void GraphicsSystem::UpdateLayerContents(float /*dt*/)
+void GraphicsSystem::UpdateLayerContents(float dt)
 {
+    // Skeletons play backwards while an overlay (pause, time stop) is up.
+    GameStateManager* states = GetEngine()->GetGameStateManager();
+    const float direction = states != nullptr && states->IsPaused() ? -1.0f : 1.0f;
     for (RenderLayer& layer : m_layers)
     {
         for (auto& group : layer.textureGroups)
@@ -161,6 +168,9 @@ void GraphicsSystem::UpdateLayerContents(float /*dt*/)
         for (RenderSprite* sprite : layer.rectangles)
             if (sprite->IsVisible())
                 sprite->UpdateMatrix();
+        for (SpineObject* spine : layer.skeletons)
+            if (spine->IsActive())
+                spine->Update(dt * spine->GetTimeScale() * direction);
     }
 }
 
@@ -180,7 +190,7 @@ void GraphicsSystem::Render()
     if (camera == nullptr)
     {
         // The engine began a GUI frame; it must be closed even when nothing is drawn.
-        if (ImGui::GetCurrentContext() != nullptr && ImGui::GetCurrentContext()->WithinFrameScope)
+        if (IsGuiFrameOpen())
             ImGui::EndFrame();
         return;
     }
@@ -199,7 +209,8 @@ void GraphicsSystem::DrawWorldLayers()
     for (int b = 0; b < kFirstScreenLayer; ++b)
     {
         RenderLayer& layer = m_layers[b];
-        if (layer.textureGroups.empty() && layer.rectangles.empty() && layer.skeletons.empty())
+        if (layer.textureGroups.empty() && layer.rectangles.empty() && layer.skeletons.empty() &&
+            m_particles->GetUsedList(b).empty())
             continue;
         SetBlendMode(b < kFirstStraightAlphaLayer ? 2 : 1);
         m_framebuffers->GetChain(0).Bind();
@@ -222,6 +233,7 @@ void GraphicsSystem::DrawLayer(int b)
     const RenderLayer& layer = m_layers[b];
     DrawRectangles(layer);
     DrawTexturedSprites(layer, ShaderArray::kTexture, true);
+    m_particles->DrawLayer(b, m_shaders->Get(ShaderArray::kPrimitive), m_cameraMatrix, *m_quad);
     DrawSpineObjects(layer);
 }
 
@@ -266,8 +278,39 @@ void GraphicsSystem::DrawTexturedSprites(const RenderLayer& layer, int shaderId,
     }
 }
 
-void GraphicsSystem::DrawSpineObjects(const RenderLayer& /*layer*/)
+void GraphicsSystem::DrawSpineObjects(const RenderLayer& layer)
 {
+    for (SpineObject* spine : layer.skeletons)
+    {
+        spine->CollectSlotDraws(m_slotDraws);
+        const glm::mat3 model = spine->GetModelMatrix();
+        for (const SkeletonSlotDraw& slot : m_slotDraws)
+            DrawSkeletonSlot(slot, model);
+    }
+}
+
+void GraphicsSystem::DrawSkeletonSlot(const SkeletonSlotDraw& slot, const glm::mat3& model)
+{
+    const int count = static_cast<int>(slot.vertices.size());
+    // The batch holds one slot at a time; a larger slot would be cut off mid-triangle.
+    if (count == 0 || count > VertexBatch::kCapacity)
+        return;
+    SetBlendMode(slot.blendMode);
+    const Shader& shader = m_shaders->Get(ShaderArray::kSpine);
+    shader.Use();
+    const TextureData& texture = slot.texture != nullptr ? *slot.texture : m_textures->GetTexture(std::string());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture.GetId());
+    int written = 0;
+    for (const SkeletonVertex& v : slot.vertices)
+        m_vertexBatch->AddVertex(v.x, v.y, v.u, v.v, v.r, v.g, v.b, v.a, written);
+    m_vertexBatch->Upload(0, written);
+    shader.SetMat3("cameraTransform", m_cameraMatrix);
+    shader.SetMat3("transform", model);
+    shader.SetInt("ourTexture", 0);
+    glDrawArrays(GL_TRIANGLES, 0, written);
+    // Sprites and rectangles of the next layers use the quad again.
+    m_quad->Bind();
 }
 
 void GraphicsSystem::CompositeLayer(int b, int resultIndex)
@@ -292,7 +335,7 @@ void GraphicsSystem::PresentComposite()
     const bool bloom = stack.IsBloomEnabled();
     if (bloom)
     {
-        // The bloom works in the chain buffers after the ones a layer's effects may use.
+        // Every chain buffer is clean again after the layers; the bloom borrows chain 1 to 3.
         stack.ApplyBloom(0);
         for (int i = 1; i <= 3; ++i)
         {
@@ -336,7 +379,7 @@ void GraphicsSystem::DrawScreenLayers()
 
 void GraphicsSystem::DrawGui()
 {
-    if (ImGui::GetCurrentContext() == nullptr || !ImGui::GetCurrentContext()->WithinFrameScope)
+    if (!IsGuiFrameOpen())
         return;
     GameStateManager* states = GetEngine()->GetGameStateManager();
     ImGui::GetIO().MouseDrawCursor = states != nullptr && states->GetShowCursor();
@@ -355,14 +398,14 @@ void GraphicsSystem::OnWindowResize()
 RenderSprite* GraphicsSystem::CreateSprite(TransformComponent& transform, const std::string& textureName, int layer,
                                            const glm::vec4& color)
 {
-    auto* sprite = new RenderSprite(layer, true, transform.GetWeakHandle(), transform.GetMatrix(), textureName, color);
+    auto* sprite = new RenderSprite(layer, true, transform, textureName, color);
     m_layers.at(layer).textureGroups[textureName].push_back(sprite);
     return sprite;
 }
 
 RenderSprite* GraphicsSystem::CreateRectangle(TransformComponent& transform, int layer, const glm::vec4& color)
 {
-    auto* sprite = new RenderSprite(layer, false, transform.GetWeakHandle(), transform.GetMatrix(), std::string(), color);
+    auto* sprite = new RenderSprite(layer, false, transform, std::string(), color);
     m_layers.at(layer).rectangles.push_back(sprite);
     return sprite;
 }
@@ -455,6 +498,7 @@ void GraphicsSystem::MoveSpineObject(SpineObject* spine, int layer)
         return;
     RemoveSpineObject(spine);
     target.push_back(spine);
+    spine->SetLayer(layer);
 }
 
 void GraphicsSystem::SetEffectEnabled(int effect, bool on, int layer)

@@ -7,7 +7,8 @@
 // quad to normalised device coordinates, -1 to 1 across the window), and the GUI comes last.
 //
 // Other code files drawables through CreateSprite / CreateRectangle (sprites and rectangles,
-// owned here until RemoveSprite) and AddSpineObject (skeletons, owned by their creators), and
+// owned here until RemoveSprite), AddSpineObject (skeletons, owned by their creators) and the
+// per-layer particle pools, and
 // switches screen effects only through the effect-control operations. The constructor makes no
 // GL call: everything on the GPU is built by Initialize once a context exists.
 #pragma once
@@ -24,9 +25,11 @@
 
 #include "Engine/System.h"
 #include "Engine/Tracer.h"
+#include "Graphics/SkeletonDraw.h"
 
 class CameraComponent;
 class FramebufferSet;
+class ParticleLayerSet;
 class PostProcessStack;
 class QuadMesh;
 class RenderSprite;
@@ -35,7 +38,6 @@ class SpineObject;
 class TextureLoader;
 class TransformComponent;
 class VertexBatch;
-struct SkeletonSlotDraw;
 
 class GraphicsSystem : public System
 {
@@ -100,6 +102,8 @@ public:
     void MoveSpineObject(SpineObject* spine, int layer);
 
     TextureLoader* GetTextureLoader() { return m_textures.get(); }
+    // One particle pool per layer; the layer draw shows each pool's live particles.
+    ParticleLayerSet* GetParticleLayers() { return m_particles.get(); }
 
     // layer kAllLayers applies to all sixteen layers.
     void SetEffectEnabled(int effect, bool on, int layer);
@@ -157,8 +161,11 @@ private:
     std::unique_ptr<TextureLoader> m_textures;
     std::unique_ptr<ShaderArray> m_shaders;
     std::unique_ptr<FramebufferSet> m_framebuffers;
+    std::unique_ptr<ParticleLayerSet> m_particles;
     glm::mat3 m_cameraMatrix{1.0f};
     std::vector<RenderLayer> m_layers;
+    // Reused every frame for the slots of one skeleton.
+    std::vector<SkeletonSlotDraw> m_slotDraws;
     bool m_initialized = false;
     bool m_hasDebugOutput = false;
 };

@@ -2,19 +2,26 @@
 
 #include "Engine/TransformComponent.h"
 
-RenderSprite::RenderSprite(int layer, bool textured, std::weak_ptr<TransformComponent> transform,
-                           const glm::mat3& matrix, std::string textureName, const glm::vec4& color)
+RenderSprite::RenderSprite(int layer, bool textured, TransformComponent& transform, std::string textureName,
+                           const glm::vec4& color)
     : m_layer(layer),
       m_textured(textured),
-      m_transform(std::move(transform)),
-      m_matrix(matrix),
+      m_transform(transform.GetWeakHandle()),
+      m_matrix(transform.GetMatrix()),
       m_textureName(std::move(textureName)),
       m_color(color)
 {
+    if (!transform.GetSelfHandle())
+        m_awaitedTransform = &transform;
 }
 
 void RenderSprite::UpdateMatrix()
 {
+    if (m_awaitedTransform != nullptr && m_awaitedTransform->GetSelfHandle())
+    {
+        m_transform = m_awaitedTransform->GetWeakHandle();
+        m_awaitedTransform = nullptr;
+    }
     if (const std::shared_ptr<TransformComponent> transform = m_transform.lock())
         m_matrix = transform->GetMatrix();
 }

@@ -14,8 +14,11 @@ class TransformComponent;
 class RenderSprite
 {
 public:
-    RenderSprite(int layer, bool textured, std::weak_ptr<TransformComponent> transform, const glm::mat3& matrix,
-                 std::string textureName, const glm::vec4& color);
+    // The sprite follows the transform through the transform's self handle. A transform that is
+    // not initialised yet (its object initialises components in no fixed order) has no handle:
+    // the sprite then takes it at its first matrix update after the transform has initialised.
+    RenderSprite(int layer, bool textured, TransformComponent& transform, std::string textureName,
+                 const glm::vec4& color);
 
     int GetLayer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
@@ -38,6 +41,8 @@ private:
     bool m_visible = true;
     bool m_textured;
     std::weak_ptr<TransformComponent> m_transform;
+    // Until the handle is taken: the transform to take it from.
+    TransformComponent* m_awaitedTransform = nullptr;
     glm::mat3 m_matrix;
     std::string m_textureName;
     glm::vec4 m_color;

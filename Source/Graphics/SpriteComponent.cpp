@@ -128,7 +128,9 @@ void SpriteComponent::RemoveRenderSprite()
     if (m_sprite == nullptr)
         return;
     m_sprite->SetVisible(false);
-    Graphics().RemoveSprite(m_sprite);
+    // Without an engine the graphics system and its sprites are gone already.
+    if (GetEngine() != nullptr)
+        Graphics().RemoveSprite(m_sprite);
     m_sprite = nullptr;
 }
 

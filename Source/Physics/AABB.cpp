@@ -38,8 +38,3 @@ bool AABB::Intersects(const AABB& other) const
     return m_min.x <= other.m_max.x && other.m_min.x <= m_max.x && m_min.y <= other.m_max.y &&
            other.m_min.y <= m_max.y;
 }
-
-bool AABB::StrictlyContains(const glm::vec2& point) const
-{
-    return m_min.x < point.x && point.x < m_max.x && m_min.y < point.y && point.y < m_max.y;
-}

@@ -32,8 +32,6 @@ public:
 
     // Closed intervals in x and y.
     bool Intersects(const AABB& other) const;
-    // Open intervals in x and y: the point lies strictly inside.
-    bool StrictlyContains(const glm::vec2& point) const;
 
     const glm::vec3& GetMin() const { return m_min; }
     const glm::vec3& GetMax() const { return m_max; }

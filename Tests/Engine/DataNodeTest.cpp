@@ -361,13 +361,16 @@ TEST(LoadDataFile, MalformedFilesNameTheFileAndThePlace)
         }
     }
 
-    try
+    for (const std::string& unreadable : {folder.Path() + "/missing.level", folder.Path()})
     {
-        LoadDataFile(folder.Path() + "/missing.level");
-        ADD_FAILURE() << "read a missing file";
-    }
-    catch (const Tracer::BadFile& error)
-    {
-        EXPECT_NE(std::string(error.what()).find("missing.level"), std::string::npos);
+        try
+        {
+            LoadDataFile(unreadable);
+            ADD_FAILURE() << "read " << unreadable;
+        }
+        catch (const Tracer::BadFile& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("'" + unreadable + "'"), std::string::npos) << error.what();
+        }
     }
 }

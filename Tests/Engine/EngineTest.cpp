@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,3 +274,26 @@ TEST(Engine, QuitEndsTheLoopAfterTheFrameCompletes)
     EXPECT_FALSE(h.engine->IsRunning());
 }
 }  // namespace
+
+// Without a display the window library cannot start: start-up raises GLInitFailed with its
+// message instead of failing later.
+TEST(Engine, StartUpWithoutADisplayRaisesGLInitFailed)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    setenv("DISPLAY", "", 1);
+    ScopedEngine engine;
+    try
+    {
+        engine->Init();
+        ADD_FAILURE() << "Init did not raise";
+    }
+    catch (const Engine::GLInitFailed& error)
+    {
+        EXPECT_STREQ(error.what(), "Open GL failed to initialize!");
+    }
+    if (display != nullptr)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}

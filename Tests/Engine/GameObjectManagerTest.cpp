@@ -2,6 +2,7 @@
 #include "Engine/GameObject.h"
 #include "Engine/InheritanceDataBaseComponent.h"
 #include "Engine/TransformComponent.h"
+#include "Physics/BoxCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -233,12 +234,17 @@ TEST_F(GameObjectManagerTest, ObjectCountPlacesCopiesOrStretchesCollatableArchet
     ScopedEngine engine;
     AddTestArchetype(*engine, "Block", {new TransformComponent()}, false);
     AddTestArchetype(*engine, "Platform", {new TransformComponent()}, true);
+    auto* box = new BoxCollider();
+    box->SetWidth(64.0f);
+    box->SetHeight(16.0f);
+    AddTestArchetype(*engine, "Girder", {new TransformComponent(), box}, true);
     ScopedTempFolder folder;
     const std::string path = folder.WriteFile(
         "placement.level", LevelObject("Blocks", "Archetype=\"Block\" ObjectCount=\"3\"") +
                                LevelObject("Platform", "Archetype=\"Platform\" ObjectCount=\"3\"") +
                                LevelObject("Loose", "ObjectCount=\"2\"") + LevelObject("Zero", "ObjectCount=\"0\"") +
                                LevelObject("One", "Archetype=\"Platform\" ObjectCount=\"1\"") +
+                               LevelObject("Girder", "Archetype=\"Girder\" ObjectCount=\"3\"") +
                                "<Ignored c=\"\">root leaves are not objects</Ignored>\n");
     GameObjectManager manager;
     manager.LoadLevelObjects(path);
@@ -260,6 +266,22 @@ TEST_F(GameObjectManagerTest, ObjectCountPlacesCopiesOrStretchesCollatableArchet
     EXPECT_EQ(XPositions(manager, "Zero"), (std::vector<float>{100.0f}));
     EXPECT_EQ(XPositions(manager, "One"), (std::vector<float>{100.0f}));
     EXPECT_FALSE(manager.HasObjectsNamed("Ignored"));
+
+    // A stretched object's box collider covers the whole row: the first unit's left edge
+    // (100 - 32) to the last unit's right edge.
+    GameObject* girder = manager.FindObject("Girder");
+    auto* collider = girder->GetComponent<BoxCollider>();
+    EXPECT_EQ(collider->GetWidth(), 192.0f);
+    EXPECT_EQ(collider->GetHeight(), 16.0f);
+    float left = collider->GetGeometry().vertices[0].x;
+    float right = left;
+    for (const glm::vec3& corner : collider->GetGeometry().vertices)
+    {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+    }
+    EXPECT_FLOAT_EQ(left, 68.0f);
+    EXPECT_FLOAT_EQ(right, 260.0f);
 }
 
 TEST_F(GameObjectManagerTest, BadLevelFilesNameTheFileAndTheObject)

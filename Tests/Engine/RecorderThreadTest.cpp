@@ -11,29 +11,12 @@
 #include "Engine/GameStateManager.h"
 #include "Engine/TransformComponent.h"
 #include "Engine/Transformation.h"
-#include "Engine/UpdateComponent.h"
 #include "Gameplay/FrameDeque.h"
 #include "StateTestSupport.h"
 
 namespace
 {
 constexpr float kInterval = 1.0f / 60.0f;
-constexpr float kStep = 1.0f;  // units the logic moves an object per update
-
-// The frame's logic: moves its object's "Default" transform one unit along x per update.
-class StepMover : public UpdateComponent
-{
-    COMPONENT_TYPE(StepMover)
-public:
-    StepMover() : UpdateComponent(TypeInfo()) {}
-    StepMover(const StepMover& other) = default;
-    BaseComponent* Clone() const override { return new StepMover(*this); }
-    void Update(float*) override
-    {
-        TransformComponent* transform = GetOwner()->GetComponent<TransformComponent>();
-        transform->SetTranslation(transform->GetTranslation().x + kStep, 0.0f);
-    }
-};
 
 // A stand-in for particles: its type name is the particle class's, and its Clone must never run
 // on the recorder thread.
@@ -212,7 +195,7 @@ TEST(Recorder, SnapshotsShowTheStateAfterTheLogicAndRestoreExactly)
     {
         SCOPED_TRACE(k);
         const Frame& frame = h.History().GetFrame(k);
-        EXPECT_FLOAT_EQ(RecordedX(frame, box), presentX - static_cast<float>(k) * kStep);
+        EXPECT_FLOAT_EQ(RecordedX(frame, box), presentX - static_cast<float>(k) * StepMover::kStep);
         const auto& recorded = FindSnapshot(frame, box)->GetComponents();
         for (const ComponentSnapshot& component : recorded)
         {
@@ -225,7 +208,7 @@ TEST(Recorder, SnapshotsShowTheStateAfterTheLogicAndRestoreExactly)
 
         second->SetTranslation(100.0f, 100.0f);
         ASSERT_EQ(FindSnapshot(frame, box)->RestoreComponents(), static_cast<int>(recorded.size()));
-        EXPECT_EQ(transform->GetTranslation(), glm::vec3(presentX - static_cast<float>(k) * kStep, 0.0f, 0.0f));
+        EXPECT_EQ(transform->GetTranslation(), glm::vec3(presentX - static_cast<float>(k) * StepMover::kStep, 0.0f, 0.0f));
         EXPECT_EQ(transform->GetRotation(), 0.0f);
         EXPECT_EQ(transform->GetScale(), glm::vec3(64.0f, 64.0f, 1.0f));
         EXPECT_EQ(second->GetTranslation(), glm::vec3(-5.0f, 7.0f, 0.0f));
@@ -267,7 +250,9 @@ TEST(Recorder, SkipsGhostsAndParticlesAndRecordsThePlayerAndLifeStates)
     h.RunFrame();
     h.RunFrame();
     const int clonesBefore = ParticleStandIn::s_clones;
-    h.Objects().DestroyObject(crate);
+    // Destroyed by the frame's logic, as a collision or the level would.
+    auto* level = static_cast<LoggingState*>(h.Manager().GetGameState());
+    level->SetHookAction("OnUpdate", [&h, crate] { h.Objects().DestroyObject(crate); });
     h.RunFrame();
     EXPECT_EQ(ParticleStandIn::s_clones, clonesBefore);
 
@@ -285,8 +270,8 @@ TEST(Recorder, SkipsGhostsAndParticlesAndRecordsThePlayerAndLifeStates)
     }
     for (const ComponentSnapshot& component : newest.GetPlayerComponents())
         EXPECT_NE(component.GetTypeName(), "class ParticleComponent");
-    // The destroyed crate is recorded shut down (it leaves the update list at the next pass);
-    // the frame before still shows it alive, so rewinding can bring it back.
+    // The destroyed crate is recorded shut down; the frame before still shows it alive, so
+    // rewinding can bring it back.
     ASSERT_NE(FindSnapshot(newest, crate), nullptr);
     EXPECT_EQ(FindSnapshot(newest, crate)->GetLifeState(), 2);
     EXPECT_EQ(FindSnapshot(older, crate)->GetLifeState(), 1);

@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 
+#include "Engine/GameObject.h"
 #include "Engine/GameStateBaseData.h"
 #include "Engine/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
@@ -59,4 +60,14 @@ void ScriptedClock::SleepMilliseconds(std::int64_t milliseconds)
 void ScriptedClock::AdvanceMilliseconds(double milliseconds)
 {
     m_now += static_cast<std::int64_t>(milliseconds * 1e6);
+}
+
+StepMover::StepMover() : UpdateComponent(TypeInfo()) {}
+
+BaseComponent* StepMover::Clone() const { return new StepMover(*this); }
+
+void StepMover::Update(float* /*dt*/)
+{
+    TransformComponent* transform = GetOwner()->GetComponent<TransformComponent>();
+    transform->SetTranslation(transform->GetTranslation().x + kStep, 0.0f);
 }

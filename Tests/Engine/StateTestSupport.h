@@ -11,6 +11,7 @@
 #include "Engine/Engine.h"
 #include "Engine/EngineClock.h"
 #include "Engine/GameState.h"
+#include "Engine/UpdateComponent.h"
 
 // Constructs an engine (no window) with the "Camera" archetype every state needs and makes it the
 // process's engine; deletes it at the end.
@@ -76,4 +77,18 @@ public:
 private:
     std::int64_t m_now = 1'000'000'000;
     std::vector<std::int64_t> m_sleeps;
+};
+
+// The frame's logic in a test level: each update puts its object's "Default" transform one step
+// further along x, at y = 0.
+class StepMover : public UpdateComponent
+{
+    COMPONENT_TYPE(StepMover)
+public:
+    static constexpr float kStep = 1.0f;  // world units per update
+
+    StepMover();
+    StepMover(const StepMover& other) = default;
+    BaseComponent* Clone() const override;
+    void Update(float* dt) override;
 };

@@ -5,6 +5,7 @@
 #include "Engine/Serializer.h"
 #include "Engine/Transformation.h"
 #include "Engine/TransformComponent.h"
+#include "Physics/AABB.h"
 
 #include <gtest/gtest.h>
 
@@ -41,14 +42,15 @@ TEST(Transformation, MatrixIsTranslationRotationScale)
     ExpectColumn(matrix, 2, {10.0f, 20.0f, 1.0f});
 }
 
-TEST(Transformation, CornersIgnoreRotation)
+TEST(Transformation, BoxIgnoresRotation)
 {
     Transformation t(glm::vec2(100.0f, 50.0f), 0.0f, glm::vec2(64.0f, 32.0f));
     for (float rotation : {0.0f, 1.0f, kPi})
     {
         t.SetRotation(rotation);
-        EXPECT_EQ(t.GetMinCorner(), glm::vec2(68.0f, 34.0f));
-        EXPECT_EQ(t.GetMaxCorner(), glm::vec2(132.0f, 66.0f));
+        const AABB box = t.GetAABB();
+        EXPECT_EQ(box.GetMin(), glm::vec3(68.0f, 34.0f, 1.0f));
+        EXPECT_EQ(box.GetMax(), glm::vec3(132.0f, 66.0f, 1.0f));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Engine/DataNode.h"
 #include "Engine/Engine.h"
@@ -151,18 +152,26 @@ TEST_F(RecorderTest, AFileThatCannotBeWrittenKeepsTheRecording)
     // Folders in the place of this second's and the next second's file names.
     const std::time_t now = std::time(nullptr);
     fs::create_directories(Folder());
+    std::vector<fs::path> blockers;
     for (std::time_t when : {now, now + 1})
     {
         std::tm local{};
         localtime_r(&when, &local);
         char name[64];
         std::strftime(name, sizeof name, "PlaybackRecording-%Y-%m-%d-%H-%M-%S.txt", &local);
-        fs::create_directory(Folder() / name);
+        blockers.push_back(Folder() / name);
+        fs::create_directory(blockers.back());
     }
     StartPlaybackRecording();
     SendAt(1.0f, ActionSignal::Jump);
     EXPECT_THROW(SavePlaybackRecording(), Tracer::BadFile);
     EXPECT_TRUE(IsPlaybackRecording());
     SendAt(2.0f, ActionSignal::Dash);
+
+    // Once the file can be written, nothing recorded is missing.
+    for (const fs::path& blocker : blockers)
+        fs::remove(blocker);
+    const std::string path = SavePlaybackRecording();
+    EXPECT_EQ(LoadDataFile(path).groups[0].GetLeaves().size(), 2u);
 }
 } // namespace

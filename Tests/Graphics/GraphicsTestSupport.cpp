@@ -11,7 +11,9 @@
 #include "Engine/ArchetypeFiles.h"
 #include "Engine/GameObject.h"
 #include "Engine/ObjectRequests.h"
+#include "Engine/GameObjectManager.h"
 #include "Engine/GameState.h"
+#include "Engine/GameStateManager.h"
 #include "Engine/GameStateBaseData.h"
 #include "Engine/Transformation.h"
 #include "Graphics/CameraComponent.h"
@@ -25,7 +27,7 @@ namespace
 class SceneState : public GameState
 {
 public:
-    SceneState() : GameState(kStateMenu, new GameStateBaseData(false)) {}
+    SceneState() : GameState(kStateLevel, new GameStateBaseData(false)) {}
     void OnUpdate(float*) override {}
     void DrawUI() override {}
     GameState* NewInstance() override { return new SceneState(); }
@@ -41,6 +43,22 @@ GraphicsTestEngine::~GraphicsTestEngine()
 {
     m_engine.reset();
     SetEngine(nullptr);
+}
+
+void StartTestState(Engine& engine)
+{
+    LoadArchetypeTable(engine.GetArchetypeTable());
+    engine.StartGameStates(new SceneState());
+}
+
+StateScene::StateScene()
+{
+    StartTestState(GetEngine());
+}
+
+GameObjectManager& StateScene::Objects()
+{
+    return GetEngine().GetGameStateManager()->GetGameState()->GetData()->GetObjectManager();
 }
 
 GraphicsSystem& GraphicsTestEngine::Graphics()
@@ -78,8 +96,7 @@ GLScene::Window::~Window()
 GLScene::GLScene()
 {
     Graphics().Initialize();
-    LoadArchetypeTable(GetEngine().GetArchetypeTable());
-    GetEngine().StartGameStates(new SceneState());
+    StartTestState(GetEngine());
 }
 
 GLScene::~GLScene() = default;

@@ -39,6 +39,25 @@ private:
     std::unique_ptr<Engine> m_engine;
 };
 
+class GameObjectManager;
+
+// An engine with its archetypes and a current state (a level with the default camera), without
+// a window.
+class StateScene
+{
+public:
+    StateScene();
+    Engine& GetEngine() { return m_engine.Get(); }
+    GraphicsSystem& Graphics() { return m_engine.Graphics(); }
+    GameObjectManager& Objects();
+
+private:
+    GraphicsTestEngine m_engine;
+};
+
+// Starts the test state (a level with nothing but the default camera) on an engine.
+void StartTestState(Engine& engine);
+
 struct Rgba
 {
     int r = 0;

@@ -180,10 +180,27 @@ TEST(SpriteComponent, ASpriteKeepsItsLastMatrixOnceItsTransformIsGone)
     TransformComponent& transform = *thing.object.GetComponent<TransformComponent>();
     transform.SetTranslation(30.0f, 40.0f);
     sprite->UpdateMatrix();
+    transform.SetTranslation(30.0f, 40.0f);
+    sprite->UpdateMatrix();
     EXPECT_FLOAT_EQ(sprite->GetMatrix()[2][0], 30.0f);
     transform.Shutdown();
     transform.SetTranslation(99.0f, 99.0f);
     sprite->UpdateMatrix();
     EXPECT_FLOAT_EQ(sprite->GetMatrix()[2][1], 40.0f);
     transform.Initialize();
+}
+
+TEST(SpriteComponent, ASpriteFollowsATransformThatInitialisesAfterIt)
+{
+    GraphicsTestEngine engine;
+    // Objects initialise their components in no fixed order: the sprite may come first.
+    TransformComponent transform;
+    RenderSprite* sprite = engine.Graphics().CreateSprite(transform, "A.png", 9, {1, 1, 1, 1});
+    transform.Initialize();
+    transform.SetTranslation(-12.0f, 7.0f);
+    sprite->UpdateMatrix();
+    EXPECT_FLOAT_EQ(sprite->GetMatrix()[2][0], -12.0f);
+    EXPECT_FLOAT_EQ(sprite->GetMatrix()[2][1], 7.0f);
+    engine.Graphics().RemoveSprite(sprite);
+    transform.Shutdown();
 }

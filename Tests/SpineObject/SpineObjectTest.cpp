@@ -121,12 +121,13 @@ TEST_F(SpineObjectTest, VerticesAreScaledAndOffsetAndMeshPointsReachTheWorldOnce
     ExpectNear(world[2], {11.32f, 15.08f, 1.0f}, "world point 2");
     ExpectNear(world[3], {11.2f, 15.08f, 1.0f}, "world point 3");
 
-    // Posed: the arm turned a quarter carries the mesh round its joint.
-    spine.Update(1.0f);
+    // Posed: the arm turned a half carries the mesh round its joint to the left of it.
+    spine.SetAnimation("reach", false, 0);
+    spine.Update(0.1f);
     world.clear();
     spine.GetWorldVertices(local, &world);
     ASSERT_EQ(local.size(), 12u) << "the local list starts again on every call";
-    ExpectNear(world[1], {2.0f * 0.6f + 10.0f, 3.0f * (10.0f * 0.006f - 1.7f) + 20.0f, 1.0f}, "turned point 1");
+    ExpectNear(world[1], {2.0f * 90.0f * 0.006f + 10.0f, 3.0f * -1.7f + 20.0f, 1.0f}, "turned point 1");
 }
 
 TEST_F(SpineObjectTest, TheWallCrawlerIsDrawnAtAThirdOfTheScaleWithoutTheOffset)

@@ -124,15 +124,15 @@ inline std::vector<Part> PlayerParts(const std::string& suit, const std::string&
                                      const std::string& visor)
 {
     return {
-        {"head", 180, 170, Look::Helmet, suit, visor},
-        {"torso", 160, 200, Look::Torso, suit, trim},
-        {"scarf", 160, 60, Look::Scarf, scarf, trim},
-        {"upper arm", 52, 130, Look::Limb, suit, trim},
-        {"forearm", 48, 120, Look::Limb, suit, trim},
-        {"hand", 60, 60, Look::Fist, trim, suit},
-        {"thigh", 66, 130, Look::Limb, suit, trim},
-        {"shin", 58, 170, Look::Limb, suit, trim},
-        {"foot", 96, 50, Look::Foot, trim, suit},
+        {"head", 220, 200, Look::Helmet, suit, visor},
+        {"torso", 180, 190, Look::Torso, suit, trim},
+        {"scarf", 170, 64, Look::Scarf, scarf, trim},
+        {"upper arm", 62, 125, Look::Limb, suit, trim},
+        {"forearm", 58, 115, Look::Limb, suit, trim},
+        {"hand", 70, 70, Look::Fist, trim, suit},
+        {"thigh", 78, 125, Look::Limb, suit, trim},
+        {"shin", 70, 165, Look::Limb, suit, trim},
+        {"foot", 110, 56, Look::Foot, trim, suit},
     };
 }
 

@@ -3,69 +3,61 @@
 //
 // The game plays these clips by name; "idle" must stay the first (a new skeleton starts with
 // the first clip of its file).
-#include <cmath>
-
 #include "Rigs.h"
 
 namespace
 {
-constexpr float kTau = 6.28318530718f;
 // Slot tint of the limbs on the far side, so they read as behind the body.
 const char* const kFarSide = "b4b8d0ff";
-
-float Wave(float phase, float cycles = 1.0f, float shift = 0.0f)
-{
-    return std::sin(kTau * (phase * cycles + shift));
-}
 
 void BuildBones(RigBuilder& rig)
 {
     rig.Bone("root", "", 0, 0, 0);
     rig.Bone("hip", "root", 0, 285, 90);
     rig.Bone("torso", "hip", 0, 300, 90);
-    rig.Bone("head", "torso", 4, 455, 90);
+    rig.Bone("head", "torso", 4, 450, 90);
     rig.Bone("scarf", "torso", -10, 455, 180);
-    for (const auto& [side, x] : {std::pair<const char*, float>{"back", -30.0f}, {"front", 34.0f}})
+    for (const auto& [side, x] : {std::pair<const char*, float>{"back", -40.0f}, {"front", 40.0f}})
     {
         const std::string s = side;
         rig.Bone("upper arm " + s, "torso", x, 440, -90);
-        rig.Bone("forearm " + s, "upper arm " + s, x, 330, -90);
-        rig.Bone("hand " + s, "forearm " + s, x, 228, -90);
+        rig.Bone("forearm " + s, "upper arm " + s, x, 335, -90);
+        rig.Bone("hand " + s, "forearm " + s, x, 238, -90);
     }
-    for (const auto& [side, x] : {std::pair<const char*, float>{"back", -22.0f}, {"front", 22.0f}})
+    for (const auto& [side, x] : {std::pair<const char*, float>{"back", -28.0f}, {"front", 28.0f}})
     {
         const std::string s = side;
         rig.Bone("thigh " + s, "hip", x, 290, -90);
-        rig.Bone("shin " + s, "thigh " + s, x, 182, -90);
-        rig.Bone("foot " + s, "shin " + s, x, 32, 0);
+        rig.Bone("shin " + s, "thigh " + s, x, 185, -90);
+        rig.Bone("foot " + s, "shin " + s, x, 36, 0);
     }
 }
 
-void Arm(RigBuilder& rig, const std::string& side, float x, const RigBuilder::PieceOptions& options)
+void Arm(RigBuilder& rig, const std::string& side, float x, const PieceOptions& options)
 {
-    rig.Piece("upper arm " + side, "upper arm " + side, "upper arm", x, 385, options);
-    rig.Piece("forearm " + side, "forearm " + side, "forearm", x, 282, options);
-    rig.Piece("hand " + side, "hand " + side, "hand", x, 222, options);
+    rig.Piece("upper arm " + side, "upper arm " + side, "upper arm", x, 390, options);
+    rig.Piece("forearm " + side, "forearm " + side, "forearm", x, 290, options);
+    rig.Piece("hand " + side, "hand " + side, "hand", x, 228, options);
 }
 
-void Leg(RigBuilder& rig, const std::string& side, float x, const RigBuilder::PieceOptions& options)
+void Leg(RigBuilder& rig, const std::string& side, float x, const PieceOptions& options)
 {
-    rig.Piece("thigh " + side, "thigh " + side, "thigh", x, 236, options);
-    rig.Piece("shin " + side, "shin " + side, "shin", x, 105, options);
-    rig.Piece("foot " + side, "foot " + side, "foot", x + 18, 25, options);
+    rig.Piece("thigh " + side, "thigh " + side, "thigh", x, 238, options);
+    rig.Piece("shin " + side, "shin " + side, "shin", x, 108, options);
+    rig.Piece("foot " + side, "foot " + side, "foot", x + 20, 28, options);
 }
 
 void BuildPictures(RigBuilder& rig)
 {
-    RigBuilder::PieceOptions far;
+    PieceOptions far;
     far.color = kFarSide;
-    Arm(rig, "back", -30, far);
-    Leg(rig, "back", -22, far);
-    Leg(rig, "front", 22, {});
-    rig.Piece("torso", "torso", "torso", 0, 375);
-    rig.Piece("scarf", "scarf", "scarf", -82, 452);
-    rig.Piece("head", "head", "head", 12, 535);
-    Arm(rig, "front", 34, {});
+    Arm(rig, "back", -40, far);
+    Leg(rig, "back", -28, far);
+    Leg(rig, "front", 28, {});
+    rig.Piece("torso", "torso", "torso", 0, 368);
+    rig.Piece("scarf", "scarf", "scarf", -88, 452);
+    rig.Piece("head", "head", "head", 14, 545);
+    Arm(rig, "front", 40, {});
 }
 
 // Both legs and arms of a pose, back and front: (thigh, shin, foot) and (upper arm, forearm).
@@ -110,39 +102,39 @@ void PoseKeys(RigBuilder& rig, const std::vector<std::pair<float, Pose>>& poses)
 void Idle(RigBuilder& rig)
 {
     rig.Clip("idle", 1.6f);
-    rig.ScaleWave("torso", 8, [](float p) { return std::pair{1.0f + 0.025f * Wave(p), 1.0f}; });
-    rig.TranslateWave("hip", 8, [](float p) { return std::pair{0.0f, -3.0f + 3.0f * Wave(p, 1, 0.25f)}; });
-    rig.RotateWave("head", 8, [](float p) { return 3.0f * Wave(p, 1, 0.1f); });
-    rig.RotateWave("scarf", 8, [](float p) { return 10.0f * Wave(p, 2); });
-    rig.RotateWave("upper arm front", 8, [](float p) { return 4.0f + 4.0f * Wave(p); });
-    rig.RotateWave("upper arm back", 8, [](float p) { return -4.0f - 4.0f * Wave(p); });
-    rig.RotateWave("forearm front", 8, [](float p) { return 12.0f + 4.0f * Wave(p, 1, 0.15f); });
-    rig.RotateWave("forearm back", 8, [](float p) { return 12.0f + 4.0f * Wave(p, 1, 0.15f); });
-    rig.RotateWave("shin front", 8, [](float p) { return -4.0f + 3.0f * Wave(p, 1, 0.25f); });
-    rig.RotateWave("thigh front", 8, [](float p) { return 3.0f - 2.0f * Wave(p, 1, 0.25f); });
-    rig.RotateWave("shin back", 8, [](float p) { return -4.0f + 3.0f * Wave(p, 1, 0.25f); });
-    rig.RotateWave("thigh back", 8, [](float p) { return 3.0f - 2.0f * Wave(p, 1, 0.25f); });
+    rig.ScaleWave("torso", 8, [](float p) { return std::pair{1.0f + 0.025f * Sine(p), 1.0f}; });
+    rig.TranslateWave("hip", 8, [](float p) { return std::pair{0.0f, -3.0f + 3.0f * Sine(p, 1, 0.25f)}; });
+    rig.RotateWave("head", 8, [](float p) { return 3.0f * Sine(p, 1, 0.1f); });
+    rig.RotateWave("scarf", 8, [](float p) { return 10.0f * Sine(p, 2); });
+    rig.RotateWave("upper arm front", 8, [](float p) { return 4.0f + 4.0f * Sine(p); });
+    rig.RotateWave("upper arm back", 8, [](float p) { return -4.0f - 4.0f * Sine(p); });
+    rig.RotateWave("forearm front", 8, [](float p) { return 12.0f + 4.0f * Sine(p, 1, 0.15f); });
+    rig.RotateWave("forearm back", 8, [](float p) { return 12.0f + 4.0f * Sine(p, 1, 0.15f); });
+    rig.RotateWave("shin front", 8, [](float p) { return -4.0f + 3.0f * Sine(p, 1, 0.25f); });
+    rig.RotateWave("thigh front", 8, [](float p) { return 3.0f - 2.0f * Sine(p, 1, 0.25f); });
+    rig.RotateWave("shin back", 8, [](float p) { return -4.0f + 3.0f * Sine(p, 1, 0.25f); });
+    rig.RotateWave("thigh back", 8, [](float p) { return 3.0f - 2.0f * Sine(p, 1, 0.25f); });
 }
 
 void Run(RigBuilder& rig)
 {
     rig.Clip("run", 0.6f);
     const int n = 12;
-    rig.RotateWave("thigh front", n, [](float p) { return 5.0f + 40.0f * Wave(p); });
-    rig.RotateWave("thigh back", n, [](float p) { return 5.0f - 40.0f * Wave(p); });
+    rig.RotateWave("thigh front", n, [](float p) { return 5.0f + 40.0f * Sine(p); });
+    rig.RotateWave("thigh back", n, [](float p) { return 5.0f - 40.0f * Sine(p); });
     // Knees fold as the leg swings forward under the body.
-    rig.RotateWave("shin front", n, [](float p) { return -45.0f + 40.0f * Wave(p, 1, 0.2f); });
-    rig.RotateWave("shin back", n, [](float p) { return -45.0f - 40.0f * Wave(p, 1, 0.2f); });
-    rig.RotateWave("foot front", n, [](float p) { return 10.0f * Wave(p, 1, 0.1f); });
-    rig.RotateWave("foot back", n, [](float p) { return -10.0f * Wave(p, 1, 0.1f); });
-    rig.RotateWave("upper arm front", n, [](float p) { return -40.0f * Wave(p); });
-    rig.RotateWave("upper arm back", n, [](float p) { return 40.0f * Wave(p); });
-    rig.RotateWave("forearm front", n, [](float p) { return 55.0f - 15.0f * Wave(p); });
-    rig.RotateWave("forearm back", n, [](float p) { return 55.0f + 15.0f * Wave(p); });
-    rig.TranslateWave("hip", n, [](float p) { return std::pair{0.0f, -6.0f + 10.0f * Wave(p, 2, 0.25f)}; });
-    rig.RotateWave("torso", n, [](float p) { return -12.0f + 3.0f * Wave(p, 2); });
-    rig.RotateWave("head", n, [](float p) { return 8.0f - 2.0f * Wave(p, 2); });
-    rig.RotateWave("scarf", n, [](float p) { return 12.0f + 14.0f * Wave(p, 2); });
+    rig.RotateWave("shin front", n, [](float p) { return -45.0f + 40.0f * Sine(p, 1, 0.2f); });
+    rig.RotateWave("shin back", n, [](float p) { return -45.0f - 40.0f * Sine(p, 1, 0.2f); });
+    rig.RotateWave("foot front", n, [](float p) { return 10.0f * Sine(p, 1, 0.1f); });
+    rig.RotateWave("foot back", n, [](float p) { return -10.0f * Sine(p, 1, 0.1f); });
+    rig.RotateWave("upper arm front", n, [](float p) { return -40.0f * Sine(p); });
+    rig.RotateWave("upper arm back", n, [](float p) { return 40.0f * Sine(p); });
+    rig.RotateWave("forearm front", n, [](float p) { return 55.0f - 15.0f * Sine(p); });
+    rig.RotateWave("forearm back", n, [](float p) { return 55.0f + 15.0f * Sine(p); });
+    rig.TranslateWave("hip", n, [](float p) { return std::pair{0.0f, -6.0f + 10.0f * Sine(p, 2, 0.25f)}; });
+    rig.RotateWave("torso", n, [](float p) { return -12.0f + 3.0f * Sine(p, 2); });
+    rig.RotateWave("head", n, [](float p) { return 8.0f - 2.0f * Sine(p, 2); });
+    rig.RotateWave("scarf", n, [](float p) { return 12.0f + 14.0f * Sine(p, 2); });
 }
 
 // A standing pose with arms loosely down.

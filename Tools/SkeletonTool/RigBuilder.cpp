@@ -114,6 +114,16 @@ void RigBuilder::Piece(const std::string& slot, const std::string& boneName, con
     m_attachmentLines.push_back(mesh);
 }
 
+void RigBuilder::PieceAlong(const std::string& slot, const std::string& bone, const std::string& part, float x,
+                            float y, float angle, PieceOptions options)
+{
+    const float half = FindPart(part).width * options.scale * 0.5f;
+    const float c = std::cos(angle * kDegreesToRadians), s = std::sin(angle * kDegreesToRadians);
+    options.mirror = c < -1e-4f;
+    options.angle = options.mirror ? angle - 180.0f : angle;
+    Piece(slot, bone, part, x + c * half, y + s * half, options);
+}
+
 RigBuilder::ClipRecord& RigBuilder::CurrentClip()
 {
     if (m_clips.empty())

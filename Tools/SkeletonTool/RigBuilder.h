@@ -13,6 +13,17 @@
 
 #include "CharacterSheets.h"
 
+// How a picture sits on its bone.
+struct PieceOptions
+{
+    float angle = 0.0f;       // the picture's own turn in the setup pose, degrees
+    bool mirror = false;      // flipped left to right
+    float scale = 1.0f;       // drawn larger or smaller than the part's size
+    std::string color = "";   // a slot tint "rrggbbaa"; empty for none
+    bool additive = false;    // glows add light
+    bool quad = false;        // a plain quad: drawn, but not fitted by colliders
+};
+
 class RigBuilder
 {
 public:
@@ -22,15 +33,6 @@ public:
     // clockwise from +x, in the setup pose. parent "" makes a root.
     void Bone(const std::string& name, const std::string& parent, float x, float y, float angle);
 
-    struct PieceOptions
-    {
-        float angle = 0.0f;       // the picture's own turn in the setup pose, degrees
-        bool mirror = false;      // flipped left to right
-        float scale = 1.0f;       // drawn larger or smaller than the part's size
-        std::string color = "";   // a slot tint "rrggbbaa"; empty for none
-        bool additive = false;    // glows add light
-        bool quad = false;        // a plain quad: drawn, but not fitted by colliders
-    };
     // A slot named slot on bone showing the part, centred at (x, y) in the setup pose. The
     // attachment is named after the part. Slots draw in the order they are added.
     void Piece(const std::string& slot, const std::string& bone, const std::string& part, float x, float y,
@@ -39,6 +41,11 @@ public:
     {
         Piece(slot, bone, part, x, y, PieceOptions());
     }
+    // A part whose picture runs left to right (struts, limbs seen side on), laid from the joint
+    // (x, y) along the direction angle: its right end, where the picture's detail sits, lies
+    // away from the joint. Pictures pointing left are mirrored rather than turned upside down.
+    void PieceAlong(const std::string& slot, const std::string& bone, const std::string& part, float x, float y,
+                    float angle, PieceOptions options = PieceOptions());
 
     // Channels of the clip being built (Clip starts one). Keys are (time, value) or
     // (time, x, y) in the file's sense: degrees added, units added, factors.

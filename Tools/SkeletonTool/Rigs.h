@@ -2,7 +2,15 @@
 // (or per family of skeletons that share a cut).
 #pragma once
 
+#include <cmath>
+
 #include "RigBuilder.h"
+
+// A sine wave over a loop's phase (0..1): cycles per loop, shifted by a fraction of a cycle.
+inline float Sine(float phase, float cycles = 1.0f, float shift = 0.0f)
+{
+    return std::sin(6.28318530718f * (phase * cycles + shift));
+}
 
 void BuildPlayerRig(RigBuilder& rig);  // the player and the ghost
 void BuildSwarmerRig(RigBuilder& rig);

@@ -18,8 +18,10 @@ namespace
 const std::map<std::string, std::function<void(RigBuilder&)>>& Builders()
 {
     static const std::map<std::string, std::function<void(RigBuilder&)>> builders = {
-        {"player", BuildPlayerRig},
-        {"ghost", BuildPlayerRig},
+        {"player", BuildPlayerRig},    {"ghost", BuildPlayerRig},       {"swarmer", BuildSwarmerRig},
+        {"flypather", BuildFlypatherRig}, {"jumper", BuildJumperRig},    {"crawler", BuildCrawlerRig},
+        {"triangle", BuildTriangleRig}, {"crawlker", BuildCrawlkerRig}, {"turret", BuildTurretRig},
+        {"moros", BuildMorosRig},
     };
     return builders;
 }

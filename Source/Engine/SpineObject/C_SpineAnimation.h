@@ -7,6 +7,7 @@
 // is initialised again (an object brought back by rewind) re-applies that animation and time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

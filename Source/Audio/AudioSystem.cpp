@@ -1,0 +1,158 @@
+#include "Audio/AudioSystem.h"
+
+#include "Audio/AudioEventDescription.h"
+#include "Audio/AudioException.h"
+#include "Audio/AudioSample.h"
+#include "Audio/BankFileReader.h"
+#include "Audio/NullAudioOutput.h"
+#include "Audio/OpenALAudioOutput.h"
+
+AudioSystem::AudioSystem() = default;
+
+AudioSystem::~AudioSystem() { Release(); }
+
+void AudioSystem::Initialize(int channelCount, AudioOutputChoice output)
+{
+    if (IsInitialized())
+        throw AudioException("The audio system is already initialised.");
+    if (channelCount <= 0)
+        throw AudioException("The audio system needs at least one channel, not " + std::to_string(channelCount) + ".");
+    if (output == AudioOutputChoice::Device)
+        m_output = OpenALAudioOutput::Open(channelCount);
+    if (m_output == nullptr)
+    {
+        if (output == AudioOutputChoice::Device)
+        {
+            GetActiveTracer().SetModeForLine(Tracer::kModeRelease).SetKindForLine(Tracer::kKindWarning)
+                << kSilentNotice << std::endl;
+        }
+        m_output = std::make_unique<NullAudioOutput>();
+    }
+    m_channelCount = channelCount;
+    m_lastUpdate = std::chrono::steady_clock::now();
+}
+
+bool AudioSystem::IsOutputSilent() const { return m_output == nullptr || m_output->IsSilent(); }
+
+void AudioSystem::RequireInitialized() const
+{
+    if (!IsInitialized())
+        throw AudioException("The audio system is not initialised.");
+}
+
+AudioBank& AudioSystem::LoadBankFile(const std::string& path)
+{
+    RequireInitialized();
+    const std::vector<BankEventEntry> entries = BankFileReader::Read(path);
+    auto fail = [&path](int line, const std::string& reason) {
+        throw AudioException("Bad bank file '" + path + "' line " + std::to_string(line) + ": " + reason);
+    };
+    for (const BankEventEntry& entry : entries)
+    {
+        const auto known = m_events.find(kEventPrefix + entry.name);
+        if (known != m_events.end())
+            fail(entry.line, "the event '" + entry.name + "' is already declared by the bank '" +
+                                 known->second.bank->GetPath() + "'.");
+    }
+
+    // The bank's new sound files stay apart until every one of them is ready, so that a failed
+    // bank leaves nothing behind.
+    std::map<std::string, std::unique_ptr<AudioSample>> added;
+    auto findSample = [this, &added](const std::string& samplePath) -> AudioSample* {
+        const auto loaded = m_samples.find(samplePath);
+        if (loaded != m_samples.end())
+            return loaded->second.get();
+        const auto pending = added.find(samplePath);
+        return pending != added.end() ? pending->second.get() : nullptr;
+    };
+    for (const BankEventEntry& entry : entries)
+    {
+        for (std::size_t i = 0; i < entry.samplePaths.size(); ++i)
+        {
+            if (findSample(entry.samplePaths[i]) != nullptr)
+                continue;
+            try
+            {
+                added.emplace(entry.samplePaths[i], AudioSample::Open(entry.samplePaths[i]));
+            }
+            catch (const AudioException& error)
+            {
+                fail(entry.sampleLines[i], error.GetText());
+            }
+        }
+    }
+    try
+    {
+        for (auto& sample : added)
+            m_output->PrepareSample(*sample.second);
+    }
+    catch (...)
+    {
+        for (auto& sample : added)
+            m_output->ReleaseSample(*sample.second);
+        throw;
+    }
+
+    auto bank = std::make_unique<AudioBank>(path);
+    for (const BankEventEntry& entry : entries)
+    {
+        std::vector<AudioSample*> layers;
+        for (const std::string& samplePath : entry.samplePaths)
+            layers.push_back(findSample(samplePath));
+        AudioEventDescription& event = bank->AddEvent(std::make_unique<AudioEventDescription>(
+            kEventPrefix + entry.name, std::move(layers), entry.loop, entry.volume, entry.fadeOutSeconds,
+            entry.parameters, *m_output));
+        m_events.emplace(event.GetPath(), KnownEvent{&event, bank.get()});
+    }
+    for (auto& sample : added)
+        m_samples.emplace(sample.first, std::move(sample.second));
+    m_banks.push_back(std::move(bank));
+    return *m_banks.back();
+}
+
+AudioEventDescription& AudioSystem::GetEvent(const std::string& path) const
+{
+    RequireInitialized();
+    const auto found = m_events.find(path);
+    if (found == m_events.end())
+        throw AudioException("The event '" + path + "' is not in any loaded bank.");
+    return *found->second.event;
+}
+
+bool AudioSystem::HasEvent(const std::string& path) const { return m_events.count(path) != 0; }
+
+void AudioSystem::Update()
+{
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> elapsed = now - m_lastUpdate;
+    m_lastUpdate = now;
+    Update(elapsed.count());
+}
+
+void AudioSystem::Update(double elapsedSeconds)
+{
+    RequireInitialized();
+    for (const auto& bank : m_banks)
+    {
+        for (const auto& event : bank->GetEvents())
+            event->Advance(elapsedSeconds);
+    }
+}
+
+void AudioSystem::Release() noexcept
+{
+    if (!IsInitialized())
+        return;
+    for (const auto& bank : m_banks)
+    {
+        for (const auto& event : bank->GetEvents())
+            event->ReleaseVoices();
+    }
+    m_events.clear();
+    m_banks.clear();
+    for (auto& sample : m_samples)
+        m_output->ReleaseSample(*sample.second);
+    m_samples.clear();
+    m_output.reset();
+    m_channelCount = 0;
+}

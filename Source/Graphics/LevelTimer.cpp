@@ -1,0 +1,88 @@
+#include "Graphics/LevelTimer.h"
+
+#include <imgui.h>
+
+#include <cstdio>
+
+#include "Engine/Engine.h"
+#include "Engine/GameObject.h"
+#include "Engine/ObjectRequests.h"
+#include "Engine/TransformComponent.h"
+#include "Graphics/GuiFrame.h"
+
+namespace
+{
+const char* const kWindowTitle = "Time Left";
+const char* const kBarObject = "OrbriskIcon_TimerBarGlow";
+// The box: centred on the window's middle (half its 90-pixel width to the left), 15 pixels down.
+constexpr float kBoxHalfWidth = 45.0f;
+constexpr float kBoxTop = 15.0f;
+constexpr float kBoxWidth = 90.0f;
+constexpr float kBoxHeight = 40.0f;
+constexpr float kTextIndent = 17.0f;
+// The full bar spans the screen: 2 in normalised device coordinates.
+constexpr float kFullBarWidth = 2.0f;
+constexpr int kSecondsPerMinute = 60;
+// A box that only shows: no title, no frame changes, never takes input or focus.
+constexpr ImGuiWindowFlags kBoxFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
+                                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_NoInputs;
+}  // namespace
+
+LevelTimer::LevelTimer(unsigned seconds)
+    : m_remaining(static_cast<float>(seconds)), m_total(static_cast<float>(seconds))
+{
+}
+
+std::string LevelTimer::FormatTime(float seconds)
+{
+    const int minutes = static_cast<int>(seconds / kSecondsPerMinute);
+    const int rest = static_cast<int>(seconds) % kSecondsPerMinute;
+    char text[32];
+    std::snprintf(text, sizeof(text), "%02d:%02d", minutes, rest);
+    return text;
+}
+
+void LevelTimer::Draw() const
+{
+    if (!IsGuiFrameOpen())
+        return;
+    const float windowWidth = static_cast<float>(GetEngine()->GetWindowSize().first);
+    ImGui::SetNextWindowPos(ImVec2(windowWidth * 0.5f - kBoxHalfWidth, kBoxTop), ImGuiCond_Once);
+    ImGui::SetNextWindowSize(ImVec2(kBoxWidth, kBoxHeight), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.0f);
+    ImGui::Begin(kWindowTitle, nullptr, kBoxFlags);
+    ImGui::Indent(kTextIndent);
+    ImGui::TextUnformatted(FormatTime(m_remaining).c_str());
+    ImGui::End();
+}
+
+void LevelTimer::ScaleBar() const
+{
+    GameObject* bar = FindObject(kBarObject);
+    if (bar == nullptr || !bar->HasComponent<TransformComponent>("Default"))
+        return;
+    const float share = m_total > 0.0f ? m_remaining / m_total : 0.0f;
+    bar->GetComponent<TransformComponent>("Default")->SetScaleOnX(share * kFullBarWidth);
+}
+
+bool LevelTimer::UpdateAndDraw(float dt)
+{
+    Draw();
+    ScaleBar();
+    if (m_remaining == 0.0f)
+        return true;
+    if (!m_paused)
+    {
+        m_remaining -= dt;
+        if (m_remaining < 0.0f)
+        {
+            m_remaining = 0.0f;
+            return true;
+        }
+        if (m_remaining > m_total)
+            m_remaining = m_total;
+    }
+    return m_remaining == 0.0f;
+}

@@ -1,0 +1,165 @@
+#include "Physics/Arbiter.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "Engine/Transformation.h"
+#include "Physics/Collider.h"
+#include "Physics/NarrowPhase.h"
+#include "Physics/RigidBody.h"
+
+namespace
+{
+glm::vec3 Translation(const RigidBody& body)
+{
+    const Transformation* transformation = body.GetTransformation();
+    return transformation != nullptr ? transformation->GetTranslation() : glm::vec3(0.0f);
+}
+
+// Offset of a contact from a body's translation; the third component is the point's z - 1,
+// so that the homogeneous 1 of world points drops out.
+glm::vec3 Offset(const glm::vec3& position, const RigidBody& body)
+{
+    const glm::vec3 translation = Translation(body);
+    return glm::vec3(position.x - translation.x, position.y - translation.y, position.z - 1.0f);
+}
+
+// 1 / k, or no mass at all when nothing can move along the direction (k is 0 or not finite).
+float EffectiveMass(float k)
+{
+    return (k > 0.0f && k < std::numeric_limits<float>::infinity()) ? 1.0f / k : 0.0f;
+}
+
+float Cross(const glm::vec3& r, const glm::vec3& p)
+{
+    return r.x * p.y - r.y * p.x;
+}
+
+// Impulse P applied at the two offsets: the first body gets -P, the second +P. Only bodies of
+// kind 1 turn.
+void ApplyPair(RigidBody& first, RigidBody& second, const glm::vec3& r1, const glm::vec3& r2, const glm::vec3& p)
+{
+    first.SetVelocity3(first.GetVelocity3() - first.GetInverseMass() * p);
+    if (first.GetPhysType() == kPhysRotating)
+        first.SetAngularVelocity(first.GetAngularVelocity() - first.GetInverseInertia() * Cross(r1, p));
+    second.SetVelocity3(second.GetVelocity3() + second.GetInverseMass() * p);
+    if (second.GetPhysType() == kPhysRotating)
+        second.SetAngularVelocity(second.GetAngularVelocity() + second.GetInverseInertia() * Cross(r2, p));
+}
+}  // namespace
+
+bool Arbiter::ComesFirst(const Collider& x, const Collider& y)
+{
+    return x.GetBody()->GetSequence() <= y.GetBody()->GetSequence();
+}
+
+Arbiter::Arbiter(Collider* x, Collider* y)
+{
+    Build(x, y);
+}
+
+void Arbiter::Build(Collider* x, Collider* y)
+{
+    if (!ComesFirst(*x, *y))
+        std::swap(x, y);
+    m_first = x->GetBody();
+    m_second = y->GetBody();
+    Collide(x, y, m_data);
+    m_contactCount = m_data.count;
+}
+
+Arbiter::Arbiter(RigidBody* first, RigidBody* second, const CollisionData& data)
+    : m_first(first), m_second(second), m_data(data), m_contactCount(data.count)
+{
+}
+
+void Arbiter::PreStep(float dt)
+{
+    if (m_first == nullptr || m_second == nullptr || m_contactCount == 0)
+        return;
+    RigidBody& first = *m_first;
+    RigidBody& second = *m_second;
+    const float inverseMasses = first.GetInverseMass() + second.GetInverseMass();
+    for (int i = 0; i < m_contactCount; ++i)
+    {
+        Contact& c = m_data.contacts[i];
+        c.r1 = Offset(c.position, first);
+        c.r2 = Offset(c.position, second);
+
+        const float r1n = glm::dot(c.r1, c.normal);
+        const float r2n = glm::dot(c.r2, c.normal);
+        const float kNormal = inverseMasses + first.GetInverseInertia() * (glm::dot(c.r1, c.r1) - r1n * r1n) +
+                              second.GetInverseInertia() * (glm::dot(c.r2, c.r2) - r2n * r2n);
+        c.massNormal = EffectiveMass(kNormal);
+
+        const glm::vec3 tangent(c.normal.y, -c.normal.x, 0.0f);
+        const float r1t = glm::dot(c.r1, tangent);
+        const float r2t = glm::dot(c.r2, tangent);
+        const float kTangent = inverseMasses + first.GetInverseInertia() * (glm::dot(c.r1, c.r1) - r1t * r1t) +
+                               second.GetInverseInertia() * (glm::dot(c.r2, c.r2) - r2t * r2t);
+        c.massTangent = EffectiveMass(kTangent);
+
+        c.bias = -(kBiasFactor / dt) * std::min(c.separation + kAllowedPenetration, 0.0f);
+
+        const glm::vec3 warmStart = c.Pn * c.normal + c.Pt * tangent;
+        ApplyPair(first, second, c.r1, c.r2, warmStart);
+    }
+}
+
+float Arbiter::ChooseFriction() const
+{
+    // The wall test reads the box whose corner bits this step has settled first: A when it is a
+    // box, else B.
+    const Collider* box = nullptr;
+    if (m_data.colliderA != nullptr && m_data.colliderA->IsBox())
+        box = m_data.colliderA;
+    else if (m_data.colliderB != nullptr && m_data.colliderB->IsBox())
+        box = m_data.colliderB;
+    if (box == nullptr)
+        return kFriction;
+    return (box->IsTouchingRight() || box->IsTouchingLeft()) ? 0.0f : kFriction;
+}
+
+void Arbiter::ApplyImpulse()
+{
+    if (m_first == nullptr || m_second == nullptr)
+        return;
+    RigidBody& first = *m_first;
+    RigidBody& second = *m_second;
+    const float friction = ChooseFriction();
+    for (int i = 0; i < m_contactCount; ++i)
+    {
+        Contact& c = m_data.contacts[i];
+        c.r1 = Offset(c.position, first);
+        c.r2 = Offset(c.position, second);
+
+        // A separating first contact ends the pass for this arbiter: the bodies are leaving.
+        const float vn = glm::dot(second.GetVelocity3() - first.GetVelocity3(), c.normal);
+        if (vn > 0.0f)
+            return;
+
+        float dPn = c.massNormal * (c.bias - vn);
+        const float pn = std::max(c.Pn + dPn, 0.0f);
+        dPn = pn - c.Pn;
+        c.Pn = pn;
+        ApplyPair(first, second, c.r1, c.r2, dPn * c.normal);
+
+        const float w1 = first.GetAngularVelocity();
+        const float w2 = second.GetAngularVelocity();
+        const glm::vec3 dv = second.GetVelocity3() + glm::vec3(-w2 * c.r2.y, w2 * c.r2.x, 0.0f) -
+                             first.GetVelocity3() - glm::vec3(-w1 * c.r1.y, w1 * c.r1.x, 0.0f);
+        glm::vec3 tangent = dv - c.normal * glm::dot(dv, c.normal);
+        const float tangentLength = glm::length(tangent);
+        if (tangentLength != 0.0f)
+            tangent /= tangentLength;
+
+        const float vt = glm::dot(dv, tangent);
+        const float limit = friction * c.Pn;
+        const float pt = std::clamp(c.Pt - c.massTangent * vt, -limit, limit);
+        const float dPt = pt - c.Pt;
+        c.Pt = pt;
+        ApplyPair(first, second, c.r1, c.r2, dPt * tangent);
+    }
+}

@@ -1,0 +1,57 @@
+// The contacts between two bodies and their resolution by sequential impulses.
+//
+// The pre-step computes each contact's effective masses and bias and applies the accumulated
+// impulses; each impulse pass then pushes the bodies apart along the contact normal and applies
+// friction along the sliding direction. Friction is off while a box touches a wall with both
+// corners of one side, so that a body slides down a wall at the rate of free fall.
+//
+// A pair of bodies that nothing can move (both inverse masses and inertias zero, for example a
+// moving tile resting on a static one) has no finite effective mass: its contacts receive no
+// impulse at all rather than an infinite or undefined one.
+#pragma once
+
+#include "Physics/CollisionData.h"
+
+class Collider;
+class RigidBody;
+
+class Arbiter
+{
+public:
+    // Fraction of the excess overlap removed per second, times the step rate.
+    static constexpr float kBiasFactor = 0.2f;
+    // Overlap left alone, in units, so resting contacts do not jitter.
+    static constexpr float kAllowedPenetration = 0.1f;
+    static constexpr float kFriction = 0.9f;
+
+    // No bodies, no contacts.
+    Arbiter() = default;
+    // Orders the two colliders by their bodies' sequence numbers (the first becomes A) and runs
+    // the narrow phase into the record.
+    Arbiter(Collider* x, Collider* y);
+    // From a filled record whose A and B belong to first and second, without the narrow phase.
+    Arbiter(RigidBody* first, RigidBody* second, const CollisionData& data);
+
+    // Builds this arbiter afresh for the pair, as the constructor does: zero accumulated impulses.
+    void Build(Collider* x, Collider* y);
+
+    void PreStep(float dt);
+    void ApplyImpulse();
+
+    RigidBody* GetFirstBody() const { return m_first; }
+    RigidBody* GetSecondBody() const { return m_second; }
+    CollisionData& GetData() { return m_data; }
+    const CollisionData& GetData() const { return m_data; }
+    int GetContactCount() const { return m_contactCount; }
+
+    // Whether the first collider may lie before the second: lower body sequence first.
+    static bool ComesFirst(const Collider& x, const Collider& y);
+
+private:
+    float ChooseFriction() const;
+
+    RigidBody* m_first = nullptr;
+    RigidBody* m_second = nullptr;
+    CollisionData m_data;
+    int m_contactCount = 0;
+};

@@ -1,0 +1,74 @@
+// A box-shaped collider placed by its owner's transform: centred on the owner's translation plus
+// an offset (the offset is not rotated), turned by the owner's rotation, sized by its own width
+// and height (the transform's scale is not used), and optionally fitted to the owner's skeleton.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "Physics/BoxGeometry.h"
+#include "Physics/Collider.h"
+
+class GameObject;
+
+class BoxCollider : public Collider
+{
+    COMPONENT_TYPE(BoxCollider)
+public:
+    // Fills the world vertices of the owner's skeleton (its bounding and mesh attachments);
+    // false when the owner has no skeleton to fit. The skeleton runtime installs one.
+    using SkeletonVertexSource = std::function<bool(const GameObject& owner, std::vector<glm::vec2>& vertices)>;
+
+    // The skeleton fit waits this many frames after a rebuild, so that the skeleton has posed.
+    static constexpr int kSkeletonFitDelayFrames = 5;
+    // A fitted "Player" or "Ghost" box sits this much lower than its skeleton's mean, in units.
+    static constexpr float kPlayerFitDrop = 9.0f;
+
+    // Width and height 1, group 1, mask 0.
+    BoxCollider();
+    // Group, mask, offset, width and height; four zero world vertices.
+    BoxCollider(const BoxCollider& other);
+
+    BaseComponent* Clone() const override;
+    // "BoxCollider Data" with the group "Scale" {Width, Height}.
+    PropertyGroup BuildPropertyGroup() override;
+    // Element "BoxCollider" with "Scale" (width, height) and "CollisionGroup"; no component name.
+    void Save(DataNode& node) const override;
+    // "Scale" and "CollisionGroup" by key, each kept when absent.
+    void Load(const DataNode& node) override;
+
+    // Box mass: for a body of kind 0 or -1 infinite; otherwise the area and moment of the
+    // corners taken about the box's centre, each coordinate scaled by width and height.
+    void ComputeMass(RigidBody& body) override;
+    void UpdateWorldShape(bool draw) override;
+    // Zeroes the shape, schedules the skeleton fit when the owner has a skeleton, then
+    // updates the shape and the body's mass.
+    void RebuildShape() override;
+
+    // Fits the box to skeleton world vertices: the box spans the vertices and the owner's own
+    // position, centred on the vertices' mean; the height too when fitHeight is set. An empty
+    // list, or a fit that would leave no width or no height, changes nothing and returns false.
+    bool FitToSkeleton(const std::vector<glm::vec2>& skeletonVertices, bool fitHeight);
+
+    float GetWidth() const { return m_width; }
+    void SetWidth(float width) { m_width = width; }
+    float GetHeight() const { return m_height; }
+    void SetHeight(float height) { m_height = height; }
+    const BoxGeometry& GetGeometry() const { return m_geometry; }
+    const glm::vec3* GetEdgeNormals() const { return m_geometry.normals; }
+
+    // The process's source of skeleton vertices; empty until the skeleton runtime installs one.
+    static void SetSkeletonVertexSource(SkeletonVertexSource source);
+
+private:
+    void ScheduleSkeletonFit();
+
+    float m_width = 1.0f;
+    float m_height = 1.0f;
+    BoxGeometry m_geometry;
+    // Lets a scheduled skeleton fit notice that this collider has gone meanwhile.
+    std::shared_ptr<char> m_fitToken;
+};

@@ -1,0 +1,158 @@
+// The base of every collision shape: a component that gives its object a shape in the physics
+// world, with the collision group and ignore mask that decide which pairs may touch, the
+// collision callbacks other components register on it, and the per-step corner bits that the
+// box-box test sets and gameplay reads as standing, touching a wall or touching the ceiling.
+//
+// Joining and leaving the world: Initialize announces the collider, and its box joins the broad
+// phase at the next event dispatch; Shutdown (or deletion) takes it out at once, together with
+// every arbiter it is part of, so that nothing in the world ever points at a collider that has
+// gone, whatever address a later collider reuses.
+//
+// Corner bits: bit i means corner i of a box touched the other box in a test of this step (see
+// BoxGeometry.h for the corner numbers). Each bit set is remembered with the collider whose test
+// set it, so that a pair whose callbacks refuse the contact withdraws its own bits and leaves
+// those of the other contacts standing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "Engine/BaseComponent.h"
+#include "Physics/AABB.h"
+#include "Physics/CollisionData.h"
+
+class PhysicsWorld;
+class RigidBody;
+class Transformation;
+
+class Collider : public BaseComponent
+{
+public:
+    enum ShapeKind : int
+    {
+        kShapeBox = 2,
+        kShapeCircle = 3,
+    };
+
+    static constexpr std::uint32_t kDefaultGroup = 1;
+    static constexpr std::uint32_t kDefaultMask = 0;
+
+    // Corner bits and the four corner queries (each true when all its corners are set).
+    static constexpr std::uint32_t kCornerBottomLeft = 1;
+    static constexpr std::uint32_t kCornerTopLeft = 2;
+    static constexpr std::uint32_t kCornerTopRight = 4;
+    static constexpr std::uint32_t kCornerBottomRight = 8;
+    static constexpr std::uint32_t kTouchingLeftBits = kCornerBottomLeft | kCornerTopLeft;     // 3
+    static constexpr std::uint32_t kTouchingTopBits = kCornerTopLeft | kCornerTopRight;        // 6
+    static constexpr std::uint32_t kGroundedBits = kCornerBottomLeft | kCornerBottomRight;     // 9
+    static constexpr std::uint32_t kTouchingRightBits = kCornerTopRight | kCornerBottomRight;  // 0xC
+
+    Collider(const ComponentTypeInfo& type, int shapeKind, std::uint32_t group = kDefaultGroup,
+             std::uint32_t mask = kDefaultMask);
+    // Kind, group, mask, offset and world vertices; no owner, body, callbacks or corner bits,
+    // centroid zero, identity rotation, not in any world.
+    Collider(const Collider& other);
+    Collider& operator=(const Collider&) = delete;
+    ~Collider() override;
+
+    // Links the body (creating a static one when the object has no "Default" body), announces
+    // the collider to the world and builds its shape and mass.
+    void Initialize() override;
+    // Leaves the world at once. Callbacks and the body link stay.
+    void Shutdown() override;
+
+    // Fills the body's mass data from the shape.
+    virtual void ComputeMass(RigidBody& body) = 0;
+    // Recomputes world vertices, centroid, rotation and bounding box from the owner's transform.
+    virtual void UpdateWorldShape(bool draw) = 0;
+    // Starts the shape afresh, then updates it and the body's mass.
+    virtual void RebuildShape() = 0;
+
+    // A component registers at most one callback; a second registration keeps the first.
+    void AddCollisionCallback(const BaseComponent* component, CollisionCallback callback);
+    void RemoveCollisionCallback(const BaseComponent* component);
+    // Runs every callback once, in registration order, even after one has said no; true when
+    // all agree (and when there are none).
+    bool RunCollisionCallbacks(CollisionData& data);
+    std::size_t GetCallbackCount() const;
+
+    bool IsTouchingRight() const { return (m_cornerBits & kTouchingRightBits) == kTouchingRightBits; }
+    bool IsGrounded() const { return (m_cornerBits & kGroundedBits) == kGroundedBits; }
+    bool IsTouchingTop() const { return (m_cornerBits & kTouchingTopBits) == kTouchingTopBits; }
+    bool IsTouchingLeft() const { return (m_cornerBits & kTouchingLeftBits) == kTouchingLeftBits; }
+    std::uint32_t GetCornerBits() const { return m_cornerBits; }
+    // ORs bits set by the test against source.
+    void AddCornerBits(const Collider* source, std::uint32_t bits);
+    // The collider's turn in a step: every bit goes.
+    void ClearCornerBits();
+    // Withdraws the bits that tests against source set, keeping the others.
+    void DropCornerBitsFrom(const Collider* source);
+
+    // Stores (cos, sin, -sin, cos) of the owner's rotation.
+    void UpdateRotation();
+
+    // Two colliders touch only when neither's mask holds all bits of the other's group.
+    static bool CanTouch(const Collider& a, const Collider& b);
+
+    int GetShapeKind() const { return m_shapeKind; }
+    bool IsBox() const { return m_shapeKind == kShapeBox; }
+    std::uint32_t GetCollisionGroup() const { return m_group; }
+    void SetCollisionGroup(std::uint32_t group) { m_group = group; }
+    std::uint32_t GetIgnoreMask() const { return m_mask; }
+    void SetIgnoreMask(std::uint32_t mask) { m_mask = mask; }
+    const glm::vec2& GetOffset() const { return m_offset; }
+    void SetOffset(const glm::vec2& offset) { m_offset = offset; }
+    const glm::vec3& GetCentroid() const { return m_centroid; }
+    const glm::vec4& GetRotation() const { return m_rotation; }
+    const std::vector<glm::vec3>& GetWorldVertices() const { return m_worldVertices; }
+    AABB& GetAABB() { return m_box; }
+    const AABB& GetAABB() const { return m_box; }
+    RigidBody* GetBody() const { return m_body; }
+    // The world the collider announced itself to; null outside Initialize .. Shutdown.
+    PhysicsWorld* GetWorld() const { return m_world; }
+
+protected:
+    // The owner's transform "Default" (cached while initialised); std::out_of_range when the
+    // owner has none.
+    Transformation& OwnerTransformation() const;
+    // The linked body, else the owner's "Default" body; null when there is neither.
+    RigidBody* FindBody() const;
+
+    AABB m_box;
+    int m_shapeKind;
+    std::uint32_t m_group;
+    std::uint32_t m_mask;
+    glm::vec2 m_offset{0.0f, 0.0f};
+    glm::vec3 m_centroid{0.0f, 0.0f, 0.0f};
+    glm::vec4 m_rotation{1.0f, 0.0f, -0.0f, 1.0f};
+    std::vector<glm::vec3> m_worldVertices;
+
+private:
+    struct CallbackEntry
+    {
+        const BaseComponent* component;  // null once removed during a run
+        std::shared_ptr<CollisionCallback> callback;
+    };
+    struct CornerSource
+    {
+        const Collider* source;
+        std::uint32_t bits;
+    };
+
+    void LeaveWorld();
+
+    std::vector<CallbackEntry> m_callbacks;
+    int m_runningCallbacks = 0;
+    RigidBody* m_body = nullptr;
+    PhysicsWorld* m_world = nullptr;
+    Transformation* m_transform = nullptr;
+    std::uint32_t m_cornerBits = 0;
+    std::vector<CornerSource> m_cornerSources;
+};

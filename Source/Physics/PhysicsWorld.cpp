@@ -1,0 +1,417 @@
+#include "Physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "Engine/EventSystem.h"
+#include "Engine/GameObject.h"
+#include "Physics/AABB.h"
+#include "Physics/Collider.h"
+#include "Physics/RigidBody.h"
+
+namespace
+{
+// Keeps the stepping flag true for the length of a step, also when a callback throws.
+struct SteppingGuard
+{
+    explicit SteppingGuard(bool& flag) : flag(flag) { flag = true; }
+    ~SteppingGuard() { flag = false; }
+    bool& flag;
+};
+
+bool IsInitialised(const Collider* collider)
+{
+    const GameObject* owner = collider != nullptr ? collider->GetOwner() : nullptr;
+    return owner != nullptr && owner->GetLifeState() == kLifeInitialized;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& list, const T* value)
+{
+    list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+{
+    m_colliderListener =
+        EventSystem<Collider*>::Subscribe([this](Collider* collider) { OnColliderJoining(collider); });
+    m_bodyListener = EventSystem<RigidBody*>::Subscribe([this](RigidBody* body) { OnBodyJoining(body); });
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    EventSystem<Collider*>::Unsubscribe(m_colliderListener);
+    EventSystem<RigidBody*>::Unsubscribe(m_bodyListener);
+}
+
+void PhysicsWorld::Update(float frameTime)
+{
+    if (frameTime != 0.0f)
+    {
+        Step(kFixedStep);
+        return;
+    }
+    ClearPairs();
+    m_arbiters.clear();
+}
+
+void PhysicsWorld::Clear()
+{
+    ClearPairs();
+    m_arbiters.clear();
+    m_broadPhase.Clear();
+    m_bodies.clear();
+    m_forceQueue.clear();
+    m_joiningColliders.clear();
+    m_joiningBodies.clear();
+}
+
+void PhysicsWorld::Step(float dt)
+{
+    SteppingGuard stepping(m_stepping);
+    ++m_stepCount;
+    ClearPairs();
+    RefitBroadPhase();
+    FindPairs();
+    DropArbitersNotMet();
+    CreateArbiters();
+    IntegrateVelocities(dt);
+    PreStepArbiters(dt);
+    SolveContacts(kSolverIterations);
+    ApplyCallbackForces(dt);
+    IntegratePositions(dt);
+}
+
+// Registration.
+
+void PhysicsWorld::AnnounceCollider(Collider* collider)
+{
+    if (std::find(m_joiningColliders.begin(), m_joiningColliders.end(), collider) == m_joiningColliders.end())
+        m_joiningColliders.push_back(collider);
+    EventSystem<Collider*>::Send(collider);
+}
+
+void PhysicsWorld::OnColliderJoining(Collider* collider)
+{
+    // Only a collider still waiting here joins: one that left before the dispatch, or an event
+    // meant for another world, is ignored without touching the pointer.
+    const auto waiting = std::find(m_joiningColliders.begin(), m_joiningColliders.end(), collider);
+    if (waiting == m_joiningColliders.end())
+        return;
+    m_joiningColliders.erase(waiting);
+    m_broadPhase.Add(&collider->GetAABB());
+}
+
+void PhysicsWorld::RemoveCollider(Collider* collider)
+{
+    EraseValue(m_joiningColliders, collider);
+    m_broadPhase.Remove(&collider->GetAABB());
+    DropArbitersWhere([collider](const Arbiter& arbiter) {
+        return arbiter.GetData().colliderA == collider || arbiter.GetData().colliderB == collider;
+    });
+}
+
+void PhysicsWorld::AnnounceBody(RigidBody* body)
+{
+    const bool known = std::find(m_bodies.begin(), m_bodies.end(), body) != m_bodies.end() ||
+                       std::find(m_joiningBodies.begin(), m_joiningBodies.end(), body) != m_joiningBodies.end();
+    if (known)
+        return;
+    m_joiningBodies.push_back(body);
+    EventSystem<RigidBody*>::Send(body);
+}
+
+void PhysicsWorld::OnBodyJoining(RigidBody* body)
+{
+    const auto waiting = std::find(m_joiningBodies.begin(), m_joiningBodies.end(), body);
+    if (waiting == m_joiningBodies.end())
+        return;
+    m_joiningBodies.erase(waiting);
+    m_bodies.push_back(body);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody* body)
+{
+    EraseValue(m_joiningBodies, body);
+    EraseValue(m_bodies, body);
+    m_forceQueue.erase(std::remove(m_forceQueue.begin(), m_forceQueue.end(), body), m_forceQueue.end());
+    DropArbitersWhere([body](const Arbiter& arbiter) {
+        return arbiter.GetFirstBody() == body || arbiter.GetSecondBody() == body;
+    });
+}
+
+template <class Predicate>
+void PhysicsWorld::DropArbitersWhere(Predicate predicate)
+{
+    for (auto entry = m_arbiters.begin(); entry != m_arbiters.end();)
+    {
+        if (!predicate(entry->second.arbiter))
+        {
+            ++entry;
+        }
+        else if (m_stepping)
+        {
+            // The solver may be walking the map: mark now, erase after its pass.
+            entry->second.removed = true;
+            ++entry;
+        }
+        else
+        {
+            entry = m_arbiters.erase(entry);
+        }
+    }
+}
+
+void PhysicsWorld::EraseRemovedArbiters()
+{
+    for (auto entry = m_arbiters.begin(); entry != m_arbiters.end();)
+        entry = entry->second.removed ? m_arbiters.erase(entry) : std::next(entry);
+}
+
+// Queries.
+
+PhysicsWorld::ArbiterKey PhysicsWorld::KeyOf(const RigidBody& x, const RigidBody& y)
+{
+    return x.GetSequence() <= y.GetSequence() ? ArbiterKey(x.GetSequence(), y.GetSequence())
+                                              : ArbiterKey(y.GetSequence(), x.GetSequence());
+}
+
+std::size_t PhysicsWorld::GetArbiterCount() const
+{
+    return static_cast<std::size_t>(std::count_if(m_arbiters.begin(), m_arbiters.end(),
+                                                  [](const auto& entry) { return !entry.second.removed; }));
+}
+
+const Arbiter* PhysicsWorld::FindArbiter(const RigidBody& x, const RigidBody& y) const
+{
+    const auto found = m_arbiters.find(KeyOf(x, y));
+    return found != m_arbiters.end() && !found->second.removed ? &found->second.arbiter : nullptr;
+}
+
+std::size_t PhysicsWorld::GetPairCount() const
+{
+    std::size_t count = 0;
+    for (std::uint32_t searching : m_searchers)
+        count += m_candidates[searching].size();
+    return count;
+}
+
+// The stages of a step.
+
+void PhysicsWorld::ClearPairs()
+{
+    for (std::uint32_t searching : m_searchers)
+        m_candidates[searching].clear();
+    m_searchers.clear();
+}
+
+void PhysicsWorld::RefitBroadPhase()
+{
+    // Only simulated shapes move by themselves; static ones are refreshed when a box test or
+    // other code updates them.
+    for (AABB* box : m_broadPhase.GetBoxes())
+    {
+        Collider* const collider = box->GetCollider();
+        const RigidBody* const body = collider->GetBody();
+        if (body != nullptr && body->GetPhysType() != kPhysStatic && !collider->IsOwnerShutDown())
+            collider->UpdateWorldShape(true);
+    }
+    m_broadPhase.Rebuild();
+}
+
+void PhysicsWorld::FindPairs()
+{
+    const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    if (m_candidates.size() < boxes.size())
+        m_candidates.resize(boxes.size());
+    m_searched.assign(boxes.size(), 0);
+
+    for (std::uint32_t searching = 0; searching < boxes.size(); ++searching)
+    {
+        Collider* const collider = boxes[searching]->GetCollider();
+        if (collider->IsOwnerShutDown())
+            continue;
+        // Each collider's bits start afresh at its turn; tests after it set them again.
+        collider->ClearCornerBits();
+        const RigidBody* const body = collider->GetBody();
+        if (body == nullptr || body->GetPhysType() == kPhysStatic)
+            continue;
+        m_searched[searching] = 1;
+        m_searchers.push_back(searching);
+        m_broadPhase.QueryBox(*boxes[searching], m_found);
+        for (std::uint32_t candidate : m_found)
+        {
+            if (UpdatePairs(searching, candidate))
+                m_candidates[searching].push_back(candidate);
+        }
+    }
+}
+
+bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
+{
+    if (searching == candidate)
+        return false;
+    const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    Collider* const searchingCollider = boxes[searching]->GetCollider();
+    Collider* const candidateCollider = boxes[candidate]->GetCollider();
+    RigidBody* const searchingBody = searchingCollider->GetBody();
+    RigidBody* const candidateBody = candidateCollider->GetBody();
+    // Two shapes of one body never collide with each other.
+    if (candidateBody == nullptr || candidateBody == searchingBody)
+        return false;
+
+    const auto stored = m_arbiters.find(KeyOf(*searchingBody, *candidateBody));
+    if (!Collider::CanTouch(*searchingCollider, *candidateCollider))
+    {
+        // Colliders that have come to ignore each other keep no contact either.
+        if (stored != m_arbiters.end())
+            m_arbiters.erase(stored);
+        return false;
+    }
+    const std::vector<std::uint32_t>& otherSide = m_candidates[candidate];
+    if (std::find(otherSide.begin(), otherSide.end(), searching) != otherSide.end())
+        return false;
+    if (stored != m_arbiters.end())
+    {
+        // An existing contact is rebuilt with fresh impulses, or dropped once the shapes part.
+        stored->second.arbiter.Build(searchingCollider, candidateCollider);
+        if (stored->second.arbiter.GetContactCount() == 0)
+        {
+            m_arbiters.erase(stored);
+            return false;
+        }
+        stored->second.metInStep = m_stepCount;
+        stored->second.removed = false;
+    }
+    return true;
+}
+
+void PhysicsWorld::DropArbitersNotMet()
+{
+    // An arbiter of a searching box that its search did not meet belongs to boxes that no longer
+    // overlap at all: their rebuilt contact would be empty, so it goes, as the rebuild would
+    // have removed it.
+    auto searched = [this](const Collider* collider) {
+        const int slot = collider != nullptr ? collider->GetAABB().GetListSlot() : AABB::kNotListed;
+        return slot != AABB::kNotListed && static_cast<std::size_t>(slot) < m_searched.size() && m_searched[slot];
+    };
+    for (auto entry = m_arbiters.begin(); entry != m_arbiters.end();)
+    {
+        const CollisionData& data = entry->second.arbiter.GetData();
+        const bool stale = entry->second.metInStep != m_stepCount && (searched(data.colliderA) || searched(data.colliderB));
+        entry = stale ? m_arbiters.erase(entry) : std::next(entry);
+    }
+}
+
+void PhysicsWorld::CreateArbiters()
+{
+    const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    for (std::uint32_t searching : m_searchers)
+    {
+        Collider* const searchingCollider = boxes[searching]->GetCollider();
+        for (std::uint32_t candidate : m_candidates[searching])
+        {
+            Collider* const candidateCollider = boxes[candidate]->GetCollider();
+            const ArbiterKey key = KeyOf(*searchingCollider->GetBody(), *candidateCollider->GetBody());
+            const auto inserted = m_arbiters.try_emplace(key);
+            if (inserted.second)
+            {
+                ArbiterEntry& entry = inserted.first->second;
+                entry.arbiter.Build(searchingCollider, candidateCollider);
+                entry.metInStep = m_stepCount;
+                if (entry.arbiter.GetContactCount() == 0)
+                    m_arbiters.erase(inserted.first);
+            }
+            if (searchingCollider->IsBox())
+                searchingCollider->GetAABB().RefitFromVertices();
+        }
+    }
+}
+
+void PhysicsWorld::IntegrateVelocities(float dt)
+{
+    for (RigidBody* body : m_bodies)
+    {
+        if (!body->IsOwnerShutDown() && body->GetPhysType() != kPhysStatic)
+            body->IntegrateVelocity(dt, m_gravity);
+    }
+}
+
+void PhysicsWorld::PreStepArbiters(float dt)
+{
+    for (auto& entry : m_arbiters)
+        entry.second.arbiter.PreStep(dt);
+}
+
+void PhysicsWorld::SolveContacts(int iterations)
+{
+    // The callback pass: both sides are asked, and only an accepted contact gets its impulse.
+    // Callbacks may destroy objects; their arbiters are only marked here.
+    for (auto& entry : m_arbiters)
+    {
+        if (entry.second.removed)
+            continue;
+        Arbiter& arbiter = entry.second.arbiter;
+        CollisionData& data = arbiter.GetData();
+        if (!IsInitialised(data.colliderA) || !IsInitialised(data.colliderB))
+        {
+            entry.second.removed = true;
+            continue;
+        }
+        if (!Collider::CanTouch(*data.colliderA, *data.colliderB))
+            continue;
+        const bool acceptedByA = data.colliderA->RunCollisionCallbacks(data);
+        const bool acceptedByB = data.colliderB->RunCollisionCallbacks(data);
+        if (entry.second.removed)
+            continue;
+        if (acceptedByA && acceptedByB)
+        {
+            for (RigidBody* body : {arbiter.GetFirstBody(), arbiter.GetSecondBody()})
+            {
+                if (body != nullptr && body->GetForce() != glm::vec3(0.0f))
+                    m_forceQueue.push_back(body);
+            }
+            arbiter.ApplyImpulse();
+        }
+        else
+        {
+            // A refused contact takes back only the corner bits it set itself.
+            data.colliderA->DropCornerBitsFrom(data.colliderB);
+            data.colliderB->DropCornerBitsFrom(data.colliderA);
+            entry.second.removed = true;
+        }
+    }
+    EraseRemovedArbiters();
+
+    for (int i = 0; i < iterations; ++i)
+    {
+        for (auto& entry : m_arbiters)
+        {
+            Arbiter& arbiter = entry.second.arbiter;
+            const CollisionData& data = arbiter.GetData();
+            if (Collider::CanTouch(*data.colliderA, *data.colliderB) && arbiter.GetFirstBody() != nullptr &&
+                arbiter.GetSecondBody() != nullptr)
+                arbiter.ApplyImpulse();
+        }
+    }
+}
+
+void PhysicsWorld::ApplyCallbackForces(float dt)
+{
+    // Forces that callbacks added act in the same step, after the solver, without gravity.
+    while (!m_forceQueue.empty())
+    {
+        RigidBody* const body = m_forceQueue.back();
+        m_forceQueue.pop_back();
+        body->IntegrateVelocity(dt, glm::vec3(0.0f));
+    }
+}
+
+void PhysicsWorld::IntegratePositions(float dt)
+{
+    for (RigidBody* body : m_bodies)
+    {
+        if (body->GetPhysType() != kPhysStatic)
+            body->IntegratePosition(dt);
+    }
+}

@@ -1,0 +1,14 @@
+// One object a ray met and the points where the ray crosses its collider's outline, nearest first.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+class GameObject;
+
+struct RayHit
+{
+    GameObject* object = nullptr;
+    std::vector<glm::vec3> points;
+};

@@ -1,0 +1,53 @@
+// A synthetic level for the frame history: 250 static tiles (transform, sprite, box collider) and
+// 50 moving objects (transform, sprite, box collider, body) whose positions and velocities change
+// every frame. The benchmark records 1800 snapshots of it; tests can record a few.
+//
+// The objects are built directly, never initialised, so nothing reaches the graphics system or
+// the physics world. Collider and body are stand-ins of the physics components' state size; the
+// sprite is the game's SpriteComponent when the frame history knows how to compare it, else a
+// stand-in of its state size (see UsesGameSprites).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+class GameObject;
+
+namespace Scenes
+{
+class SnapshotScene
+{
+public:
+    static constexpr int kTileCount = 250;
+    static constexpr int kMoverCount = 50;
+
+    SnapshotScene();
+    ~SnapshotScene();
+    SnapshotScene(const SnapshotScene&) = delete;
+    SnapshotScene& operator=(const SnapshotScene&) = delete;
+
+    // Every object, in the order a frame records them.
+    const std::vector<GameObject*>& GetObjects() const { return m_order; }
+    const std::vector<GameObject*>& GetMovers() const { return m_movers; }
+    // Puts every mover where it is at the given frame (its position and velocity).
+    void Step(int frame);
+    // Where mover m stands at the given frame.
+    static glm::vec2 MoverPosition(int mover, int frame);
+    static glm::vec2 MoverVelocity(int mover, int frame);
+    // The velocity a mover's body holds.
+    static glm::vec2 BodyVelocity(const GameObject& mover);
+
+    bool UsesGameSprites() const { return m_gameSprites; }
+    // The class names of the sprite, collider and body components in use, with their sizes.
+    std::string DescribeComponents() const;
+
+private:
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<GameObject*> m_order;
+    std::vector<GameObject*> m_movers;
+    bool m_gameSprites;
+};
+}  // namespace Scenes
