@@ -26,9 +26,11 @@ fi
 # Mesa's software rasteriser provides OpenGL 3.3 core.
 export LIBGL_ALWAYS_SOFTWARE=1
 
+# Every suite runs even when an earlier one fails; the script fails if any did.
+FAILED=""
 run_suite() {
   local dir=$1; shift
-  ctest --test-dir "$dir" --output-on-failure -j"$JOBS" --timeout 300 "$@"
+  ctest --test-dir "$dir" --output-on-failure -j"$JOBS" --timeout 300 "$@" || FAILED="$FAILED $dir"
 }
 
 echo "== plain build =="
@@ -49,3 +51,8 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DORBRISK_SANITIZE=thread -DOR
 cmake --build build-tsan -j"$JOBS"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/Tests/Sanitizers/tsan.supp" \
   run_suite build-tsan -L tsan
+
+if [ -n "$FAILED" ]; then
+  echo "Failing suites:$FAILED" >&2
+  exit 1
+fi

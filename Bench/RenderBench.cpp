@@ -49,10 +49,16 @@ double MeasureRender(GraphicsSystem& graphics, int frames)
     return elapsed.count() / frames;
 }
 
-bool SaveFrontBuffer(const std::string& path, int width, int height)
+// One whole engine frame whose drawing is kept in the back buffer and saved before the swap.
+bool SaveFrame(Engine& engine, const std::string& path, int width, int height)
 {
+    if (!engine.IsRunning())
+        return false;
+    engine.Update();
+    engine.GetGraphicsSystem().Render();
+    glFinish();
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run bottom up; the picture is opaque whatever the window's alpha.
@@ -80,7 +86,6 @@ int main(int argc, char** argv)
     const double plain = MeasureRender(graphics, kMeasuredFrames);
     graphics.SetBloomEnabled(true);
     const double bloom = MeasureRender(graphics, kMeasuredFrames);
-    // The last frames through the whole engine: world, bloom, HUD and GUI text.
     RunFrames(*engine, kWarmUpFrames);
     std::printf("RenderBench %ux%u: %.2f ms per frame without bloom, %.2f ms with bloom\n", width, height, plain,
                 bloom);
@@ -88,7 +93,7 @@ int main(int argc, char** argv)
     int status = 0;
     if (!screenshot.empty())
     {
-        if (SaveFrontBuffer(screenshot, static_cast<int>(width), static_cast<int>(height)))
+        if (SaveFrame(*engine, screenshot, static_cast<int>(width), static_cast<int>(height)))
             std::printf("screenshot written to %s\n", screenshot.c_str());
         else
             status = 1;

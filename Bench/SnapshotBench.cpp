@@ -62,8 +62,10 @@ bool RestoresExactly(const FrameDeque& history, Scenes::SnapshotScene& scene, in
     for (int m = 0; m < static_cast<int>(movers.size()); ++m)
     {
         const glm::vec3 translation = movers[m]->GetComponent<TransformComponent>()->GetTranslation();
-        if (glm::vec2(translation) != Scenes::SnapshotScene::MoverPosition(m, recordedAt) ||
-            Scenes::SnapshotScene::BodyVelocity(*movers[m]) != Scenes::SnapshotScene::MoverVelocity(m, recordedAt))
+        if (glm::vec2(translation) != Scenes::SnapshotScene::MoverPosition(m, recordedAt))
+            return false;
+        if (scene.BodiesRestoreVelocity() &&
+            scene.BodyVelocity(*movers[m]) != Scenes::SnapshotScene::MoverVelocity(m, recordedAt))
             return false;
     }
     return true;

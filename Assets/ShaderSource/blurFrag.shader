@@ -11,12 +11,15 @@ uniform float UVsMultiplier;
 uniform bool horizontal;
 
 const float kWeights[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+// Taps two texels apart: a wider glow for the same number of samples (the linear filter blends
+// the texels in between).
+const float kTapSpacing = 2.0;
 
 void main()
 {
     vec2 uv = TexCoord * UVsMultiplier;
     vec2 texel = 1.0 / vec2(textureSize(image, 0));
-    vec2 step = horizontal ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
+    vec2 step = (horizontal ? vec2(texel.x, 0.0) : vec2(0.0, texel.y)) * kTapSpacing;
     vec4 sum = texture(image, uv) * kWeights[0];
     for (int i = 1; i < 5; ++i)
     {

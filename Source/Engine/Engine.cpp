@@ -17,6 +17,7 @@
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
+#include "Audio/SoundManager.h"
 #include "Engine/ActionSystem.h"
 #include "Engine/ArchetypeFiles.h"
 #include "Engine/BaseComponent.h"
@@ -162,7 +163,7 @@ public:
 
     void UpdateGraphics() override { m_engine.GetGraphicsSystem().Update(); }
 
-    void UpdateSound() override {}
+    void UpdateSound() override { SoundManager::Update(); }
 
     void Render() override
     {
@@ -204,6 +205,7 @@ Engine::~Engine()
     // state while every system is still there.
     m_->gameStateManager.reset();
     DeleteArchetypeTable(m_->archetypes);
+    SoundManager::Shutdown();
     if (m_->guiReady)
     {
         ImGui_ImplOpenGL3_Shutdown();
@@ -274,6 +276,9 @@ void Engine::Init(GameState* firstState)
     LoadArchetypeTable(m_->archetypes);
 
     StartGameStates(first.release());
+
+    // The sound system with its channels and the "Global" banks, subscribed to sound events.
+    SoundManager::Initialize();
 
     m_->totalTime = 0.0f;
 }

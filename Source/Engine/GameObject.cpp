@@ -215,8 +215,8 @@ void GameObject::Initialize()
         const std::vector<BaseComponent*> components = SnapshotComponents();
         for (BaseComponent* component : components)
         {
-            // A component's Initialize may remove a sibling; never touch one that is gone.
-            if (component->GetLifeState() == kLifeInitialized || !StillHolds(component))
+            // A component's Initialize may remove a sibling: test membership before touching it.
+            if (!StillHolds(component) || component->GetLifeState() == kLifeInitialized)
                 continue;
             component->SetLifeState(kLifeInitialized);
             component->Initialize();
@@ -231,7 +231,7 @@ void GameObject::Shutdown()
     const std::vector<BaseComponent*> components = SnapshotComponents();
     for (BaseComponent* component : components)
     {
-        if (component->GetLifeState() == kLifeShutDown || !StillHolds(component))
+        if (!StillHolds(component) || component->GetLifeState() == kLifeShutDown)
             continue;
         component->Shutdown();
         component->SetLifeState(kLifeShutDown);

@@ -11,7 +11,6 @@
 
 class DataNode;
 class GameObject;
-class GameObjectManager;
 class Transformation;
 
 // The current state's object manager; null while there is no engine, manager or state.

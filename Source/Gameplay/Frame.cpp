@@ -56,43 +56,63 @@ private:
     std::unordered_map<const GameObject*, std::size_t> m_index;  // lookup only, never walked
 };
 
-bool SameState(const BaseComponent& live, const ComponentSnapshot& recorded)
+bool SameComponent(const BaseComponent& live, const BaseComponent& clone)
 {
-    const BaseComponent& clone = recorded.GetClone();
-    if (&live.GetTypeInfo() != &clone.GetTypeInfo() || live.GetName() != clone.GetName())
-        return false;
-    const ComponentSnapshot::SameStateTest test = ComponentSnapshot::FindSameStateTest(live.GetTypeName());
-    return test != nullptr && test(live, clone);
+    return &live.GetTypeInfo() == &clone.GetTypeInfo() && live.GetName() == clone.GetName();
 }
 
-// The object's recorded components, sharing what is unchanged since before.
+// The old snapshot of the component, looked for at its old position first (the usual case), then
+// anywhere in the old list (the object's tables changed); null when there is none.
+const ComponentSnapshot* FindOld(const BaseComponent& live, const ObjectSnapshot::ComponentList& old, std::size_t position)
+{
+    if (position < old.size() && SameComponent(live, old[position].GetClone()))
+        return &old[position];
+    for (const ComponentSnapshot& candidate : old)
+    {
+        if (SameComponent(live, candidate.GetClone()))
+            return &candidate;
+    }
+    return nullptr;
+}
+
+bool Unchanged(const BaseComponent& live, const ComponentSnapshot* recorded)
+{
+    if (recorded == nullptr)
+        return false;
+    const ComponentSnapshot::SameStateTest test = ComponentSnapshot::FindSameStateTest(live.GetTypeName());
+    return test != nullptr && test(live, recorded->GetClone());
+}
+
+// The object's recorded components, sharing what is unchanged since before: the whole old list
+// when every component matches it one for one, else a new list that still shares the clones of
+// unchanged components.
 std::shared_ptr<const ObjectSnapshot::ComponentList> RecordComponents(const GameObject& object,
                                                                       const ObjectSnapshot* before)
 {
-    const ObjectSnapshot::ComponentList* const old = before != nullptr ? &before->GetComponents() : nullptr;
-    // Stays null while every component so far matches the old list one for one.
+    static const ObjectSnapshot::ComponentList kNone;
+    const ObjectSnapshot::ComponentList& old = before != nullptr ? before->GetComponents() : kNone;
+    // Stays null while every component so far is the unchanged one at the same old position.
     std::shared_ptr<ObjectSnapshot::ComponentList> fresh;
     std::size_t count = 0;
     for (const BaseComponent* component : object.Components())
     {
         if (component->GetTypeName() == kParticleTypeName)
             continue;
-        const bool unchanged = old != nullptr && count < old->size() && SameState(*component, (*old)[count]);
-        if (unchanged && fresh == nullptr)
+        const ComponentSnapshot* recorded = FindOld(*component, old, count);
+        const bool unchanged = Unchanged(*component, recorded);
+        if (fresh == nullptr && unchanged && count < old.size() && recorded == &old[count])
         {
             ++count;
             continue;
         }
         if (fresh == nullptr)
         {
-            fresh = std::make_shared<ObjectSnapshot::ComponentList>();
+            fresh = std::make_shared<ObjectSnapshot::ComponentList>(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count));
             fresh->reserve(object.GetComponentCount());
-            if (old != nullptr)
-                fresh->insert(fresh->end(), old->begin(), old->begin() + static_cast<std::ptrdiff_t>(count));
         }
         if (unchanged)
         {
-            fresh->push_back((*old)[count]);
+            fresh->push_back(*recorded);
         }
         else
         {
@@ -104,16 +124,12 @@ std::shared_ptr<const ObjectSnapshot::ComponentList> RecordComponents(const Game
         }
         ++count;
     }
-    if (fresh == nullptr && old != nullptr && count == old->size())
+    if (fresh != nullptr)
+        return fresh;
+    if (before != nullptr && count == old.size())
         return before->GetSharedComponents();
-    if (fresh == nullptr)
-    {
-        // Fewer components than before, all of them unchanged: a list of its own.
-        fresh = std::make_shared<ObjectSnapshot::ComponentList>(
-            old != nullptr ? ObjectSnapshot::ComponentList(old->begin(), old->begin() + static_cast<std::ptrdiff_t>(count))
-                           : ObjectSnapshot::ComponentList());
-    }
-    return fresh;
+    // Fewer components than before, all of them unchanged.
+    return std::make_shared<ObjectSnapshot::ComponentList>(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count));
 }
 }  // namespace
 

@@ -48,11 +48,19 @@ void LevelTimer::Draw() const
 {
     if (!IsGuiFrameOpen())
         return;
+    // The box is 90 pixels wide unless the font needs more for "00:00", which would otherwise
+    // be cut off; it grows around the window's middle.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float needed = kTextIndent + ImGui::CalcTextSize("00:00").x + 2.0f * style.WindowPadding.x;
+    const float width = needed > kBoxWidth ? needed : kBoxWidth;
     const float windowWidth = static_cast<float>(GetEngine()->GetWindowSize().first);
-    ImGui::SetNextWindowPos(ImVec2(windowWidth * 0.5f - kBoxHalfWidth, kBoxTop), ImGuiCond_Once);
-    ImGui::SetNextWindowSize(ImVec2(kBoxWidth, kBoxHeight), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(windowWidth * 0.5f - kBoxHalfWidth * (width / kBoxWidth), kBoxTop), ImGuiCond_Once);
+    ImGui::SetNextWindowSize(ImVec2(width, kBoxHeight), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.0f);
+    // A bare box: this GUI version draws a window border unless told not to.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::Begin(kWindowTitle, nullptr, kBoxFlags);
+    ImGui::PopStyleVar();
     ImGui::Indent(kTextIndent);
     ImGui::TextUnformatted(FormatTime(m_remaining).c_str());
     ImGui::End();

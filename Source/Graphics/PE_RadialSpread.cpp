@@ -6,15 +6,17 @@
 #include <string>
 
 #include "Engine/DataNode.h"
+#include "Engine/Engine.h"
+#include "Physics/PhysicsWorld.h"
 #include "Graphics/Curves.h"
 
 namespace
 {
 // Degrees to radians, as the effect's data has always been converted.
 constexpr float kRadiansPerDegree = 0.017453292f;
-// The world's downward pull in units per second squared (the physics world's default), which
-// particles with gravity on fall by, scaled by their weight.
-constexpr float kWorldGravityY = -750.0f;
+// The pull particles fall by without an engine (tests of the effect alone): the physics
+// world's default, in units per second squared.
+constexpr float kDefaultGravityY = -750.0f;
 // Dead particles go back to the pool once this many are waiting (or when none is live), so
 // the linear search of a release is paid rarely.
 constexpr std::size_t kReleaseBatchSize = 75;
@@ -65,6 +67,13 @@ const ScalarKey kScalarKeys[] = {
     {"min_particle_end_size", &Settings::minEndSize, nullptr},
     {"max_particle_end_size", &Settings::maxEndSize, nullptr},
 };
+
+// The physics world's vertical gravity; particles with gravity on fall by it, times their weight.
+float WorldGravityY()
+{
+    Engine* engine = GetEngine();
+    return engine != nullptr ? engine->GetPhysicsWorld().GetGravity().y : kDefaultGravityY;
+}
 
 std::string Describe(float value)
 {
@@ -191,7 +200,7 @@ void PE_RadialSpread::Emit(float dt)
     if (m_pool == nullptr || count == 0)
         return;
     auto first = m_pool->Acquire(count, m_live);
-    const glm::vec2 gravity = m_settings.gravityOn ? glm::vec2(0.0f, kWorldGravityY) : glm::vec2(0.0f, 0.0f);
+    const glm::vec2 gravity = m_settings.gravityOn ? glm::vec2(0.0f, WorldGravityY()) : glm::vec2(0.0f, 0.0f);
     for (auto it = first; it != m_live.end(); ++it)
         if ((*it)->IsFree())
             InitializeParticle(**it, gravity);

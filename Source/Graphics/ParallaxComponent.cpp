@@ -160,6 +160,37 @@ TransformComponent* ParallaxComponent::AddTile(const std::string& name, const gl
     return tile;
 }
 
+bool ParallaxComponent::IsBuiltAsSet() const
+{
+    GameObject* owner = GetOwner();
+    if (m_layers.size() != m_layerCount || m_builtSecondScenery != m_secondScenery ||
+        (m_foreground.first != nullptr) != m_hasForeground)
+        return false;
+    for (unsigned i = 1; i <= m_layerCount; ++i)
+    {
+        const std::string base = LayerBaseName(i, m_secondScenery);
+        for (const auto& [end, tile] : {std::make_pair(".0", m_layers[i - 1].first),
+                                        std::make_pair(".1", m_layers[i - 1].second)})
+        {
+            if (!owner->HasComponent<TransformComponent>(base + end) ||
+                owner->GetComponent<TransformComponent>(base + end) != tile)
+                return false;
+        }
+    }
+    return true;
+}
+
+void ParallaxComponent::PlaceTiles()
+{
+    const glm::vec2 tile = GetTileSize();
+    const glm::vec2 origin(m_ownerTransform->GetTranslation().x, m_ownerTransform->GetTranslation().y);
+    for (const auto& [first, second] : m_layers)
+    {
+        first->SetTranslation(origin);
+        second->SetTranslation(origin + glm::vec2(tile.x, 0.0f));
+    }
+}
+
 void ParallaxComponent::Initialize()
 {
     CheckLayerCount(m_layerCount);
@@ -168,6 +199,13 @@ void ParallaxComponent::Initialize()
     if (owner == nullptr || !owner->HasComponent<TransformComponent>("Default"))
         return;
     m_ownerTransform = owner->GetComponent<TransformComponent>("Default");
+    // A reactivated backdrop keeps its tiles and starts them over: adding components while a
+    // shut-down object comes back would shut it down again.
+    if (IsBuiltAsSet())
+    {
+        PlaceTiles();
+        return;
+    }
     RemoveTiles();
 
     const glm::vec2 tile = GetTileSize();
@@ -198,6 +236,7 @@ void ParallaxComponent::Initialize()
         m_foreground.second =
             AddTile(kForegroundNames[1], {tile.x, origin.y}, kForegroundNames[1], kForegroundRenderLayer);
     }
+    m_builtSecondScenery = m_secondScenery;
 }
 
 void ParallaxComponent::Leapfrog(TransformComponent& first, TransformComponent& second, float cameraX)

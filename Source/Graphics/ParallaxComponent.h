@@ -49,8 +49,8 @@ public:
     // Layer count, foreground and scenery.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
     PropertyGroup BuildPropertyGroup() override;
-    // Builds the background and the tiles (replacing those of an earlier Initialize); a layer
-    // count above kMaxLayers raises BadLayerCount.
+    // Builds the background and the tiles; a reactivated backdrop whose layout did not change
+    // keeps its tiles and places them anew. A layer count above kMaxLayers raises BadLayerCount.
     void Initialize() override;
     void Update(float* dt) override;
     void ApplyEditorChanges() override;
@@ -73,6 +73,10 @@ public:
 
 private:
     static void CheckLayerCount(unsigned count);
+    // Whether the tiles of the current layout are still the owner's.
+    bool IsBuiltAsSet() const;
+    // The tiles back at the owner's position, the second one to the right.
+    void PlaceTiles();
     void RemoveTiles();
     TransformComponent* AddTile(const std::string& name, const glm::vec2& position, const std::string& texture,
                                 int renderLayer);
@@ -84,6 +88,7 @@ private:
     unsigned m_layerCount = kMaxLayers;
     bool m_hasForeground = false;
     bool m_secondScenery = false;
+    bool m_builtSecondScenery = false;
     glm::vec2 m_lastCamera{0.0f, 0.0f};
     // The owner's scale before the first build, which every build multiplies by the tile size.
     glm::vec2 m_ownerBaseScale{0.0f, 0.0f};

@@ -37,7 +37,9 @@ void ParticleEffect::TurnOn()
 
 void ParticleEffect::TurnOff()
 {
+    // Off also ends a freeze, so a frozen effect's particles go at the next update.
     m_emitting = false;
+    m_frozen = false;
 }
 
 void ParticleEffect::Restart()

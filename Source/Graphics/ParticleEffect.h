@@ -36,7 +36,7 @@ public:
 
     // Emitting, not frozen.
     virtual void TurnOn();
-    // Off: the particles are cleared at the next update.
+    // Off (neither emitting nor frozen): the particles are cleared at the next update.
     virtual void TurnOff();
     // At the next update: clear, rewind the spawner and take the start-up emitting state.
     virtual void Restart();

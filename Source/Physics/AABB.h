@@ -5,10 +5,9 @@
 // touch still intersect, which is how a box resting exactly on another finds its support.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 class Collider;
 

@@ -1,9 +1,8 @@
 #include "Physics/Arbiter.h"
 
 #include <algorithm>
-#include <limits>
-
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "Engine/Transformation.h"
 #include "Physics/Collider.h"
@@ -39,7 +38,8 @@ float Cross(const glm::vec3& r, const glm::vec3& p)
 
 // Impulse P applied at the two offsets: the first body gets -P, the second +P. Only bodies of
 // kind 1 turn.
-void ApplyPair(RigidBody& first, RigidBody& second, const glm::vec3& r1, const glm::vec3& r2, const glm::vec3& p)
+void ApplyPair(RigidBody& first, RigidBody& second, const glm::vec3& r1, const glm::vec3& r2,
+               const glm::vec3& p)
 {
     first.SetVelocity3(first.GetVelocity3() - first.GetInverseMass() * p);
     if (first.GetPhysType() == kPhysRotating)
@@ -97,7 +97,8 @@ void Arbiter::PreStep(float dt)
         const glm::vec3 tangent(c.normal.y, -c.normal.x, 0.0f);
         const float r1t = glm::dot(c.r1, tangent);
         const float r2t = glm::dot(c.r2, tangent);
-        const float kTangent = inverseMasses + first.GetInverseInertia() * (glm::dot(c.r1, c.r1) - r1t * r1t) +
+        const float kTangent = inverseMasses +
+                               first.GetInverseInertia() * (glm::dot(c.r1, c.r1) - r1t * r1t) +
                                second.GetInverseInertia() * (glm::dot(c.r2, c.r2) - r2t * r2t);
         c.massTangent = EffectiveMass(kTangent);
 

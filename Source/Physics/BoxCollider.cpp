@@ -1,14 +1,14 @@
 #include "Physics/BoxCollider.h"
 
 #include <cmath>
-#include <limits>
-
 #include <glm/common.hpp>
+#include <limits>
 
 #include "Engine/ActionSystem.h"
 #include "Engine/DataNode.h"
 #include "Engine/Engine.h"
 #include "Engine/GameObject.h"
+#include "Engine/SpineObject/C_SpineAnimation.h"
 #include "Engine/Transformation.h"
 #include "Physics/RigidBody.h"
 
@@ -18,18 +18,9 @@ namespace
 constexpr float kInertiaDivisor = 24.0f;
 // Editor range of the box's sides, in units.
 constexpr float kEditorMinimumSide = 64.0f;
-const char* const kSkeletonTypeName = "class C_SpineAnimation";
 const char* const kPlayerArchetype = "Player";
 const char* const kGhostName = "Ghost";
-
-BoxCollider::SkeletonVertexSource& SkeletonSource()
-{
-    static BoxCollider::SkeletonVertexSource source;
-    return source;
-}
 }  // namespace
-
-GenerateClassData(BoxCollider)
 
 BoxCollider::BoxCollider() : Collider(TypeInfo(), kShapeBox)
 {
@@ -40,8 +31,7 @@ BoxCollider::BoxCollider(const BoxCollider& other)
     : Collider(other), m_width(other.m_width), m_height(other.m_height)
 {
     m_worldVertices.assign(BoxGeometry::kCorners, glm::vec3(0.0f));
-    for (int i = 0; i < BoxGeometry::kCorners; ++i)
-        m_geometry.normals[i] = other.m_geometry.normals[i];
+    for (int i = 0; i < BoxGeometry::kCorners; ++i) m_geometry.normals[i] = other.m_geometry.normals[i];
 }
 
 BaseComponent* BoxCollider::Clone() const
@@ -54,7 +44,8 @@ PropertyGroup BoxCollider::BuildPropertyGroup()
     PropertyRange range;
     range.lower = PropertyValue::FromFloat(kEditorMinimumSide);
     range.upper = PropertyValue::FromFloat(std::numeric_limits<float>::max());
-    auto side = [&range](float* value, const char* label) {
+    auto side = [&range](float* value, const char* label)
+    {
         PropertyField field;
         field.value = value;
         field.kind = kPropertyFloat;
@@ -87,15 +78,16 @@ void BoxCollider::Load(const DataNode& node)
 void BoxCollider::UpdateWorldShape(bool /*draw*/)
 {
     const Transformation& transform = OwnerTransformation();
-    m_geometry = MakeBoxGeometry(glm::vec2(transform.GetTranslation()), transform.GetRotation(), m_offset, m_width,
-                                 m_height);
+    m_geometry = MakeBoxGeometry(glm::vec2(transform.GetTranslation()), transform.GetRotation(), m_offset,
+                                 m_width, m_height);
     for (int i = 0; i < BoxGeometry::kCorners; ++i)
     {
         if (!std::isfinite(m_geometry.vertices[i].x) || !std::isfinite(m_geometry.vertices[i].y))
         {
             const GameObject* owner = GetOwner();
-            throw Tracer::InvalidOperation("the box collider of '" + (owner ? owner->GetName() : std::string("?")) +
-                                           "' has left the finite world (its transform or size is not a number)");
+            throw Tracer::InvalidOperation(
+                "the box collider of '" + (owner ? owner->GetName() : std::string("?")) +
+                "' has left the finite world (its transform or size is not a number)");
         }
     }
     m_worldVertices.assign(m_geometry.vertices, m_geometry.vertices + BoxGeometry::kCorners);
@@ -141,8 +133,7 @@ void BoxCollider::ComputeMass(RigidBody& body)
 void BoxCollider::RebuildShape()
 {
     m_worldVertices.assign(BoxGeometry::kCorners, glm::vec3(0.0f));
-    for (glm::vec3& normal : m_geometry.normals)
-        normal = glm::vec3(0.0f);
+    for (glm::vec3& normal : m_geometry.normals) normal = glm::vec3(0.0f);
     ScheduleSkeletonFit();
     UpdateWorldShape(true);
     if (RigidBody* body = FindBody())
@@ -153,22 +144,27 @@ void BoxCollider::ScheduleSkeletonFit()
 {
     GameObject* const owner = GetOwner();
     Engine* const engine = GetEngine();
-    if (owner == nullptr || engine == nullptr || !SkeletonSource() ||
-        !owner->HasComponentByTypeName(kSkeletonTypeName, "Default"))
+    if (owner == nullptr || engine == nullptr || !owner->HasComponent<C_SpineAnimation>())
         return;
     if (!m_fitToken)
         m_fitToken = std::make_shared<char>(0);
     std::weak_ptr<char> alive = m_fitToken;
-    engine->GetActionSystem().AddFrameDelay(kSkeletonFitDelayFrames, [this, alive] {
-        if (alive.expired() || GetOwner() == nullptr || !SkeletonSource())
-            return;
-        std::vector<glm::vec2> vertices;
-        if (!SkeletonSource()(*GetOwner(), vertices))
-            return;
-        FitToSkeleton(vertices, true);
-        if (RigidBody* body = FindBody())
-            ComputeMass(*body);
-    });
+    engine->GetActionSystem().AddFrameDelay(
+        kSkeletonFitDelayFrames,
+        [this, alive]
+        {
+            if (alive.expired())
+                return;
+            GameObject* const current = GetOwner();
+            if (current == nullptr || !current->HasComponent<C_SpineAnimation>())
+                return;
+            std::vector<glm::vec2> vertices;
+            for (const glm::vec3& vertex : current->GetComponent<C_SpineAnimation>()->GetWorldVertices())
+                vertices.emplace_back(vertex);
+            FitToSkeleton(vertices, true);
+            if (RigidBody* body = FindBody())
+                ComputeMass(*body);
+        });
 }
 
 bool BoxCollider::FitToSkeleton(const std::vector<glm::vec2>& skeletonVertices, bool fitHeight)
@@ -210,7 +206,5 @@ bool BoxCollider::FitToSkeleton(const std::vector<glm::vec2>& skeletonVertices, 
     return true;
 }
 
-void BoxCollider::SetSkeletonVertexSource(SkeletonVertexSource source)
-{
-    SkeletonSource() = std::move(source);
-}
+// The class's prototype, which CreateComponent clones.
+GenerateClassData(BoxCollider)

@@ -3,11 +3,9 @@
 // and height (the transform's scale is not used), and optionally fitted to the owner's skeleton.
 #pragma once
 
-#include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "Physics/BoxGeometry.h"
 #include "Physics/Collider.h"
@@ -18,10 +16,6 @@ class BoxCollider : public Collider
 {
     COMPONENT_TYPE(BoxCollider)
 public:
-    // Fills the world vertices of the owner's skeleton (its bounding and mesh attachments);
-    // false when the owner has no skeleton to fit. The skeleton runtime installs one.
-    using SkeletonVertexSource = std::function<bool(const GameObject& owner, std::vector<glm::vec2>& vertices)>;
-
     // The skeleton fit waits this many frames after a rebuild, so that the skeleton has posed.
     static constexpr int kSkeletonFitDelayFrames = 5;
     // A fitted "Player" or "Ghost" box sits this much lower than its skeleton's mean, in units.
@@ -59,9 +53,6 @@ public:
     void SetHeight(float height) { m_height = height; }
     const BoxGeometry& GetGeometry() const { return m_geometry; }
     const glm::vec3* GetEdgeNormals() const { return m_geometry.normals; }
-
-    // The process's source of skeleton vertices; empty until the skeleton runtime installs one.
-    static void SetSkeletonVertexSource(SkeletonVertexSource source);
 
 private:
     void ScheduleSkeletonFit();

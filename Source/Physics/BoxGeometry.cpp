@@ -9,8 +9,8 @@ constexpr float kUnitCorners[BoxGeometry::kCorners][2] = {
     {-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
 }  // namespace
 
-BoxGeometry MakeBoxGeometry(const glm::vec2& translation, float rotation, const glm::vec2& offset, float width,
-                            float height)
+BoxGeometry MakeBoxGeometry(const glm::vec2& translation, float rotation, const glm::vec2& offset,
+                            float width, float height)
 {
     BoxGeometry box;
     const float c = std::cos(rotation);

@@ -20,5 +20,5 @@ struct BoxGeometry
 
 // The box of the given width and height whose centre is translation + offset, turned by
 // rotation radians about that centre. The offset itself is not rotated.
-BoxGeometry MakeBoxGeometry(const glm::vec2& translation, float rotation, const glm::vec2& offset, float width,
-                            float height);
+BoxGeometry MakeBoxGeometry(const glm::vec2& translation, float rotation, const glm::vec2& offset,
+                            float width, float height);

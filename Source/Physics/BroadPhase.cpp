@@ -8,10 +8,10 @@
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry/algorithms/intersects.hpp>
 #include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/segment.hpp>
-#include <boost/iterator/function_output_iterator.hpp>
 #include <boost/geometry/geometries/register/point.hpp>
+#include <boost/geometry/geometries/segment.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include "Physics/AABB.h"
 
@@ -40,8 +40,8 @@ template <class Predicate>
 void Collect(const Tree& tree, const Predicate& predicate, std::vector<std::uint32_t>& out)
 {
     out.clear();
-    tree.query(predicate, boost::make_function_output_iterator(
-                              [&out](const IndexValue& value) { out.push_back(value.second); }));
+    tree.query(predicate, boost::make_function_output_iterator([&out](const IndexValue& value)
+                                                               { out.push_back(value.second); }));
     std::sort(out.begin(), out.end());
 }
 }  // namespace
@@ -55,8 +55,7 @@ BroadPhase::BroadPhase() = default;
 
 BroadPhase::~BroadPhase()
 {
-    for (AABB* box : m_boxes)
-        box->SetListSlot(AABB::kNotListed);
+    for (AABB* box : m_boxes) box->SetListSlot(AABB::kNotListed);
 }
 
 void BroadPhase::Add(AABB* box)
@@ -82,8 +81,7 @@ void BroadPhase::Remove(AABB* box)
 
 void BroadPhase::Clear()
 {
-    for (AABB* box : m_boxes)
-        box->SetListSlot(AABB::kNotListed);
+    for (AABB* box : m_boxes) box->SetListSlot(AABB::kNotListed);
     m_boxes.clear();
     m_index.reset();
     m_indexCurrent = false;
@@ -128,11 +126,14 @@ void BroadPhase::QueryPoint(const glm::vec2& point, std::vector<std::uint32_t>& 
     EnsureIndex();
     // The index finds boxes that hold the point on their edges too; the strict test follows.
     out.clear();
-    m_index->tree.query(bgi::intersects(point), boost::make_function_output_iterator([&](const IndexValue& value) {
-                            const glm::vec2& low = value.first.min_corner();
-                            const glm::vec2& high = value.first.max_corner();
-                            if (low.x < point.x && point.x < high.x && low.y < point.y && point.y < high.y)
-                                out.push_back(value.second);
-                        }));
+    m_index->tree.query(bgi::intersects(point), boost::make_function_output_iterator(
+                                                    [&](const IndexValue& value)
+                                                    {
+                                                        const glm::vec2& low = value.first.min_corner();
+                                                        const glm::vec2& high = value.first.max_corner();
+                                                        if (low.x < point.x && point.x < high.x &&
+                                                            low.y < point.y && point.y < high.y)
+                                                            out.push_back(value.second);
+                                                    }));
     std::sort(out.begin(), out.end());
 }

@@ -22,16 +22,16 @@ auto ConvertLeaf(const char* key, const std::string& text, Convert convert)
     }
     catch (const std::invalid_argument&)
     {
-        throw std::invalid_argument(std::string("The key '") + key + "' holds '" + text + "', which is not a number");
+        throw std::invalid_argument(std::string("The key '") + key + "' holds '" + text +
+                                    "', which is not a number");
     }
     catch (const std::out_of_range&)
     {
-        throw std::out_of_range(std::string("The key '") + key + "' holds '" + text + "', which is out of range");
+        throw std::out_of_range(std::string("The key '") + key + "' holds '" + text +
+                                "', which is out of range");
     }
 }
 }  // namespace
-
-GenerateClassData(CircleCollider)
 
 CircleCollider::CircleCollider() : Collider(TypeInfo(), kShapeCircle)
 {
@@ -62,7 +62,8 @@ void CircleCollider::Load(const DataNode& node)
 {
     const std::vector<DataNode>& leaves = node.GetLeaves();
     if (!leaves.empty())
-        m_radius = ConvertLeaf(kRadiusKey, leaves[0].GetValue(), [](const std::string& t) { return std::stof(t); });
+        m_radius =
+            ConvertLeaf(kRadiusKey, leaves[0].GetValue(), [](const std::string& t) { return std::stof(t); });
     if (leaves.size() > 1)
     {
         const unsigned long group =
@@ -110,3 +111,6 @@ void CircleCollider::RebuildShape()
     if (RigidBody* body = FindBody())
         ComputeMass(*body);
 }
+
+// The class's prototype, which CreateComponent clones.
+GenerateClassData(CircleCollider)

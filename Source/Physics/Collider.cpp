@@ -40,9 +40,11 @@ void Collider::Initialize()
         throw Tracer::InvalidOperation("a collider was initialised without an owner object");
     Engine* const engine = GetEngine();
     if (engine == nullptr)
-        throw Tracer::InvalidOperation("the collider of '" + owner->GetName() + "' was initialised without an engine");
+        throw Tracer::InvalidOperation("the collider of '" + owner->GetName() +
+                                       "' was initialised without an engine");
 
-    m_transform = owner->HasComponent<TransformComponent>() ? owner->GetComponent<TransformComponent>() : nullptr;
+    m_transform =
+        owner->HasComponent<TransformComponent>() ? owner->GetComponent<TransformComponent>() : nullptr;
     if (owner->HasComponent<RigidBody>())
     {
         m_body = owner->GetComponent<RigidBody>();
@@ -82,8 +84,9 @@ void Collider::LeaveWorld()
 
 void Collider::AddCollisionCallback(const BaseComponent* component, CollisionCallback callback)
 {
-    const auto held = std::find_if(m_callbacks.begin(), m_callbacks.end(),
-                                   [component](const CallbackEntry& entry) { return entry.component == component; });
+    const auto held =
+        std::find_if(m_callbacks.begin(), m_callbacks.end(),
+                     [component](const CallbackEntry& entry) { return entry.component == component; });
     if (held != m_callbacks.end())
         return;
     m_callbacks.push_back({component, std::make_shared<CollisionCallback>(std::move(callback))});
@@ -91,8 +94,9 @@ void Collider::AddCollisionCallback(const BaseComponent* component, CollisionCal
 
 void Collider::RemoveCollisionCallback(const BaseComponent* component)
 {
-    const auto held = std::find_if(m_callbacks.begin(), m_callbacks.end(),
-                                   [component](const CallbackEntry& entry) { return entry.component == component; });
+    const auto held =
+        std::find_if(m_callbacks.begin(), m_callbacks.end(),
+                     [component](const CallbackEntry& entry) { return entry.component == component; });
     if (held == m_callbacks.end())
         return;
     // During a run the entry is only marked; the run compacts the list when it ends.
@@ -126,9 +130,10 @@ bool Collider::RunCollisionCallbacks(CollisionData& data)
     }
     if (--m_runningCallbacks == 0)
     {
-        m_callbacks.erase(std::remove_if(m_callbacks.begin(), m_callbacks.end(),
-                                         [](const CallbackEntry& entry) { return entry.component == nullptr; }),
-                          m_callbacks.end());
+        m_callbacks.erase(
+            std::remove_if(m_callbacks.begin(), m_callbacks.end(),
+                           [](const CallbackEntry& entry) { return entry.component == nullptr; }),
+            m_callbacks.end());
     }
     return answer;
 }
@@ -136,7 +141,8 @@ bool Collider::RunCollisionCallbacks(CollisionData& data)
 std::size_t Collider::GetCallbackCount() const
 {
     return static_cast<std::size_t>(std::count_if(m_callbacks.begin(), m_callbacks.end(),
-                                                  [](const CallbackEntry& entry) { return entry.component != nullptr; }));
+                                                  [](const CallbackEntry& entry)
+                                                  { return entry.component != nullptr; }));
 }
 
 void Collider::AddCornerBits(const Collider* source, std::uint32_t bits)
@@ -155,12 +161,12 @@ void Collider::ClearCornerBits()
 
 void Collider::DropCornerBitsFrom(const Collider* source)
 {
-    m_cornerSources.erase(std::remove_if(m_cornerSources.begin(), m_cornerSources.end(),
-                                         [source](const CornerSource& entry) { return entry.source == source; }),
-                          m_cornerSources.end());
+    m_cornerSources.erase(
+        std::remove_if(m_cornerSources.begin(), m_cornerSources.end(),
+                       [source](const CornerSource& entry) { return entry.source == source; }),
+        m_cornerSources.end());
     m_cornerBits = 0;
-    for (const CornerSource& entry : m_cornerSources)
-        m_cornerBits |= entry.bits;
+    for (const CornerSource& entry : m_cornerSources) m_cornerBits |= entry.bits;
 }
 
 void Collider::UpdateRotation()

@@ -16,13 +16,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "Engine/BaseComponent.h"
 #include "Physics/AABB.h"

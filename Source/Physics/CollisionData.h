@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-
 #include <glm/vec3.hpp>
 
 #include "Physics/Contact.h"

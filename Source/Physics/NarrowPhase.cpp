@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <limits>
 
 #include "Physics/BoxCollider.h"
 #include "Physics/CircleCollider.h"
@@ -29,8 +28,8 @@ struct BestAxis
 // largest signed distance from owner's face planes (a vertex is inside or on owner when its
 // depth is 0 or less) and keeps the axis of least overlap; a later axis wins only when its
 // overlap is strictly smaller. False when an axis separates the boxes.
-bool TestFaceAxes(const BoxGeometry& owner, const BoxGeometry& other, float (&otherDepth)[kCorners], bool ownerIsA,
-                  BestAxis& best)
+bool TestFaceAxes(const BoxGeometry& owner, const BoxGeometry& other, float (&otherDepth)[kCorners],
+                  bool ownerIsA, BestAxis& best)
 {
     for (int face = 0; face < kCorners; ++face)
     {
@@ -173,8 +172,8 @@ bool CollideBoxGeometry(const BoxGeometry& a, const BoxGeometry& b, BoxBoxResult
     return true;
 }
 
-bool CollideBoxCircleGeometry(const BoxGeometry& box, const glm::vec3& centre, float radius, glm::vec3& position,
-                              glm::vec3& normal, float& separation)
+bool CollideBoxCircleGeometry(const BoxGeometry& box, const glm::vec3& centre, float radius,
+                              glm::vec3& position, glm::vec3& normal, float& separation)
 {
     // The box's own frame: its centre, its right and top axes and its half extents.
     const glm::vec2 origin(box.centroid);
@@ -279,8 +278,8 @@ bool CollideBoxCircle(CollisionData& data)
     glm::vec3 position;
     glm::vec3 normal;
     float separation = 0.0f;
-    if (!CollideBoxCircleGeometry(box.GetGeometry(), circle.GetCentroid(), circle.GetRadius(), position, normal,
-                                  separation))
+    if (!CollideBoxCircleGeometry(box.GetGeometry(), circle.GetCentroid(), circle.GetRadius(), position,
+                                  normal, separation))
         return false;
     // The test's normal runs from the box to the circle; the record's runs from A to B.
     if (!boxIsA)

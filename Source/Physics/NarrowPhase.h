@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/vec3.hpp>
 
 #include "Physics/BoxGeometry.h"
@@ -35,8 +34,8 @@ bool CollideBoxGeometry(const BoxGeometry& a, const BoxGeometry& b, BoxBoxResult
 // The box-circle test on plain shapes: false when they are apart; otherwise one contact at the
 // box point nearest to the centre (on the nearest face when the centre lies inside), with the
 // normal from the box toward the circle and the separation distance minus radius (0 or less).
-bool CollideBoxCircleGeometry(const BoxGeometry& box, const glm::vec3& centre, float radius, glm::vec3& position,
-                              glm::vec3& normal, float& separation);
+bool CollideBoxCircleGeometry(const BoxGeometry& box, const glm::vec3& centre, float radius,
+                              glm::vec3& position, glm::vec3& normal, float& separation);
 
 // Fills the record for colliders a and b (objects, colliders, contacts, normal, penetration,
 // count) and reports whether they touch. Box-box also refreshes both shapes and masses first

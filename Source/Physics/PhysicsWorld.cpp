@@ -106,15 +106,16 @@ void PhysicsWorld::RemoveCollider(Collider* collider)
 {
     EraseValue(m_joiningColliders, collider);
     m_broadPhase.Remove(&collider->GetAABB());
-    DropArbitersWhere([collider](const Arbiter& arbiter) {
-        return arbiter.GetData().colliderA == collider || arbiter.GetData().colliderB == collider;
-    });
+    DropArbitersWhere(
+        [collider](const Arbiter& arbiter)
+        { return arbiter.GetData().colliderA == collider || arbiter.GetData().colliderB == collider; });
 }
 
 void PhysicsWorld::AnnounceBody(RigidBody* body)
 {
-    const bool known = std::find(m_bodies.begin(), m_bodies.end(), body) != m_bodies.end() ||
-                       std::find(m_joiningBodies.begin(), m_joiningBodies.end(), body) != m_joiningBodies.end();
+    const bool known =
+        std::find(m_bodies.begin(), m_bodies.end(), body) != m_bodies.end() ||
+        std::find(m_joiningBodies.begin(), m_joiningBodies.end(), body) != m_joiningBodies.end();
     if (known)
         return;
     m_joiningBodies.push_back(body);
@@ -135,9 +136,8 @@ void PhysicsWorld::RemoveBody(RigidBody* body)
     EraseValue(m_joiningBodies, body);
     EraseValue(m_bodies, body);
     m_forceQueue.erase(std::remove(m_forceQueue.begin(), m_forceQueue.end(), body), m_forceQueue.end());
-    DropArbitersWhere([body](const Arbiter& arbiter) {
-        return arbiter.GetFirstBody() == body || arbiter.GetSecondBody() == body;
-    });
+    DropArbitersWhere([body](const Arbiter& arbiter)
+                      { return arbiter.GetFirstBody() == body || arbiter.GetSecondBody() == body; });
 }
 
 template <class Predicate>
@@ -191,8 +191,7 @@ const Arbiter* PhysicsWorld::FindArbiter(const RigidBody& x, const RigidBody& y)
 std::size_t PhysicsWorld::GetPairCount() const
 {
     std::size_t count = 0;
-    for (std::uint32_t searching : m_searchers)
-        count += m_candidates[searching].size();
+    for (std::uint32_t searching : m_searchers) count += m_candidates[searching].size();
     return count;
 }
 
@@ -200,8 +199,7 @@ std::size_t PhysicsWorld::GetPairCount() const
 
 void PhysicsWorld::ClearPairs()
 {
-    for (std::uint32_t searching : m_searchers)
-        m_candidates[searching].clear();
+    for (std::uint32_t searching : m_searchers) m_candidates[searching].clear();
     m_searchers.clear();
 }
 
@@ -281,7 +279,6 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
             return false;
         }
         stored->second.metInStep = m_stepCount;
-        stored->second.removed = false;
     }
     return true;
 }
@@ -291,14 +288,17 @@ void PhysicsWorld::DropArbitersNotMet()
     // An arbiter of a searching box that its search did not meet belongs to boxes that no longer
     // overlap at all: their rebuilt contact would be empty, so it goes, as the rebuild would
     // have removed it.
-    auto searched = [this](const Collider* collider) {
+    auto searched = [this](const Collider* collider)
+    {
         const int slot = collider != nullptr ? collider->GetAABB().GetListSlot() : AABB::kNotListed;
-        return slot != AABB::kNotListed && static_cast<std::size_t>(slot) < m_searched.size() && m_searched[slot];
+        return slot != AABB::kNotListed && static_cast<std::size_t>(slot) < m_searched.size() &&
+               m_searched[slot];
     };
     for (auto entry = m_arbiters.begin(); entry != m_arbiters.end();)
     {
         const CollisionData& data = entry->second.arbiter.GetData();
-        const bool stale = entry->second.metInStep != m_stepCount && (searched(data.colliderA) || searched(data.colliderB));
+        const bool stale =
+            entry->second.metInStep != m_stepCount && (searched(data.colliderA) || searched(data.colliderB));
         entry = stale ? m_arbiters.erase(entry) : std::next(entry);
     }
 }
@@ -339,8 +339,7 @@ void PhysicsWorld::IntegrateVelocities(float dt)
 
 void PhysicsWorld::PreStepArbiters(float dt)
 {
-    for (auto& entry : m_arbiters)
-        entry.second.arbiter.PreStep(dt);
+    for (auto& entry : m_arbiters) entry.second.arbiter.PreStep(dt);
 }
 
 void PhysicsWorld::SolveContacts(int iterations)
@@ -383,16 +382,19 @@ void PhysicsWorld::SolveContacts(int iterations)
     }
     EraseRemovedArbiters();
 
+    // The impulse passes run no callbacks, so the arbiters they serve are gathered once, in map order.
+    m_solving.clear();
+    for (auto& entry : m_arbiters)
+    {
+        Arbiter& arbiter = entry.second.arbiter;
+        const CollisionData& data = arbiter.GetData();
+        if (Collider::CanTouch(*data.colliderA, *data.colliderB) && arbiter.GetFirstBody() != nullptr &&
+            arbiter.GetSecondBody() != nullptr)
+            m_solving.push_back(&arbiter);
+    }
     for (int i = 0; i < iterations; ++i)
     {
-        for (auto& entry : m_arbiters)
-        {
-            Arbiter& arbiter = entry.second.arbiter;
-            const CollisionData& data = arbiter.GetData();
-            if (Collider::CanTouch(*data.colliderA, *data.colliderB) && arbiter.GetFirstBody() != nullptr &&
-                arbiter.GetSecondBody() != nullptr)
-                arbiter.ApplyImpulse();
-        }
+        for (Arbiter* arbiter : m_solving) arbiter->ApplyImpulse();
     }
 }
 

@@ -15,11 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <glm/vec3.hpp>
 #include <map>
 #include <utility>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "Physics/Arbiter.h"
 #include "Physics/BroadPhase.h"
@@ -109,6 +108,7 @@ private:
     std::vector<char> m_searched;
     std::vector<std::uint32_t> m_found;
     std::map<ArbiterKey, ArbiterEntry> m_arbiters;
+    std::vector<Arbiter*> m_solving;  // the arbiters of the impulse passes, in map order
 
     std::vector<Collider*> m_joiningColliders;
     std::vector<RigidBody*> m_joiningBodies;

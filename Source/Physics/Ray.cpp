@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "Engine/Engine.h"
@@ -56,7 +55,8 @@ void CrossEdge(const glm::vec2& from, const glm::vec2& to, const glm::vec2& a, c
 }
 
 // Where the segment crosses the closed ring of the world vertices.
-void CrossRing(const glm::vec2& from, const glm::vec2& to, const std::vector<glm::vec3>& ring, std::vector<float>& out)
+void CrossRing(const glm::vec2& from, const glm::vec2& to, const std::vector<glm::vec3>& ring,
+               std::vector<float>& out)
 {
     for (std::size_t i = 0; i < ring.size(); ++i)
     {
@@ -108,8 +108,8 @@ struct Candidate
 };
 }  // namespace
 
-Ray::Ray(float length, const glm::vec3& origin, const glm::vec3& direction, std::uint32_t ignoreMask, bool firstOnly,
-         const GameObject* ignoredObject)
+Ray::Ray(float length, const glm::vec3& origin, const glm::vec3& direction, std::uint32_t ignoreMask,
+         bool firstOnly, const GameObject* ignoredObject)
     : m_origin(origin), m_direction(direction), m_length(length)
 {
     const glm::vec2 from(origin);
@@ -169,7 +169,8 @@ void Ray::Cast(std::uint32_t ignoreMask, const glm::vec2& from, const glm::vec2&
             inside.push_back(std::move(candidate));
     }
     std::stable_sort(withCrossings.begin(), withCrossings.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.crossings.front() < b.crossings.front(); });
+                     [](const Candidate& a, const Candidate& b)
+                     { return a.crossings.front() < b.crossings.front(); });
     withCrossings.insert(withCrossings.end(), std::make_move_iterator(inside.begin()),
                          std::make_move_iterator(inside.end()));
     if (firstOnly && withCrossings.size() > 1)

@@ -9,11 +9,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
+#include <vector>
 
 #include "Physics/RayHit.h"
 
@@ -27,8 +26,8 @@ public:
     // keeps only the nearest hit. The ignored object's colliders are never hit (a caster leaves
     // out its own). A length of 0 asks which collider strictly holds the origin: the first
     // registered one, whatever the mask, and no points.
-    Ray(float length, const glm::vec3& origin, const glm::vec3& direction, std::uint32_t ignoreMask, bool firstOnly,
-        const GameObject* ignoredObject = nullptr);
+    Ray(float length, const glm::vec3& origin, const glm::vec3& direction, std::uint32_t ignoreMask,
+        bool firstOnly, const GameObject* ignoredObject = nullptr);
 
     bool HasHit() const { return !m_hitObjects.empty(); }
     const std::vector<GameObject*>& GetHitObjects() const { return m_hitObjects; }

@@ -1,9 +1,8 @@
 // One object a ray met and the points where the ray crosses its collider's outline, nearest first.
 #pragma once
 
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 class GameObject;
 

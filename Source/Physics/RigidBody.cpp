@@ -18,8 +18,6 @@ constexpr float kPositionFactor = 0.7f;
 const char* const kPhysTypeKey = "PhysType";
 }  // namespace
 
-GenerateClassData(RigidBody)
-
 RigidBody::RigidBody() : BaseComponent(TypeInfo()) {}
 
 RigidBody::RigidBody(const RigidBody& other)
@@ -52,7 +50,8 @@ void RigidBody::Initialize()
         throw Tracer::InvalidOperation("a rigid body was initialised without an owner object");
     Engine* const engine = GetEngine();
     if (engine == nullptr)
-        throw Tracer::InvalidOperation("the rigid body of '" + owner->GetName() + "' was initialised without an engine");
+        throw Tracer::InvalidOperation("the rigid body of '" + owner->GetName() +
+                                       "' was initialised without an engine");
 
     if (m_world == nullptr)
     {
@@ -61,7 +60,8 @@ void RigidBody::Initialize()
     }
     if (m_physType != kPhysStatic)
         m_world->AnnounceBody(this);
-    m_transformation = owner->HasComponent<TransformComponent>() ? owner->GetComponent<TransformComponent>() : nullptr;
+    m_transformation =
+        owner->HasComponent<TransformComponent>() ? owner->GetComponent<TransformComponent>() : nullptr;
     if (m_collider == nullptr)
         SetInfiniteMass();
 }
@@ -158,3 +158,6 @@ void RigidBody::SetInfiniteMass()
     m_inverseMass = 0.0f;
     m_inverseInertia = 0.0f;
 }
+
+// The class's prototype, which CreateComponent clones.
+GenerateClassData(RigidBody)

@@ -1,6 +1,11 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -11,12 +16,42 @@
 #include "Gameplay/FrameDeque.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/SpriteComponent.h"
+#include "Physics/RigidBody.h"
 #include "StateTestSupport.h"
+
+// Reports ThreadSanitizer would make inside the X11 client libraries and GLFW's use of their
+// locks (lock order between the display and extension locks, unlocks of locks taken inside the
+// GL driver, whose calls the suppression file ignores). They are not the game's.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "deadlock:libX11\n"
+           "deadlock:libxcb\n"
+           "mutex:libX11\n"
+           "mutex:libglfw\n";
+}
 
 namespace
 {
 constexpr int kFrames = 40;
 constexpr float kInterval = 1.0f / 60.0f;
+
+// ThreadSanitizer stops the process when a library that a called_from_lib suppression names is
+// unloaded, which the GL driver is when the window library terminates. Holding one more
+// reference to the loaded driver libraries keeps them loaded until the process ends.
+void PinGlDriverLibraries()
+{
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libGLX_mesa") != nullptr))
+                static_cast<std::vector<std::string>*>(data)->push_back(name);
+            return 0;
+        },
+        &paths);
+    for (const std::string& path : paths)
+        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+}
 }  // namespace
 
 // A level with moving sprites and a camera following one of them, run through real frames: the
@@ -33,6 +68,7 @@ TEST(EngineWindowThreads, RecordsBesideRealFrames)
             GetEngine()->Quit();
     });
     engine->Init(level);
+    PinGlDriverLibraries();
 
     GameObjectManager& objects = level->GetData()->GetObjectManager();
     GameObject* lead = nullptr;
@@ -43,6 +79,8 @@ TEST(EngineWindowThreads, RecordsBesideRealFrames)
         mover->AddComponent(new SpriteComponent(5, glm::vec4(1.0f, 0.5f, 0.0f, 1.0f), "Default"));
         lead = lead != nullptr ? lead : mover;
     }
+    // The camera follow leads by the target's velocity: the target has a (static) body.
+    lead->AddComponent(new RigidBody());
     level->GetCamera()->GetComponent<CameraComponent>()->SetFollowTarget(lead);
 
     while (engine->IsRunning())

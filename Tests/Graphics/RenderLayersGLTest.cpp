@@ -205,16 +205,23 @@ TEST(RenderLayers, VortexLeavesPixelsOutsideItsRadiusAlone)
 TEST(RenderLayers, BloomSpreadsABrightSpot)
 {
     GLScene scene;
-    scene.AddRectangle(1, {0, 0}, {16, 16}, {1, 1, 1, 1});
+    // A bright 40-pixel square on black: the glow shows beside it only with the bloom.
+    scene.AddRectangle(1, {0, 0}, {40, 40}, {1, 1, 1, 1});
     scene.DrawFrame();
-    EXPECT_TRUE(Near(scene.PixelAt({0, 0}), 255, 255, 255));
-    const Rgba nearbyPlain = scene.PixelAt({16, 0});
-    EXPECT_TRUE(Near(nearbyPlain, 0, 0, 0));
-
+    std::vector<Rgba> plain, bloom;
+    for (float x : {22.0f, 26.0f, 32.0f})
+        plain.push_back(scene.PixelAt({x, 0}));
     scene.Graphics().SetBloomEnabled(true);
     scene.DrawFrame();
-    const Rgba nearbyBloom = scene.PixelAt({16, 0});
-    EXPECT_GT(nearbyBloom.r, nearbyPlain.r + 10);
+    for (float x : {22.0f, 26.0f, 32.0f})
+        bloom.push_back(scene.PixelAt({x, 0}));
+    for (size_t i = 0; i < plain.size(); ++i)
+    {
+        EXPECT_TRUE(Near(plain[i], 0, 0, 0)) << i;
+        EXPECT_GT(bloom[i].r, 8) << i;
+    }
+    // Falling off with distance, and gone far away; the spot itself stays white.
+    EXPECT_GT(bloom[0].r, bloom[2].r);
     EXPECT_TRUE(Near(scene.PixelAt({0, 0}), 255, 255, 255));
     EXPECT_TRUE(Near(scene.PixelAt({300, 200}), 0, 0, 0));
 }

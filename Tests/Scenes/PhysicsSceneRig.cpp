@@ -38,10 +38,8 @@ PhysicsSceneRig::PhysicsSceneRig() : m_previousEngine(::GetEngine()), m_engine(s
 
 PhysicsSceneRig::~PhysicsSceneRig()
 {
-    for (GameObject* object : m_objects)
-        object->Shutdown();
-    for (GameObject* object : m_objects)
-        delete object;
+    for (GameObject* object : m_objects) object->Shutdown();
+    for (GameObject* object : m_objects) delete object;
     m_engine.reset();
     SetEngine(m_previousEngine);
 }
@@ -75,8 +73,8 @@ GameObject* PhysicsSceneRig::AddBox(const BoxSpec& spec)
 GameObject* PhysicsSceneRig::AddCircle(const std::string& name, const glm::vec2& position, float radius,
                                        int physType, std::uint32_t group)
 {
-    auto object = std::make_unique<GameObject>(name, 4,
-                                               Transformation(position, 0.0f, glm::vec2(radius * 2.0f, radius * 2.0f)));
+    auto object = std::make_unique<GameObject>(
+        name, 4, Transformation(position, 0.0f, glm::vec2(radius * 2.0f, radius * 2.0f)));
     if (physType != kPhysStatic)
     {
         auto* body = new RigidBody();
@@ -97,8 +95,7 @@ void PhysicsSceneRig::Join()
 
 void PhysicsSceneRig::Step(int count)
 {
-    for (int i = 0; i < count; ++i)
-        World().Update(kFrameTime);
+    for (int i = 0; i < count; ++i) World().Update(kFrameTime);
 }
 
 PhysicsWorld& PhysicsSceneRig::World()

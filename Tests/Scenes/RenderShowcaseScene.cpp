@@ -24,6 +24,8 @@ namespace
 const char* const kHudFolder = "LevelOne-2";
 // A countdown of three minutes, as the first levels have.
 constexpr unsigned kLevelSeconds = 180;
+// One frame at 60 frames per second.
+constexpr float kFrameStep = 1.0f / 60.0f;
 
 struct Shape
 {
@@ -118,9 +120,10 @@ void RenderShowcaseState::OnInitialize()
     m_recording = std::make_unique<RecordingIndicator>();
 }
 
-void RenderShowcaseState::OnUpdate(float* dt)
+void RenderShowcaseState::OnUpdate(float* /*dt*/)
 {
-    m_recording->Update(*dt);
+    // The blink steps by frames, not measured time, so a given frame always shows the same.
+    m_recording->Update(kFrameStep);
 }
 
 void RenderShowcaseState::DrawUI()

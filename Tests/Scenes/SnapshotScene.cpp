@@ -13,6 +13,8 @@
 #include "Engine/Transformation.h"
 #include "Gameplay/ComponentSnapshot.h"
 #include "Graphics/SpriteComponent.h"
+#include "Physics/BoxCollider.h"
+#include "Physics/RigidBody.h"
 
 namespace
 {
@@ -66,6 +68,7 @@ private:
     unsigned m_cornerBits = 0;
     glm::vec2 m_size{1.0f, 1.0f};
     std::vector<glm::vec3> m_edgeNormals;
+    glm::vec3 m_geometry[9] = {};  // corner and face data the collider caches for the narrow phase
 };
 
 // The state of the physics engine's rigid body. The stand-in restores its velocity, which makes
@@ -105,6 +108,7 @@ private:
     int m_physType = 0;
     void* m_transformation = nullptr;
     void* m_collider = nullptr;
+    void* m_world = nullptr;
 };
 
 // The state of the game's sprite component, with the state its CopyStateFrom restores.
@@ -155,43 +159,66 @@ private:
                                            ComponentSnapshot::RegisterSameStateTest(SceneSprite::TypeName(),
                                                                                     SceneSprite::SameState);
 
-bool GameSpritesComparable()
-{
-    return ComponentSnapshot::FindSameStateTest(SpriteComponent::TypeName()) != nullptr;
-}
+// A game class serves in the scene once the frame history can compare it; until its owner
+// registers its same-state test the stand-in takes its place, so that the figures show sharing.
+bool Comparable(const std::string& typeName) { return ComponentSnapshot::FindSameStateTest(typeName) != nullptr; }
 
-void AddSprite(GameObject& object, bool gameSprites, const std::string& texture)
+std::string Describe(const char* role, bool game, const char* gameName, std::size_t gameSize, const char* standInName,
+                     std::size_t standInSize)
 {
-    if (gameSprites)
-        object.AddComponent(new SpriteComponent(texture, 5, glm::vec4(1.0f), "Default"));
-    else
-        object.AddComponent(new SceneSprite(texture));
+    const std::string gameText = std::string(gameName) + " (" + std::to_string(gameSize) + " bytes)";
+    if (game)
+        return std::string(role) + ": the game's " + gameText;
+    return std::string(role) + ": " + standInName + " (" + std::to_string(standInSize) + " bytes, standing in for " +
+           gameText + ", which has no same-state test yet)";
 }
 }  // namespace
 
 namespace Scenes
 {
-SnapshotScene::SnapshotScene() : m_gameSprites(GameSpritesComparable())
+SnapshotScene::SnapshotScene()
+    : m_gameSprites(Comparable(SpriteComponent::TypeName())),
+      m_gameColliders(Comparable(BoxCollider::TypeName())),
+      m_gameBodies(Comparable(RigidBody::TypeName()))
 {
     for (int i = 0; i < kTileCount; ++i)
     {
         const glm::vec2 place((i % kTilesPerRow) * kTileSize, (i / kTilesPerRow) * kTileSize);
         auto tile = std::make_unique<GameObject>("Tile", 3, Transformation(place, 0.0f, glm::vec2(kTileSize)));
-        AddSprite(*tile, m_gameSprites, "Tile.png");
-        tile->AddComponent(new SceneBoxCollider());
+        AddSprite(*tile, "Tile.png");
+        AddCollider(*tile);
         m_order.push_back(tile.get());
         m_objects.push_back(std::move(tile));
     }
     for (int m = 0; m < kMoverCount; ++m)
     {
         auto mover = std::make_unique<GameObject>("Mover", 4, Transformation(MoverPosition(m, 0), 0.0f, glm::vec2(48.0f)));
-        AddSprite(*mover, m_gameSprites, "Mover.png");
-        mover->AddComponent(new SceneBoxCollider());
-        mover->AddComponent(new SceneRigidBody());
+        AddSprite(*mover, "Mover.png");
+        AddCollider(*mover);
+        if (m_gameBodies)
+            mover->AddComponent(new RigidBody());
+        else
+            mover->AddComponent(new SceneRigidBody());
         m_order.push_back(mover.get());
         m_movers.push_back(mover.get());
         m_objects.push_back(std::move(mover));
     }
+}
+
+void SnapshotScene::AddSprite(GameObject& object, const std::string& texture) const
+{
+    if (m_gameSprites)
+        object.AddComponent(new SpriteComponent(texture, 5, glm::vec4(1.0f), "Default"));
+    else
+        object.AddComponent(new SceneSprite(texture));
+}
+
+void SnapshotScene::AddCollider(GameObject& object) const
+{
+    if (m_gameColliders)
+        object.AddComponent(new BoxCollider());
+    else
+        object.AddComponent(new SceneBoxCollider());
 }
 
 SnapshotScene::~SnapshotScene() = default;
@@ -209,8 +236,10 @@ glm::vec2 SnapshotScene::MoverVelocity(int mover, int frame)
     return glm::vec2(kMoverSpeed, 50.0f * std::cos(t + static_cast<float>(mover)));
 }
 
-glm::vec2 SnapshotScene::BodyVelocity(const GameObject& mover)
+glm::vec2 SnapshotScene::BodyVelocity(const GameObject& mover) const
 {
+    if (m_gameBodies)
+        return mover.GetComponent<RigidBody>()->GetVelocity();
     return glm::vec2(mover.GetComponent<SceneRigidBody>()->GetVelocity());
 }
 
@@ -219,18 +248,20 @@ void SnapshotScene::Step(int frame)
     for (int m = 0; m < kMoverCount; ++m)
     {
         m_movers[m]->GetComponent<TransformComponent>()->SetTranslation(MoverPosition(m, frame));
-        m_movers[m]->GetComponent<SceneRigidBody>()->SetVelocity(MoverVelocity(m, frame));
+        if (m_gameBodies)
+            m_movers[m]->GetComponent<RigidBody>()->SetVelocity(MoverVelocity(m, frame));
+        else
+            m_movers[m]->GetComponent<SceneRigidBody>()->SetVelocity(MoverVelocity(m, frame));
     }
 }
 
 std::string SnapshotScene::DescribeComponents() const
 {
-    const std::string sprite = m_gameSprites ? "SpriteComponent (the game's, " + std::to_string(sizeof(SpriteComponent)) + " bytes)"
-                                             : "SceneSprite (stand-in of SpriteComponent's " +
-                                                   std::to_string(sizeof(SpriteComponent)) + " bytes: " +
-                                                   std::to_string(sizeof(SceneSprite)) + " bytes)";
-    return "TransformComponent (" + std::to_string(sizeof(TransformComponent)) + " bytes), " + sprite +
-           ", SceneBoxCollider (stand-in, " + std::to_string(sizeof(SceneBoxCollider)) +
-           " bytes), SceneRigidBody (stand-in, " + std::to_string(sizeof(SceneRigidBody)) + " bytes)";
+    return "TransformComponent (" + std::to_string(sizeof(TransformComponent)) + " bytes); " +
+           Describe("sprite", m_gameSprites, "SpriteComponent", sizeof(SpriteComponent), "SceneSprite", sizeof(SceneSprite)) +
+           "; " +
+           Describe("collider", m_gameColliders, "BoxCollider", sizeof(BoxCollider), "SceneBoxCollider",
+                    sizeof(SceneBoxCollider)) +
+           "; " + Describe("body", m_gameBodies, "RigidBody", sizeof(RigidBody), "SceneRigidBody", sizeof(SceneRigidBody));
 }
 }  // namespace Scenes

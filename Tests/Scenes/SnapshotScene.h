@@ -3,9 +3,9 @@
 // every frame. The benchmark records 1800 snapshots of it; tests can record a few.
 //
 // The objects are built directly, never initialised, so nothing reaches the graphics system or
-// the physics world. Collider and body are stand-ins of the physics components' state size; the
-// sprite is the game's SpriteComponent when the frame history knows how to compare it, else a
-// stand-in of its state size (see UsesGameSprites).
+// the physics world. Sprite, collider and body are the game's SpriteComponent, BoxCollider and
+// RigidBody once the frame history can compare them (their classes register a same-state test),
+// else stand-ins of their state size; DescribeComponents says which.
 #pragma once
 
 #include <memory>
@@ -38,16 +38,22 @@ public:
     static glm::vec2 MoverPosition(int mover, int frame);
     static glm::vec2 MoverVelocity(int mover, int frame);
     // The velocity a mover's body holds.
-    static glm::vec2 BodyVelocity(const GameObject& mover);
-
-    bool UsesGameSprites() const { return m_gameSprites; }
+    glm::vec2 BodyVelocity(const GameObject& mover) const;
+    // Whether restoring a frame puts the bodies' velocities back (the stand-in does; the game's
+    // body restores nothing).
+    bool BodiesRestoreVelocity() const { return !m_gameBodies; }
     // The class names of the sprite, collider and body components in use, with their sizes.
     std::string DescribeComponents() const;
 
 private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_order;
+    void AddSprite(GameObject& object, const std::string& texture) const;
+    void AddCollider(GameObject& object) const;
+
     std::vector<GameObject*> m_movers;
     bool m_gameSprites;
+    bool m_gameColliders;
+    bool m_gameBodies;
 };
 }  // namespace Scenes

@@ -11,6 +11,9 @@
 
 #include "../Graphics/GraphicsTestSupport.h"
 #include "Engine/GameObject.h"
+#include "Engine/GameState.h"
+#include "Engine/GameStateBaseData.h"
+#include "Engine/GameStateManager.h"
 #include "Engine/ObjectRequests.h"
 #include "Engine/SpineObject/C_SpineAnimation.h"
 #include "Engine/SpineObject/SpineObject.h"
@@ -20,7 +23,12 @@
 
 namespace
 {
-const char* const kSkeleton = "GLTest_Skeleton";
+// The test skeleton's asset, art folder and page are named after the running test, so that tests
+// run side by side (ctest -j) never share files.
+std::string TestName()
+{
+    return std::string("GLTest_Skeleton_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 // The object's scale: 100 world units per object unit, so one skeleton unit is 0.6 pixels.
 constexpr float kObjectScale = 100.0f;
 
@@ -30,7 +38,7 @@ constexpr float kObjectScale = 100.0f;
 class ScopedSkeletonFiles
 {
 public:
-    ScopedSkeletonFiles(const std::string& page)
+    ScopedSkeletonFiles(const std::string& name, const std::string& page) : m_name(name)
     {
         std::ofstream(Path(".atlas")) << "page " << page << " 4 4\nregion page 0 0 4 4\n";
         std::ofstream(Path(".skel")) << "skeleton 1\n"
@@ -49,7 +57,9 @@ public:
     ScopedSkeletonFiles& operator=(const ScopedSkeletonFiles&) = delete;
 
 private:
-    static std::string Path(const char* extension) { return std::string("Data/Spine/") + kSkeleton + extension; }
+    std::string Path(const char* extension) const { return "Data/Spine/" + m_name + extension; }
+
+    std::string m_name;
 };
 
 // The scene with the test skeleton's page loaded: 4 x 4 pixels, the top two rows red and the
@@ -57,13 +67,13 @@ private:
 class SkeletonDraw : public ::testing::Test
 {
 protected:
-    SkeletonDraw() : m_art("GLTest_Skeleton"), m_files("GLTest_SkeletonPage.png")
+    SkeletonDraw() : m_skeleton(TestName()), m_art(m_skeleton), m_files(m_skeleton, m_skeleton + ".png")
     {
         std::vector<uint8_t> pixels;
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < 4; ++column)
                 pixels.insert(pixels.end(), {uint8_t(row < 2 ? 255 : 0), 0, uint8_t(row < 2 ? 0 : 255), 255});
-        WriteImage(m_art.Path("GLTest_SkeletonPage.png"), 4, 4, 4, pixels);
+        WriteImage(m_art.Path(m_skeleton + ".png"), 4, 4, 4, pixels);
         m_scene.Graphics().GetTextureLoader()->LoadFolderByString(m_art.Name());
         m_scene.Graphics().GetTextureLoader()->FinishLoads();
     }
@@ -77,9 +87,20 @@ protected:
         return object->AddComponent(animation);
     }
 
+    std::string m_skeleton;
     GLScene m_scene;
     ScopedArtFolder m_art;
     ScopedSkeletonFiles m_files;
+};
+
+// An overlay over the scene, as the pause screen or the time-stop overlay would be.
+class OverlayState : public GameState
+{
+public:
+    OverlayState() : GameState(kStateMenu, new GameStateBaseData(false)) {}
+    void OnUpdate(float*) override {}
+    void DrawUI() override {}
+    GameState* NewInstance() override { return new OverlayState(); }
 };
 
 bool IsRed(const Rgba& p)
@@ -94,7 +115,7 @@ bool IsBlue(const Rgba& p)
 
 TEST_F(SkeletonDraw, ASkeletonLandsUprightOnItsPixels)
 {
-    AddSkeleton(kSkeleton, {-300, 0}, kObjectScale, 9);
+    AddSkeleton(m_skeleton, {-300, 0}, kObjectScale, 9);
     m_scene.DrawFrame();
     EXPECT_TRUE(IsRed(m_scene.PixelAt({-300, 30}))) << "the top of the page shows on top";
     EXPECT_TRUE(IsBlue(m_scene.PixelAt({-300, -30})));
@@ -108,7 +129,7 @@ TEST_F(SkeletonDraw, ASkeletonDrawsOnItsLayer)
     // A green rectangle on layer 8 over the skeleton's place: the skeleton shows over it from
     // layer 9 and under it from layer 7.
     m_scene.AddRectangle(8, {200, 0}, {60, 60}, {0, 1, 0, 1});
-    C_SpineAnimation* animation = AddSkeleton(kSkeleton, {200, 0}, kObjectScale, 9);
+    C_SpineAnimation* animation = AddSkeleton(m_skeleton, {200, 0}, kObjectScale, 9);
     m_scene.DrawFrame();
     EXPECT_TRUE(IsRed(m_scene.PixelAt({200, 20})));
     animation->SetLayer(7);
@@ -120,7 +141,7 @@ TEST_F(SkeletonDraw, ASkeletonDrawsOnItsLayer)
 
 TEST_F(SkeletonDraw, TheGraphicsSystemAdvancesTheAnimation)
 {
-    C_SpineAnimation* animation = AddSkeleton(kSkeleton, {0, 200}, kObjectScale, 9);
+    C_SpineAnimation* animation = AddSkeleton(m_skeleton, {0, 200}, kObjectScale, 9);
     animation->SetAnimation("slide", false);
     m_scene.GetEngine().GetFrameTime() = 0.5f;
     m_scene.DrawFrame();
@@ -133,6 +154,26 @@ TEST_F(SkeletonDraw, TheGraphicsSystemAdvancesTheAnimation)
     m_scene.DrawFrame();
     EXPECT_TRUE(IsRed(m_scene.PixelAt({60 + 50, 230})));
     EXPECT_TRUE(Near(m_scene.PixelAt({60 + 65, 230}), 0, 0, 0));
+}
+
+TEST_F(SkeletonDraw, UnderAnOverlayTheAnimationRunsBackwards)
+{
+    C_SpineAnimation* animation = AddSkeleton(m_skeleton, {0, -200}, kObjectScale, 9);
+    animation->SetAnimation("slide", false);
+    m_scene.GetEngine().GetFrameTime() = 0.5f;
+    m_scene.DrawFrame();
+    ASSERT_TRUE(IsRed(m_scene.PixelAt({60 + 50, -170})));
+
+    GameStateManager& states = *m_scene.GetEngine().GetGameStateManager();
+    states.PushOverlayState(new OverlayState());
+    float dt = 0.0f;
+    states.Update(&dt);
+    ASSERT_TRUE(states.IsPaused());
+    m_scene.GetEngine().GetFrameTime() = 0.25f;
+    m_scene.DrawFrame();
+    // A quarter of a second back: 30 pixels right of where it started.
+    EXPECT_TRUE(IsRed(m_scene.PixelAt({30 + 50, -170})));
+    EXPECT_TRUE(Near(m_scene.PixelAt({30 + 65, -170}), 0, 0, 0));
 }
 
 TEST_F(SkeletonDraw, EverySkeletonOfTheGameDraws)

@@ -16,12 +16,12 @@
 // How a picture sits on its bone.
 struct PieceOptions
 {
-    float angle = 0.0f;       // the picture's own turn in the setup pose, degrees
-    bool mirror = false;      // flipped left to right
-    float scale = 1.0f;       // drawn larger or smaller than the part's size
-    std::string color = "";   // a slot tint "rrggbbaa"; empty for none
-    bool additive = false;    // glows add light
-    bool quad = false;        // a plain quad: drawn, but not fitted by colliders
+    float angle = 0.0f;   // the picture's own turn in the setup pose, degrees
+    bool mirror = false;  // flipped left to right
+    float scale = 1.0f;   // drawn larger or smaller than the part's size
+    std::string color;    // a slot tint "rrggbbaa"; empty for none
+    bool additive = false;  // glows add light
+    bool quad = false;      // a plain quad: drawn, but not fitted by colliders
 };
 
 class RigBuilder

@@ -95,7 +95,12 @@ float Envelope::At(float t, float gate) const
 StateVariableFilter::Output StateVariableFilter::Process(float input, float cutoff, float resonance)
 {
     // Two passes per sample keep the filter stable up to a quarter of the sample rate.
-    const float f = 2.0f * std::sin(kPi * std::min(cutoff, kSampleRate * 0.24f) / (2.0f * kSampleRate));
+    if (cutoff != m_cutoff)
+    {
+        m_cutoff = cutoff;
+        m_coefficient = 2.0f * std::sin(kPi * std::min(cutoff, kSampleRate * 0.24f) / (2.0f * kSampleRate));
+    }
+    const float f = m_coefficient;
     const float q = 2.0f - 1.9f * resonance;
     float high = 0.0f;
     for (int pass = 0; pass < 2; ++pass)

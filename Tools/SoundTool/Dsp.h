@@ -81,6 +81,9 @@ public:
 private:
     float m_low = 0.0f;
     float m_band = 0.0f;
+    // The coefficient of the last cutoff: most notes hold their cutoff for many samples.
+    float m_cutoff = -1.0f;
+    float m_coefficient = 0.0f;
 };
 
 class OnePoleLowPass

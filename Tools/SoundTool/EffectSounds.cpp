@@ -42,10 +42,12 @@ void AddTone(Signal& out, double at, double seconds, Oscillator::Shape shape, co
     Oscillator oscillator(shape);
     const std::size_t start = Signal::FramesFor(at);
     const std::size_t length = Signal::FramesFor(seconds);
+    const Pan placement(pan);
+    out.Reach(start + length);
     for (std::size_t i = 0; i < length; ++i)
     {
         const float t = static_cast<float>(i) / kSampleRate;
-        out.AddMono(start + i, oscillator.Next(frequency(t)) * amplitude(t), pan);
+        out.AddMono(start + i, oscillator.Next(frequency(t)) * amplitude(t), placement);
     }
 }
 
@@ -63,12 +65,14 @@ void AddNoise(Signal& out, double at, double seconds, std::uint32_t seed, Band b
     StateVariableFilter filter;
     const std::size_t start = Signal::FramesFor(at);
     const std::size_t length = Signal::FramesFor(seconds);
+    const Pan placement(pan);
+    out.Reach(start + length);
     for (std::size_t i = 0; i < length; ++i)
     {
         const float t = static_cast<float>(i) / kSampleRate;
         const StateVariableFilter::Output o = filter.Process(random.Bipolar(), cutoff(t), resonance);
         const float value = band == Band::Low ? o.low : band == Band::Pass ? o.band : o.high;
-        out.AddMono(start + i, value * amplitude(t), pan);
+        out.AddMono(start + i, value * amplitude(t), placement);
     }
 }
 

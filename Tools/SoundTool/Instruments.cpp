@@ -30,25 +30,28 @@ void PlaySynth(Signal& out, const SynthPatch& patch, const NoteEvent& note)
     const std::size_t start = StartFrame(note.time);
     const std::size_t length = Signal::FramesFor(patch.amp.Length(gate));
     const float voiceGain = patch.gain * note.velocity / std::sqrt(static_cast<float>(patch.voices));
+    const float steadyFrequency = MidiToHz(note.midi);
+    const Pan placement(note.pan);
+    out.Reach(start + length);
     for (std::size_t i = 0; i < length; ++i)
     {
         const float t = static_cast<float>(i) / kSampleRate;
-        float pitch = note.midi;
+        float bend = 0.0f;
         if (patch.glideFromSemitones != 0.0f && t < kGlideSeconds)
-            pitch += patch.glideFromSemitones * (1.0f - t / kGlideSeconds);
+            bend += patch.glideFromSemitones * (1.0f - t / kGlideSeconds);
         if (patch.vibratoSemitones > 0.0f && t > patch.vibratoDelay)
         {
             const float depth = std::min(1.0f, (t - patch.vibratoDelay) / 0.3f) * patch.vibratoSemitones;
-            pitch += depth * std::sin(kTwoPi * patch.vibratoRate * t);
+            bend += depth * std::sin(kTwoPi * patch.vibratoRate * t);
         }
-        const float frequency = MidiToHz(pitch);
+        const float frequency = bend == 0.0f ? steadyFrequency : MidiToHz(note.midi + bend);
         float value = 0.0f;
         for (std::size_t v = 0; v < oscillators.size(); ++v)
             value += oscillators[v].Next(frequency * detune[v]);
         value += patch.subLevel * sub.Next(frequency * 0.5f);
         const float cutoff = patch.cutoff + patch.cutoffEnvelope * patch.filterEnvelope.At(t, gate);
         value = filter.Process(value, cutoff, patch.resonance).low;
-        out.AddMono(start + i, value * patch.amp.At(t, gate) * voiceGain, note.pan);
+        out.AddMono(start + i, value * patch.amp.At(t, gate) * voiceGain, placement);
     }
 }
 
@@ -64,8 +67,11 @@ void PlayPluck(Signal& out, const NoteEvent& note, float decay, float brightness
     // The loop gain per period that falls by 60 dB over the decay time.
     const float loopGain = std::pow(0.001f, 1.0f / (decay * frequency));
     const std::size_t start = StartFrame(note.time);
-    const std::size_t length = Signal::FramesFor(decay);
     const std::size_t releaseAt = Signal::FramesFor(note.gate + 0.05);
+    // A released string is damped quickly: it is inaudible this long after its release.
+    const std::size_t length = std::min(Signal::FramesFor(decay), releaseAt + Signal::FramesFor(0.12));
+    const Pan placement(note.pan);
+    out.Reach(start + length);
     std::size_t index = 0;
     float previous = 0.0f;
     for (std::size_t i = 0; i < length; ++i)
@@ -73,13 +79,12 @@ void PlayPluck(Signal& out, const NoteEvent& note, float decay, float brightness
         const float current = line[index];
         // Averaging two neighbours is the string's damping; brightness keeps more of the top.
         const float averaged = (0.5f + 0.5f * brightness) * current + (0.5f - 0.5f * brightness) * previous;
-        float gain = loopGain;
-        if (i > releaseAt)
-            gain *= 0.995f;  // a released string is damped quickly
+        const float gain = i > releaseAt ? loopGain * 0.995f : loopGain;
         line[index] = averaged * gain;
         previous = current;
-        index = (index + 1) % period;
-        out.AddMono(start + i, current * 0.5f * note.velocity, note.pan);
+        if (++index == period)
+            index = 0;
+        out.AddMono(start + i, current * 0.5f * note.velocity, placement);
     }
 }
 
@@ -88,13 +93,29 @@ void PlayBell(Signal& out, const NoteEvent& note, float ratio, float index, floa
     const float frequency = MidiToHz(note.midi);
     const std::size_t start = StartFrame(note.time);
     const std::size_t length = Signal::FramesFor(decay * 1.5f);
+    const Pan placement(note.pan);
+    out.Reach(start + length);
+    // The modulation index and the level fall exponentially: per-sample factors instead of exp().
+    const float indexFall = std::exp(-6.0f / (decay * kSampleRate));
+    const float levelFall = std::exp(-4.0f / (decay * kSampleRate));
+    float modulationDepth = index;
+    float level = 0.35f * note.velocity;
+    float carrierPhase = 0.0f;
+    float modulatorPhase = 0.0f;
+    const float carrierStep = frequency / kSampleRate;
+    const float modulatorStep = frequency * ratio / kSampleRate;
+    const std::size_t attackFrames = Signal::FramesFor(0.003);
     for (std::size_t i = 0; i < length; ++i)
     {
-        const float t = static_cast<float>(i) / kSampleRate;
-        const float modulation = index * std::exp(-t * 6.0f / decay) * std::sin(kTwoPi * frequency * ratio * t);
-        const float attack = std::min(1.0f, t / 0.003f);
-        const float value = std::sin(kTwoPi * frequency * t + modulation) * std::exp(-t * 4.0f / decay) * attack;
-        out.AddMono(start + i, value * 0.35f * note.velocity, note.pan);
+        const float modulation = modulationDepth * std::sin(kTwoPi * modulatorPhase);
+        const float attack = i < attackFrames ? static_cast<float>(i) / attackFrames : 1.0f;
+        out.AddMono(start + i, std::sin(kTwoPi * carrierPhase + modulation) * level * attack, placement);
+        modulationDepth *= indexFall;
+        level *= levelFall;
+        carrierPhase += carrierStep;
+        carrierPhase -= std::floor(carrierPhase);
+        modulatorPhase += modulatorStep;
+        modulatorPhase -= std::floor(modulatorPhase);
     }
 }
 
@@ -103,6 +124,8 @@ void PlayKick(Signal& out, double time, float velocity, float pan)
     const std::size_t start = StartFrame(time);
     const std::size_t length = Signal::FramesFor(0.45);
     float phase = 0.0f;
+    const Pan placement(pan);
+    out.Reach(start + length);
     for (std::size_t i = 0; i < length; ++i)
     {
         const float t = static_cast<float>(i) / kSampleRate;
@@ -111,7 +134,7 @@ void PlayKick(Signal& out, double time, float velocity, float pan)
         phase += frequency / kSampleRate;
         const float body = std::sin(kTwoPi * phase) * std::exp(-t / 0.16f);
         const float click = std::exp(-t / 0.002f) * 0.5f;
-        out.AddMono(start + i, SoftClip(1.4f * (body + click)) * 0.8f * velocity, pan);
+        out.AddMono(start + i, SoftClip(1.4f * (body + click)) * 0.8f * velocity, placement);
     }
 }
 
@@ -121,12 +144,14 @@ void PlaySnare(Signal& out, double time, float velocity, std::uint32_t seed, flo
     StateVariableFilter filter;
     const std::size_t start = StartFrame(time);
     const std::size_t length = Signal::FramesFor(0.3);
+    const Pan placement(pan);
+    out.Reach(start + length);
     for (std::size_t i = 0; i < length; ++i)
     {
         const float t = static_cast<float>(i) / kSampleRate;
         const float tone = std::sin(kTwoPi * 185.0f * t) * std::exp(-t / 0.05f) * 0.6f;
         const float noise = filter.Process(random.Bipolar(), 3500.0f, 0.2f).band * std::exp(-t / 0.09f) * 1.6f;
-        out.AddMono(start + i, (tone + noise) * 0.45f * velocity, pan);
+        out.AddMono(start + i, (tone + noise) * 0.45f * velocity, placement);
     }
 }
 
@@ -137,11 +162,13 @@ void PlayHat(Signal& out, double time, float velocity, bool open, std::uint32_t 
     const float decay = open ? 0.18f : 0.035f;
     const std::size_t start = StartFrame(time);
     const std::size_t length = Signal::FramesFor(decay * 5.0f);
+    const Pan placement(pan);
+    out.Reach(start + length);
     for (std::size_t i = 0; i < length; ++i)
     {
         const float t = static_cast<float>(i) / kSampleRate;
         const float noise = filter.Process(random.Bipolar(), 9000.0f, 0.3f).high;
-        out.AddMono(start + i, noise * std::exp(-t / decay) * 0.18f * velocity, pan);
+        out.AddMono(start + i, noise * std::exp(-t / decay) * 0.18f * velocity, placement);
     }
 }
 
@@ -151,6 +178,8 @@ void PlayClap(Signal& out, double time, float velocity, std::uint32_t seed, floa
     StateVariableFilter filter;
     const std::size_t start = StartFrame(time);
     const std::size_t length = Signal::FramesFor(0.3);
+    const Pan placement(pan);
+    out.Reach(start + length);
     for (std::size_t i = 0; i < length; ++i)
     {
         const float t = static_cast<float>(i) / kSampleRate;
@@ -163,6 +192,6 @@ void PlayClap(Signal& out, double time, float velocity, std::uint32_t seed, floa
                 envelope += std::exp(-local / 0.006f);
         }
         const float noise = filter.Process(random.Bipolar(), 1400.0f, 0.4f).band;
-        out.AddMono(start + i, noise * envelope * 0.35f * velocity, pan);
+        out.AddMono(start + i, noise * envelope * 0.35f * velocity, placement);
     }
 }

@@ -93,7 +93,7 @@ SynthPatch BassPatch(float cutoff, float envelope)
     bass.cutoffEnvelope = envelope;
     bass.filterEnvelope = {0.002f, 0.12f, 0.0f, 0.05f};
     bass.resonance = 0.35f;
-    bass.gain = 0.32f;
+    bass.gain = 0.24f;
     return bass;
 }
 
@@ -168,7 +168,7 @@ Signal LevelMusic()
     Buses buses;
     const SynthPatch bass = BassPatch(320.0f, 1400.0f);
     const SynthPatch pad = PadPatch(1600.0f, 0.09f);
-    const SynthPatch lead = LeadPatch(Oscillator::Shape::Saw, 1500.0f, 0.2f);
+    const SynthPatch lead = LeadPatch(Oscillator::Shape::Saw, 1500.0f, 0.26f);
     static const int kBassSteps[8] = {0, 0, 12, 0, 0, 12, 0, 7};
     for (int bar = 0; bar < song.bars; ++bar)
     {
@@ -387,9 +387,9 @@ Signal CreditsMusic()
 std::vector<SoundRecipe> MusicRecipes()
 {
     return {
-        {"music_menu_prototype_clean.ogg", 2, [] { return Menu().clean; }},
-        {"music_menu_prototype_glitch.ogg", 2, [] { return Menu().glitched; }},
-        {"music_level1.ogg", 2, LevelMusic},
-        {"music_credits.ogg", 2, CreditsMusic},
+        {"music_menu_prototype_clean.flac", 2, [] { return Menu().clean; }},
+        {"music_menu_prototype_glitch.flac", 2, [] { return Menu().glitched; }},
+        {"music_level1.flac", 2, LevelMusic},
+        {"music_credits.flac", 2, CreditsMusic},
     };
 }

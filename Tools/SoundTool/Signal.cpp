@@ -24,13 +24,15 @@ int FormatFor(const std::string& path)
 }
 }  // namespace
 
-void Signal::AddMono(std::size_t i, float value, float pan)
+Pan::Pan(float position)
+    : left(std::cos((position + 1.0f) * 0.25f * 3.14159265f)), right(std::sin((position + 1.0f) * 0.25f * 3.14159265f))
 {
-    Reach(i + 1);
-    // Constant-power pan.
-    const float angle = (pan + 1.0f) * 0.25f * 3.14159265f;
-    m_frames[i].left += value * std::cos(angle);
-    m_frames[i].right += value * std::sin(angle);
+}
+
+void Signal::AddMono(std::size_t i, float value, const Pan& pan)
+{
+    m_frames[i].left += value * pan.left;
+    m_frames[i].right += value * pan.right;
 }
 
 void Signal::Mix(const Signal& other, std::size_t at, float gain)

@@ -14,6 +14,15 @@ struct Frame
     float right = 0.0f;
 };
 
+// The two side gains of a constant-power pan from -1 (left) to 1 (right); worked out once per
+// note, not per sample.
+struct Pan
+{
+    explicit Pan(float position);
+    float left;
+    float right;
+};
+
 class Signal
 {
 public:
@@ -33,8 +42,8 @@ public:
             m_frames.resize(size);
     }
 
-    // Adds a mono value at frame i with a pan from -1 (left) to 1 (right), growing as needed.
-    void AddMono(std::size_t i, float value, float pan);
+    // Adds a mono value at frame i, placed by the pan; Reach the last frame first.
+    void AddMono(std::size_t i, float value, const Pan& pan);
     // Adds other, from frame `at` on, scaled by gain.
     void Mix(const Signal& other, std::size_t at, float gain);
     void Scale(float gain);

@@ -12,6 +12,9 @@ using namespace style;
 namespace
 {
 constexpr float kPi = 3.14159265f;
+// Badge centres of the ability icons, at the outer side of each picture.
+constexpr float kDashCentre = 236.0f;
+constexpr float kSlamCentre = 84.0f;
 
 // The orb clock of the time gauge, 352 x 320.
 void DrawTimeGauge(Canvas& canvas, const Color& energy, const Color& accent)
@@ -50,48 +53,53 @@ enum class Moment
     Cooldown,
 };
 
-// An ability icon, 320 x 260: a hexagonal badge with the ability's symbol and name.
-void DrawAbility(Canvas& canvas, const Shape& symbol, const std::string& name, const Color& body,
+// An ability icon, 320 x 260. In the HUD the time gauge covers the inner part of both icons
+// (the dash sits right of it, the pound left), so the badge and its name sit at the outer side:
+// centreX is the badge's centre, mirrored between the two.
+void DrawAbility(Canvas& canvas, float centreX, const Shape& symbol, const std::string& name, const Color& body,
                  const Color& accent, Moment moment)
 {
-    const float cx = 160, cy = 118;
-    const Shape badge = shapes::Grow(shapes::RegularPolygon(cx, cy, 96, 6, kPi / 6.0f), 6);
+    const float cx = centreX, cy = 104, r = 70;
+    const Shape badge = shapes::Grow(shapes::RegularPolygon(cx, cy, r, 6, kPi / 6.0f), 5);
     if (moment == Moment::Used)
-        canvas.Glow(badge, 40, accent.Lighter(0.4f));
-    Badge(canvas, badge, moment == Moment::Used ? body.Lighter(0.25f) : body, cy - 100, cy + 100, 8);
-    canvas.Fill(shapes::Circle(cx, cy, 70),
-                paints::Radial(cx, cy - 20, 90, {{0.0f, accent.WithAlpha(0.45f)}, {1.0f, accent.WithAlpha(0.0f)}}));
-    Symbol(canvas, symbol, moment == Moment::Used ? kPaper : accent, accent, 6);
-    const Shape plate = shapes::RoundedRect(86, 196, 148, 50, 18);
-    Badge(canvas, plate, kNight, 196, 246, 6);
-    Text(canvas, name, 160, 222, 34, kPaper, 4);
+        canvas.Glow(badge, 34, accent.Lighter(0.4f));
+    Badge(canvas, badge, moment == Moment::Used ? body.Lighter(0.25f) : body, cy - r, cy + r, 7);
+    canvas.Fill(shapes::Circle(cx, cy, r * 0.72f),
+                paints::Radial(cx, cy - 15, r, {{0.0f, accent.WithAlpha(0.45f)}, {1.0f, accent.WithAlpha(0.0f)}}));
+    Symbol(canvas, symbol, moment == Moment::Used ? kPaper : accent, accent, 5);
+    const Shape plate = shapes::RoundedRect(cx - 62, 190, 124, 46, 17);
+    Badge(canvas, plate, kNight, 190, 236, 5);
+    Text(canvas, name, cx, 214, 30, kPaper, 3.5f);
     if (moment == Moment::Cooldown)
     {
         Dim(canvas, shapes::Grow(badge, 10), 0.75f);
         // A quarter of the clock still to go.
-        const Shape sweep = shapes::Intersect(shapes::Circle(cx, cy, 86),
+        const Shape sweep = shapes::Intersect(shapes::Circle(cx, cy, r * 0.86f),
                                               shapes::Polygon({{cx, cy}, {cx, cy - 200}, {cx - 200, cy - 200}, {cx - 200, cy}}));
         canvas.Fill(sweep, kInk.WithAlpha(0.45f));
-        canvas.Stroke(shapes::Circle(cx, cy, 86), 4, kTimeBlue.WithAlpha(0.7f));
+        canvas.Stroke(shapes::Circle(cx, cy, r * 0.86f), 3.5f, kTimeBlue.WithAlpha(0.7f));
     }
 }
 
-Shape DashSymbol()
+// Symbols drawn round (cx, cy) at the badge's size.
+Shape DashSymbol(float cx, float cy)
 {
     // A forward chevron with three speed streaks behind it.
-    Shape s = shapes::Polygon({{150, 64}, {214, 118}, {150, 172}, {150, 142}, {180, 118}, {150, 94}});
-    s = shapes::Union(s, shapes::Capsule({90, 90}, {134, 90}, 7));
-    s = shapes::Union(s, shapes::Capsule({74, 118}, {140, 118}, 8));
-    return shapes::Union(s, shapes::Capsule({90, 146}, {134, 146}, 7));
+    Shape s = shapes::Polygon({{cx - 4, cy - 40}, {cx + 42, cy}, {cx - 4, cy + 40}, {cx - 4, cy + 18}, {cx + 18, cy},
+                               {cx - 4, cy - 18}});
+    s = shapes::Union(s, shapes::Capsule({cx - 46, cy - 20}, {cx - 16, cy - 20}, 5));
+    s = shapes::Union(s, shapes::Capsule({cx - 56, cy}, {cx - 12, cy}, 6));
+    return shapes::Union(s, shapes::Capsule({cx - 46, cy + 20}, {cx - 16, cy + 20}, 5));
 }
 
-Shape SlamSymbol()
+Shape SlamSymbol(float cx, float cy)
 {
     // A heavy downward arrow onto a cracked ground line.
-    Shape s = shapes::Polygon({{140, 54}, {180, 54}, {180, 104}, {204, 104}, {160, 150}, {116, 104}, {140, 104}});
-    s = shapes::Union(s, shapes::Capsule({96, 166}, {224, 166}, 7));
-    s = shapes::Union(s, shapes::Capsule({104, 150}, {86, 136}, 5));
-    return shapes::Union(s, shapes::Capsule({216, 150}, {234, 136}, 5));
+    Shape s = shapes::Polygon({{cx - 14, cy - 46}, {cx + 14, cy - 46}, {cx + 14, cy - 10}, {cx + 32, cy - 10},
+                               {cx, cy + 24}, {cx - 32, cy - 10}, {cx - 14, cy - 10}});
+    s = shapes::Union(s, shapes::Capsule({cx - 46, cy + 36}, {cx + 46, cy + 36}, 5));
+    s = shapes::Union(s, shapes::Capsule({cx - 40, cy + 24}, {cx - 54, cy + 13}, 4));
+    return shapes::Union(s, shapes::Capsule({cx + 40, cy + 24}, {cx + 54, cy + 13}, 4));
 }
 
 struct AbilityScheme
@@ -124,11 +132,13 @@ void RegisterAbilityIcons()
             const Moment moment = m.moment;
             artrecipes::Register({"LevelOne-2", "UI_Dash" + suffix, 320, 260, [second, moment](Canvas& c) {
                                       const AbilityScheme sc = SchemeFor(second);
-                                      DrawAbility(c, DashSymbol(), "DASH", sc.body, sc.dash, moment);
+                                      DrawAbility(c, kDashCentre, DashSymbol(kDashCentre, 104), "DASH", sc.body,
+                                                  sc.dash, moment);
                                   }});
             artrecipes::Register({"LevelOne-2", "UI_Slam" + suffix, 320, 260, [second, moment](Canvas& c) {
                                       const AbilityScheme sc = SchemeFor(second);
-                                      DrawAbility(c, SlamSymbol(), "SLAM", sc.body, sc.slam, moment);
+                                      DrawAbility(c, kSlamCentre, SlamSymbol(kSlamCentre, 104), "SLAM", sc.body,
+                                                  sc.slam, moment);
                                   }});
         }
 }

@@ -107,10 +107,12 @@ struct LayerLook
 
 // Far to near: distant peaks, a second range, a ruined city, crystal hills, a pine forest,
 // broken cliffs and the dark near bank.
+// The heights keep every crest inside the middle half of the tile, which is what a level's
+// camera sees of it.
 const LayerLook kLooks[kScrollingLayers] = {
-    {Shape::Mountains, 0.42f, 0.30f, 5},  {Shape::Mountains, 0.34f, 0.22f, 8}, {Shape::Towers, 0.30f, 0.16f, 28},
-    {Shape::Hills, 0.24f, 0.12f, 6},      {Shape::Forest, 0.18f, 0.10f, 64},   {Shape::Cliffs, 0.12f, 0.12f, 10},
-    {Shape::Forest, 0.05f, 0.07f, 40},
+    {Shape::Mountains, 0.50f, 0.22f, 5},  {Shape::Mountains, 0.44f, 0.20f, 8}, {Shape::Towers, 0.44f, 0.14f, 28},
+    {Shape::Hills, 0.36f, 0.10f, 6},      {Shape::Forest, 0.32f, 0.10f, 64},   {Shape::Cliffs, 0.26f, 0.10f, 10},
+    {Shape::Forest, 0.20f, 0.08f, 40},
 };
 
 float SilhouetteHeight(const LayerLook& look, int layer, float u)

@@ -1,0 +1,44 @@
+#include "Audio/SoundDistance.h"
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+#include "Engine/Engine.h"
+#include "Engine/GameObject.h"
+#include "Engine/GameObjectManager.h"
+#include "Engine/GameState.h"
+#include "Engine/GameStateBaseData.h"
+#include "Engine/GameStateManager.h"
+#include "Engine/TransformComponent.h"
+
+namespace
+{
+// The parameter's value one window width away and beyond.
+constexpr float kFarthest = 30.0f;
+// Level content names its player object so.
+const char* const kPlayerName = "Player";
+}  // namespace
+
+float DistanceParameterValue(float distance)
+{
+    const float width = static_cast<float>(GetEngine()->GetWindowSize().first);
+    return distance > width ? kFarthest : distance / width * kFarthest;
+}
+
+GameObject* FindSoundListener()
+{
+    const GameStateManager* const manager = GetEngine()->GetGameStateManager();
+    if (manager == nullptr)
+        return nullptr;
+    GameState* const state = manager->GetGameState();
+    if (state == nullptr || state->GetKind() != kStateLevel || state->GetData() == nullptr)
+        return nullptr;
+    return state->GetData()->GetObjectManager().FindObjectOrNull(kPlayerName);
+}
+
+float DistanceBetween(const GameObject& a, const GameObject& b)
+{
+    const glm::vec3& from = a.GetComponent<TransformComponent>()->GetTranslation();
+    const glm::vec3& to = b.GetComponent<TransformComponent>()->GetTranslation();
+    return glm::distance(glm::vec2(from), glm::vec2(to));
+}

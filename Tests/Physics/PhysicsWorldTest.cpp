@@ -1,0 +1,459 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/ArchetypeFiles.h"
+#include "Engine/BlankGameState.h"
+#include "Engine/Engine.h"
+#include "Engine/GameObject.h"
+#include "Engine/GameStateManager.h"
+#include "Engine/Transformation.h"
+#include "Physics/BoxCollider.h"
+#include "Physics/PhysicsWorld.h"
+#include "Physics/RigidBody.h"
+#include "Scenes/PhysicsSceneRig.h"
+#include "Scenes/PhysicsScenes.h"
+
+namespace
+{
+// The floor's top is at y = 0; a 64-unit box resting on it stands at y = 32.
+PhysicsSceneRig::BoxSpec Floor()
+{
+    PhysicsSceneRig::BoxSpec spec;
+    spec.name = "Floor";
+    spec.position = {0.0f, -32.0f};
+    spec.size = {1024.0f, 64.0f};
+    return spec;
+}
+
+PhysicsSceneRig::BoxSpec Crate(const glm::vec2& position, int physType = kPhysNonRotating)
+{
+    PhysicsSceneRig::BoxSpec spec;
+    spec.name = "Crate";
+    spec.position = position;
+    spec.physType = physType;
+    return spec;
+}
+
+float Y(const GameObject* object)
+{
+    return PhysicsSceneRig::Transform(*object).GetTranslation().y;
+}
+
+// A component of the crate's own whose callback a test scripts; it counts its calls and keeps
+// the record it was given.
+struct ScriptedCallback
+{
+    explicit ScriptedCallback(Collider& collider, bool answer) : collider(collider), answer(answer)
+    {
+        collider.AddCollisionCallback(&key,
+                                      [this](CollisionData& data)
+                                      {
+                                          ++calls;
+                                          seenA = data.objectA;
+                                          seenB = data.objectB;
+                                          seenColliderA = data.colliderA;
+                                          return this->answer;
+                                      });
+    }
+    ~ScriptedCallback() { collider.RemoveCollisionCallback(&key); }
+
+    Collider& collider;
+    bool answer;
+    RigidBody key;
+    int calls = 0;
+    GameObject* seenA = nullptr;
+    GameObject* seenB = nullptr;
+    Collider* seenColliderA = nullptr;
+};
+
+TEST(PhysicsWorld, OneStepFromRestWhateverTheFrameTime)
+{
+    for (float frameTime : {0.1f, 0.001f, 1.0f / 60.0f})
+    {
+        PhysicsSceneRig rig;
+        GameObject* crate = rig.AddBox(Crate({0.0f, 500.0f}));
+        rig.Join();
+        rig.World().Update(frameTime);
+        EXPECT_NEAR(PhysicsSceneRig::Body(*crate).GetVelocity().y, -20.0f, 1e-4f) << frameTime;
+        EXPECT_NEAR(Y(crate) - 500.0f, -0.37333f, 1e-4f) << frameTime;
+    }
+}
+
+TEST(PhysicsWorld, ZeroTimeRunsNoStepAndForgetsTheContacts)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    GameObject* crate = rig.AddBox(Crate({0.0f, 32.0f}));
+    rig.Join();
+    rig.Step(3);
+    ASSERT_EQ(rig.World().GetArbiterCount(), 1u);
+    ASSERT_GT(rig.World().GetPairCount(), 0u);
+    ScriptedCallback callback(PhysicsSceneRig::Box(*crate), true);
+    PhysicsSceneRig::Body(*crate).SetVelocityXY(10.0f, 5.0f);
+    const float y = Y(crate);
+
+    rig.World().Update(0.0f);
+    EXPECT_EQ(Y(crate), y);
+    EXPECT_EQ(PhysicsSceneRig::Body(*crate).GetVelocity(), glm::vec2(10.0f, 5.0f));
+    EXPECT_EQ(callback.calls, 0);
+    EXPECT_EQ(rig.World().GetArbiterCount(), 0u);
+    EXPECT_EQ(rig.World().GetPairCount(), 0u);
+    EXPECT_EQ(rig.World().GetBodies().size(), 1u) << "bodies stay registered while time stands";
+    EXPECT_EQ(rig.World().GetBroadPhase().GetBoxCount(), 2u);
+}
+
+TEST(PhysicsWorld, ADroppedBoxSettlesAndStaysGrounded)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    GameObject* crate = rig.AddBox(Crate({0.0f, 150.0f}));
+    rig.Join();
+    const BoxCollider& box = PhysicsSceneRig::Box(*crate);
+    int landedAt = -1;
+    for (int step = 0; step < 300; ++step)
+    {
+        rig.Step();
+        if (landedAt < 0 && box.IsGrounded())
+            landedAt = step;
+        if (landedAt >= 0)
+        {
+            ASSERT_TRUE(box.IsGrounded()) << "step " << step;
+        }
+    }
+    ASSERT_GE(landedAt, 0);
+    // The solver leaves the allowed 0.1 in place; the rotational share of a box's effective mass
+    // keeps a few thousandths more.
+    const float overlap = 32.0f - Y(crate);
+    EXPECT_GE(overlap, 0.1f);
+    EXPECT_LE(overlap, 0.11f);
+    EXPECT_NEAR(PhysicsSceneRig::Body(*crate).GetVelocity().y, 0.0f, 1e-3f);
+}
+
+TEST(PhysicsWorld, ABoxPressedAgainstAWallSlidesAtTheRateOfFreeFall)
+{
+    PhysicsSceneRig rig;
+    PhysicsSceneRig::BoxSpec wall;
+    wall.name = "Wall";
+    wall.position = {64.0f, 0.0f};
+    wall.size = {64.0f, 2048.0f};
+    rig.AddBox(wall);
+    GameObject* crate = rig.AddBox(Crate({0.0f, 400.0f}));
+    rig.Join();
+    RigidBody& body = PhysicsSceneRig::Body(*crate);
+    int touching = 0;
+    for (int step = 0; step < 60; ++step)
+    {
+        body.SetVelocityXY(100.0f, body.GetVelocity().y);
+        const float before = body.GetVelocity().y;
+        rig.Step();
+        if (!PhysicsSceneRig::Box(*crate).IsTouchingRight())
+            continue;
+        ++touching;
+        EXPECT_NEAR(body.GetVelocity().y - before, -20.0f, 1e-3f) << "step " << step;
+    }
+    EXPECT_GT(touching, 50);
+    EXPECT_LT(PhysicsSceneRig::Transform(*crate).GetTranslation().x, 0.5f) << "the wall holds it";
+}
+
+TEST(PhysicsWorld, TwoStaticCollidersNeverPair)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    rig.AddBox(Floor());
+    rig.Join();
+    rig.Step();
+    EXPECT_EQ(rig.World().GetPairCount(), 0u);
+    EXPECT_EQ(rig.World().GetArbiterCount(), 0u);
+}
+
+struct CallbackCase
+{
+    bool crateFirst;
+    bool onCrate;
+    bool accept;
+};
+
+TEST(PhysicsWorld, CallbacksRefuseAndAcceptInBothBodyOrders)
+{
+    for (const CallbackCase& c :
+         {CallbackCase{true, true, true}, CallbackCase{true, false, true}, CallbackCase{false, true, true},
+          CallbackCase{false, false, true}, CallbackCase{true, true, false}, CallbackCase{true, false, false},
+          CallbackCase{false, true, false}, CallbackCase{false, false, false}})
+    {
+        const std::string label = std::string(c.crateFirst ? "crate first" : "floor first") +
+                                  (c.onCrate ? ", on the crate" : ", on the floor") +
+                                  (c.accept ? ", accepting" : ", refusing");
+        PhysicsSceneRig rig;
+        GameObject* crate = nullptr;
+        GameObject* floor = nullptr;
+        if (c.crateFirst)
+            crate = rig.AddBox(Crate({0.0f, 32.0f}));
+        floor = rig.AddBox(Floor());
+        if (!c.crateFirst)
+            crate = rig.AddBox(Crate({0.0f, 32.0f}));
+        rig.Join();
+        ScriptedCallback callback(PhysicsSceneRig::Box(c.onCrate ? *crate : *floor), c.accept);
+
+        rig.Step(10);
+        EXPECT_EQ(callback.calls, 10) << label << ": asked again every step while they overlap";
+        GameObject* const first = c.crateFirst ? crate : floor;
+        EXPECT_EQ(callback.seenA, first) << label << ": A is the body registered first";
+        EXPECT_EQ(callback.seenB, c.crateFirst ? floor : crate) << label;
+        EXPECT_EQ(callback.seenColliderA, first->GetComponent<BoxCollider>()) << label;
+        if (c.accept)
+        {
+            EXPECT_GT(Y(crate), 31.8f) << label << ": it rests";
+            EXPECT_EQ(rig.World().GetArbiterCount(), 1u) << label;
+        }
+        else
+        {
+            EXPECT_LT(Y(crate), 30.0f) << label << ": it sinks through";
+            EXPECT_EQ(rig.World().GetArbiterCount(), 0u) << label;
+            EXPECT_FALSE(PhysicsSceneRig::Box(*crate).IsGrounded()) << label;
+        }
+    }
+}
+
+TEST(PhysicsWorld, ARefusedContactLeavesTheOtherContactsBits)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    GameObject* crate = rig.AddBox(Crate({0.0f, 32.0f}));
+    PhysicsSceneRig::BoxSpec ghost;
+    ghost.name = "Ghost";
+    ghost.position = {0.0f, 20.0f};
+    ghost.size = {96.0f, 48.0f};
+    GameObject* ghostObject = rig.AddBox(ghost);
+    rig.Join();
+    ScriptedCallback passThrough(PhysicsSceneRig::Box(*ghostObject), false);
+
+    for (int step = 0; step < 30; ++step)
+    {
+        rig.Step();
+        ASSERT_TRUE(PhysicsSceneRig::Box(*crate).IsGrounded()) << "step " << step;
+    }
+    EXPECT_EQ(passThrough.calls, 30);
+    EXPECT_GT(Y(crate), 31.8f);
+}
+
+TEST(PhysicsWorld, ACallbackForceActsInTheSameStepWithoutGravity)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    PhysicsSceneRig::BoxSpec pebble = Crate({0.0f, 1.0f});
+    pebble.size = {2.0f, 2.0f};  // mass 2^2 * 2^2 = 16
+    GameObject* crate = rig.AddBox(pebble);
+    rig.Join();
+    rig.Step(5);
+    RigidBody& body = PhysicsSceneRig::Body(*crate);
+    RigidBody key;
+    PhysicsSceneRig::Box(*crate).AddCollisionCallback(&key,
+                                                      [&body](CollisionData&)
+                                                      {
+                                                          body.AddForce({0.0f, 1600.0f});
+                                                          return true;
+                                                      });
+    rig.Step();
+    EXPECT_NEAR(body.GetVelocity().y, 1600.0f / 16.0f * PhysicsWorld::kFixedStep, 0.05f);
+    EXPECT_EQ(body.GetForce(), glm::vec3(0.0f));
+    PhysicsSceneRig::Box(*crate).RemoveCollisionCallback(&key);
+}
+
+TEST(PhysicsWorld, ColliderThatComesToIgnoreItsSupportFallsFreely)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    GameObject* crate = rig.AddBox(Crate({0.0f, 32.0f}));
+    rig.Join();
+    rig.Step(5);
+    ASSERT_EQ(rig.World().GetArbiterCount(), 1u);
+
+    PhysicsSceneRig::Box(*crate).SetIgnoreMask(0xFFFFFFFFu);
+    const float vy = PhysicsSceneRig::Body(*crate).GetVelocity().y;
+    rig.Step();
+    EXPECT_EQ(rig.World().GetArbiterCount(), 0u);
+    EXPECT_NEAR(PhysicsSceneRig::Body(*crate).GetVelocity().y - vy, -20.0f, 1e-3f)
+        << "no impulse from the old contact";
+}
+
+TEST(PhysicsWorld, BoxesThatPartLoseTheirArbiterBeforeAnyCallback)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    GameObject* crate = rig.AddBox(Crate({0.0f, 32.0f}));
+    rig.Join();
+    rig.Step(3);
+    ScriptedCallback callback(PhysicsSceneRig::Box(*crate), true);
+    PhysicsSceneRig::Transform(*crate).SetTranslation(0.0f, 300.0f);
+    rig.Step();
+    EXPECT_EQ(callback.calls, 0);
+    EXPECT_EQ(rig.World().GetArbiterCount(), 0u);
+}
+
+TEST(PhysicsWorld, CollidersAndBodiesJoinAtTheNextDispatchAndOnlyOnce)
+{
+    PhysicsSceneRig rig;
+    GameObject* crate = rig.AddBox(Crate({0.0f, 100.0f}));
+    RigidBody& body = PhysicsSceneRig::Body(*crate);
+    body.Initialize();
+    EXPECT_EQ(rig.World().GetBroadPhase().GetBoxCount(), 0u);
+    EXPECT_TRUE(rig.World().GetBodies().empty());
+    rig.Join();
+    EXPECT_EQ(rig.World().GetBroadPhase().GetBoxCount(), 1u);
+    EXPECT_EQ(rig.World().GetBodies().size(), 1u);
+
+    body.Initialize();
+    rig.Join();
+    EXPECT_EQ(rig.World().GetBodies().size(), 1u);
+
+    // Destroyed and brought back, it is listed once again.
+    crate->Shutdown();
+    EXPECT_TRUE(rig.World().GetBodies().empty());
+    EXPECT_EQ(rig.World().GetBroadPhase().GetBoxCount(), 0u);
+    crate->Initialize();
+    rig.Join();
+    EXPECT_EQ(rig.World().GetBodies().size(), 1u);
+    EXPECT_EQ(rig.World().GetBroadPhase().GetBoxCount(), 1u);
+}
+
+TEST(PhysicsWorld, AColliderThatShutsDownLeavesAtOnceWithItsArbiters)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    GameObject* crate = rig.AddBox(Crate({0.0f, 32.0f}));
+    rig.Join();
+    rig.Step(2);
+    ASSERT_EQ(rig.World().GetArbiterCount(), 1u);
+    crate->Shutdown();
+    EXPECT_EQ(rig.World().GetBroadPhase().GetBoxCount(), 1u);
+    EXPECT_EQ(rig.World().GetArbiterCount(), 0u);
+    EXPECT_TRUE(rig.World().GetBodies().empty());
+    rig.Step();
+}
+
+TEST(PhysicsWorld, AColliderGoneBeforeTheDispatchNeverJoins)
+{
+    PhysicsSceneRig rig;
+    GameObject* early = rig.AddBox(Crate({0.0f, 100.0f}));
+    early->Shutdown();
+    {
+        // Deleted while initialised and still waiting to join.
+        GameObject doomed("Doomed", 2, Transformation(glm::vec2(0.0f), 0.0f, glm::vec2(64.0f)));
+        doomed.AddComponent(new BoxCollider());
+        doomed.Initialize();
+    }
+    GameObject* late = rig.AddBox(Crate({200.0f, 100.0f}));
+    rig.Join();
+    const std::vector<AABB*>& boxes = rig.World().GetBroadPhase().GetBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->GetCollider(), &PhysicsSceneRig::Box(*late));
+    ASSERT_EQ(rig.World().GetBodies().size(), 1u);
+    EXPECT_EQ(rig.World().GetBodies()[0], &PhysicsSceneRig::Body(*late));
+    rig.Step();
+}
+
+TEST(PhysicsWorld, AColliderDeletedWithoutShutdownLeavesTheBroadPhase)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    auto loose = std::make_unique<GameObject>("Loose", 2,
+                                              Transformation(glm::vec2(0.0f, 32.0f), 0.0f, glm::vec2(64.0f)));
+    auto* body = loose->AddComponent(new RigidBody());
+    body->SetPhysType(kPhysNonRotating);
+    auto* box = loose->AddComponent(new BoxCollider());
+    box->SetWidth(64.0f);
+    box->SetHeight(64.0f);
+    loose->Initialize();
+    rig.Join();
+    rig.Step();
+    ASSERT_EQ(rig.World().GetArbiterCount(), 1u);
+    loose.reset();
+    EXPECT_EQ(rig.World().GetBroadPhase().GetBoxCount(), 1u);
+    EXPECT_EQ(rig.World().GetArbiterCount(), 0u);
+    EXPECT_TRUE(rig.World().GetBodies().empty());
+    rig.Step();
+}
+
+TEST(PhysicsWorld, ClearForgetsEverythingIncludingTheIndex)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    GameObject* crate = rig.AddBox(Crate({0.0f, 32.0f}));
+    rig.Join();
+    rig.Step();
+    ASSERT_TRUE(rig.World().GetBroadPhase().IsIndexBuilt());
+
+    rig.World().Clear();
+    EXPECT_EQ(rig.World().GetBroadPhase().GetBoxCount(), 0u);
+    EXPECT_FALSE(rig.World().GetBroadPhase().IsIndexBuilt());
+    EXPECT_TRUE(rig.World().GetBodies().empty());
+    EXPECT_EQ(rig.World().GetArbiterCount(), 0u);
+    const float y = Y(crate);
+    rig.Step();
+    EXPECT_EQ(Y(crate), y);
+
+    // The next state's objects join afresh.
+    crate->Shutdown();
+    crate->Initialize();
+    rig.Join();
+    EXPECT_EQ(rig.World().GetBroadPhase().GetBoxCount(), 1u);
+    EXPECT_EQ(rig.World().GetBodies().size(), 1u);
+}
+
+TEST(PhysicsWorld, TheEngineStepsItOncePerFrameAndClearsItOnAStateChange)
+{
+    PhysicsSceneRig rig;
+    Engine& engine = rig.GetEngine();
+    LoadArchetypeTable(engine.GetArchetypeTable());
+    engine.StartGameStates(new BlankGameState());
+    GameObject* crate = rig.AddBox(Crate({0.0f, 500.0f}));
+    engine.GetFrameTime() = 0.05f;
+    engine.Update();
+    EXPECT_NEAR(Y(crate) - 500.0f, -0.37333f, 1e-4f) << "joined at the first dispatch, then one step";
+
+    engine.GetGameStateManager()->SetGameState(new BlankGameState());
+    engine.Update();
+    EXPECT_TRUE(rig.World().GetBodies().empty());
+    EXPECT_EQ(rig.World().GetBroadPhase().GetBoxCount(), 0u);
+}
+
+TEST(PhysicsWorld, AFixedSceneGivesTheSameResultEveryRun)
+{
+    std::uint64_t hashes[2] = {};
+    for (int run = 0; run < 2; ++run)
+    {
+        // A different heap layout on the second run must not change anything.
+        std::vector<std::unique_ptr<char[]>> padding;
+        for (int i = 0; i < run * 97; ++i) padding.emplace_back(new char[64 + 32 * i]);
+        PhysicsSceneRig rig;
+        RunScene(rig, BuildMixedScene(rig));
+        for (GameObject* object : rig.Objects())
+        {
+            const glm::vec3& t = PhysicsSceneRig::Transform(*object).GetTranslation();
+            ASSERT_TRUE(std::isfinite(t.x) && std::isfinite(t.y)) << object->GetName();
+        }
+        hashes[run] = rig.HashPositions();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[0], 0x37a3beb5ccf71c51ull) << std::hex << hashes[0];
+}
+
+TEST(PhysicsWorld, TheLevelSceneKeepsItsRunnersAboveTheFloor)
+{
+    PhysicsSceneRig rig;
+    const PhysicsScene scene = BuildLevelScene(rig);
+    RunScene(rig, scene);
+    for (GameObject* object : rig.Objects())
+    {
+        if (object->GetName() == "Mover")
+        {
+            EXPECT_GT(Y(object) - 24.0f, 32.0f - 12.0f) << "no runner sinks through the floor";
+        }
+    }
+    EXPECT_EQ(rig.HashPositions(), 0x7213de1e2e4807bdull) << std::hex << rig.HashPositions();
+}
+}  // namespace
