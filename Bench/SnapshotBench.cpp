@@ -1,6 +1,9 @@
 // Records 1800 snapshots of a 300-object level (250 still tiles, 50 moving bodies) into the frame
 // history and prints the time of one snapshot (median and 99th percentile), the heap bytes the
 // 1800 frames hold, the time to drop them, and whether restoring reproduces the recorded state.
+// The recorder first lists the state's filed objects in ID order; the scene's objects cannot be
+// filed (they are never initialised), so that walk is timed on its own over a manager holding as
+// many objects under the scene's names.
 //
 // Bytes are counted by this program's own operator new and delete: the usable size of every heap
 // block the history allocates and has not freed (the allocator's own block headers excluded).
@@ -15,7 +18,9 @@
 #include <vector>
 
 #include "Engine/GameObject.h"
+#include "Engine/GameObjectManager.h"
 #include "Engine/TransformComponent.h"
+#include "Engine/Transformation.h"
 #include "Gameplay/Frame.h"
 #include "Gameplay/FrameDeque.h"
 #include "Scenes/SnapshotScene.h"
@@ -48,6 +53,39 @@ void Release(void* block)
 double Microseconds(std::chrono::steady_clock::duration duration)
 {
     return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct WalkFigures
+{
+    std::size_t objects = 0;
+    double medianUs = 0.0;
+};
+
+// The median time of listing the filed objects of a manager shaped like the scene.
+WalkFigures TimeWalk()
+{
+    GameObjectManager manager;
+    for (int i = 0; i < Scenes::SnapshotScene::kTileCount; ++i)
+        manager.CreateObject("Tile", 1, Transformation());
+    for (int i = 0; i < Scenes::SnapshotScene::kMoverCount; ++i)
+        manager.CreateObject("Mover", 1, Transformation());
+    std::vector<double> times;
+    times.reserve(kSnapshots);
+    WalkFigures figures;
+    for (int i = 0; i < kSnapshots; ++i)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        figures.objects = manager.GetFiledObjects().size();
+        times.push_back(Microseconds(std::chrono::steady_clock::now() - start));
+    }
+    figures.medianUs = Median(std::move(times));
+    return figures;
 }
 
 // Restores the movers from the frame `back` steps from the newest and compares every mover with
@@ -105,6 +143,7 @@ int main()
     history.Clear();
     const double dropMs = Microseconds(std::chrono::steady_clock::now() - dropStart) / 1000.0;
 
+    const WalkFigures walk = TimeWalk();
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     const double p99 = times[(times.size() * 99) / 100];
@@ -113,6 +152,7 @@ int main()
                 Scenes::SnapshotScene::kMoverCount, kSnapshots);
     std::printf("Components: %s\n", scene.DescribeComponents().c_str());
     std::printf("Snapshot time: median %.1f us, 99th percentile %.1f us\n", median, p99);
+    std::printf("Listing the %zu filed objects in ID order: median %.1f us\n", walk.objects, walk.medianUs);
     std::printf("Bytes held by %d frames: %lld (%.1f MB)\n", kSnapshots, held, static_cast<double>(held) / (1024.0 * 1024.0));
     std::printf("Time to drop them: %.2f ms\n", dropMs);
     std::printf("Restore exact: %s\n", exact ? "yes" : "NO");

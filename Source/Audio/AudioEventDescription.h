@@ -56,7 +56,6 @@ public:
     // The parameter's position in GetParameters(); kNoParameter when there is none of that name.
     static constexpr std::size_t kNoParameter = static_cast<std::size_t>(-1);
     std::size_t FindParameterIndex(const std::string& name) const;
-    const std::vector<std::unique_ptr<AudioEventInstance>>& GetInstances() const { return m_instances; }
 
     // Moves every instance on by the elapsed real time.
     void Advance(double seconds);

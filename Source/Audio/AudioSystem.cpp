@@ -40,36 +40,56 @@ void AudioSystem::RequireInitialized() const
         throw AudioException("The audio system is not initialised.");
 }
 
+namespace
+{
+[[noreturn]] void FailBank(const std::string& path, int line, const std::string& reason)
+{
+    throw AudioException("Bad bank file '" + path + "' line " + std::to_string(line) + ": " + reason);
+}
+}  // namespace
+
 AudioBank& AudioSystem::LoadBankFile(const std::string& path)
 {
     RequireInitialized();
     const std::vector<BankEventEntry> entries = BankFileReader::Read(path);
-    auto fail = [&path](int line, const std::string& reason) {
-        throw AudioException("Bad bank file '" + path + "' line " + std::to_string(line) + ": " + reason);
-    };
+    CheckEventsAreNew(path, entries);
+    SampleTable added = OpenNewSamples(path, entries);
+    return AddBank(path, entries, added);
+}
+
+void AudioSystem::CheckEventsAreNew(const std::string& path, const std::vector<BankEventEntry>& entries) const
+{
     for (const BankEventEntry& entry : entries)
     {
         const auto known = m_events.find(kEventPrefix + entry.name);
         if (known != m_events.end())
-            fail(entry.line, "the event '" + entry.name + "' is already declared by the bank '" +
-                                 known->second.bank->GetPath() + "'.");
+            FailBank(path, entry.line, "the event '" + entry.name + "' is already declared by the bank '" +
+                                           known->second.bank->GetPath() + "'.");
     }
+}
 
-    // The bank's new sound files stay apart until every one of them is ready, so that a failed
-    // bank leaves nothing behind.
-    std::map<std::string, std::unique_ptr<AudioSample>> added;
-    auto findSample = [this, &added](const std::string& samplePath) -> AudioSample* {
-        const auto loaded = m_samples.find(samplePath);
-        if (loaded != m_samples.end())
-            return loaded->second.get();
-        const auto pending = added.find(samplePath);
-        return pending != added.end() ? pending->second.get() : nullptr;
-    };
+AudioSample* AudioSystem::FindSample(const std::string& samplePath, const SampleTable& added) const
+{
+    for (const SampleTable* table : {&m_samples, &added})
+    {
+        const auto found = table->find(samplePath);
+        if (found != table->end())
+            return found->second.get();
+    }
+    return nullptr;
+}
+
+// The bank's new sound files stay apart until every one of them is ready, so that a failed bank
+// leaves nothing behind.
+AudioSystem::SampleTable AudioSystem::OpenNewSamples(const std::string& path,
+                                                     const std::vector<BankEventEntry>& entries)
+{
+    SampleTable added;
     for (const BankEventEntry& entry : entries)
     {
         for (std::size_t i = 0; i < entry.samplePaths.size(); ++i)
         {
-            if (findSample(entry.samplePaths[i]) != nullptr)
+            if (FindSample(entry.samplePaths[i], added) != nullptr)
                 continue;
             try
             {
@@ -77,7 +97,7 @@ AudioBank& AudioSystem::LoadBankFile(const std::string& path)
             }
             catch (const AudioException& error)
             {
-                fail(entry.sampleLines[i], error.GetText());
+                FailBank(path, entry.sampleLines[i], error.GetText());
             }
         }
     }
@@ -92,21 +112,28 @@ AudioBank& AudioSystem::LoadBankFile(const std::string& path)
             m_output->ReleaseSample(*sample.second);
         throw;
     }
+    return added;
+}
 
+AudioBank& AudioSystem::AddBank(const std::string& path, const std::vector<BankEventEntry>& entries,
+                                SampleTable& added)
+{
     auto bank = std::make_unique<AudioBank>(path);
     for (const BankEventEntry& entry : entries)
     {
         std::vector<AudioSample*> layers;
         for (const std::string& samplePath : entry.samplePaths)
-            layers.push_back(findSample(samplePath));
-        AudioEventDescription& event = bank->AddEvent(std::make_unique<AudioEventDescription>(
-            kEventPrefix + entry.name, std::move(layers), entry.loop, entry.volume, entry.fadeOutSeconds,
-            entry.parameters, *m_output));
-        m_events.emplace(event.GetPath(), KnownEvent{&event, bank.get()});
+            layers.push_back(FindSample(samplePath, added));
+        bank->AddEvent(std::make_unique<AudioEventDescription>(kEventPrefix + entry.name, std::move(layers), entry.loop,
+                                                               entry.volume, entry.fadeOutSeconds, entry.parameters,
+                                                               *m_output));
     }
     for (auto& sample : added)
         m_samples.emplace(sample.first, std::move(sample.second));
     m_banks.push_back(std::move(bank));
+    const AudioBank& loaded = *m_banks.back();
+    for (const auto& event : loaded.GetEvents())
+        m_events.emplace(event->GetPath(), KnownEvent{event.get(), &loaded});
     return *m_banks.back();
 }
 

@@ -18,6 +18,7 @@
 
 class AudioOutput;
 class AudioSample;
+struct BankEventEntry;
 
 class AudioSystem
 {
@@ -55,13 +56,20 @@ public:
     const std::vector<std::unique_ptr<AudioBank>>& GetBanks() const { return m_banks; }
 
 private:
+    using SampleTable = std::map<std::string, std::unique_ptr<AudioSample>>;
+
     void RequireInitialized() const;
-    AudioSample& OpenSample(const std::string& path, const std::string& bankPath, int line);
+    // The steps of LoadBankFile.
+    void CheckEventsAreNew(const std::string& path, const std::vector<BankEventEntry>& entries) const;
+    SampleTable OpenNewSamples(const std::string& path, const std::vector<BankEventEntry>& entries);
+    AudioBank& AddBank(const std::string& path, const std::vector<BankEventEntry>& entries, SampleTable& added);
+    // A sample already loaded, or among those a bank is adding; null when neither has it.
+    AudioSample* FindSample(const std::string& samplePath, const SampleTable& added) const;
 
     std::unique_ptr<AudioOutput> m_output;
     int m_channelCount = 0;
     // Sample files by path: events that name the same file share it.
-    std::map<std::string, std::unique_ptr<AudioSample>> m_samples;
+    SampleTable m_samples;
     std::vector<std::unique_ptr<AudioBank>> m_banks;
     struct KnownEvent
     {

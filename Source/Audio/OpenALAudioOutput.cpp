@@ -70,11 +70,6 @@ OpenALAudioOutput::~OpenALAudioOutput()
     alDeleteSources(static_cast<ALsizei>(m_sources.size()), m_sources.data());
 }
 
-const char* OpenALAudioOutput::GetDeviceName() const
-{
-    return alcGetString(m_device->device, ALC_DEVICE_SPECIFIER);
-}
-
 void OpenALAudioOutput::PrepareSample(AudioSample& sample)
 {
     sample.LoadData();

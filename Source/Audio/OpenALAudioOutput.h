@@ -26,7 +26,6 @@ public:
     void StopVoice(VoiceHandle voice) override;
 
     int GetChannelCount() const { return static_cast<int>(m_sources.size()); }
-    const char* GetDeviceName() const;
 
 private:
     struct Device;

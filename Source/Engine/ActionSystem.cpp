@@ -1,5 +1,6 @@
 #include "Engine/ActionSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -119,6 +120,10 @@ void ActionSystem::Update(float dt)
         if (!running)
             m_actions[i].ended = true;
     }
+
+    // Most frames end no action: the list then stays as it is, without building a new one.
+    if (std::none_of(m_actions.begin(), m_actions.end(), [](const Entry& entry) { return entry.ended; }))
+        return;
 
     // Delete the ended actions, the last ended first, keeping the others in order.
     std::vector<std::shared_ptr<ActionBase>> ended;

@@ -22,6 +22,19 @@ const char* const kTypePrefix = "class ";
 }
 }  // namespace
 
+class GameObject::PassScope
+{
+public:
+    PassScope(GameObject& object, Pass pass) : m_object(object), m_outer(object.m_pass) { object.m_pass = pass; }
+    ~PassScope() { m_object.m_pass = m_outer; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    GameObject& m_object;
+    Pass m_outer;
+};
+
 GameObject::ComponentIterator::ComponentIterator(TypeTable::const_iterator type, TypeTable::const_iterator typeEnd)
     : m_type(type), m_typeEnd(typeEnd)
 {
@@ -208,6 +221,7 @@ bool GameObject::StillHolds(const BaseComponent* component) const
 
 void GameObject::Initialize()
 {
+    const PassScope pass(*this, Pass::Initializing);
     bool initialisedAny = true;
     while (initialisedAny)
     {
@@ -228,13 +242,20 @@ void GameObject::Initialize()
 
 void GameObject::Shutdown()
 {
-    const std::vector<BaseComponent*> components = SnapshotComponents();
-    for (BaseComponent* component : components)
+    const PassScope pass(*this, Pass::ShuttingDown);
+    bool shutDownAny = true;
+    while (shutDownAny)
     {
-        if (!StillHolds(component) || component->GetLifeState() == kLifeShutDown)
-            continue;
-        component->Shutdown();
-        component->SetLifeState(kLifeShutDown);
+        shutDownAny = false;
+        const std::vector<BaseComponent*> components = SnapshotComponents();
+        for (BaseComponent* component : components)
+        {
+            if (!StillHolds(component) || component->GetLifeState() == kLifeShutDown)
+                continue;
+            component->Shutdown();
+            component->SetLifeState(kLifeShutDown);
+            shutDownAny = true;
+        }
     }
     m_lifeState = kLifeShutDown;
 }

@@ -116,8 +116,14 @@ public:
     // new component (Initialize may add siblings); then the object is initialised. Shut-down
     // components are initialised again, which is how a destroyed object comes back.
     void Initialize();
-    // Shuts down every component not yet shut down; then the object is shut down.
+    // Shuts down every component not yet shut down, pass after pass in the same way (Shutdown
+    // may add siblings too); then the object is shut down.
     void Shutdown();
+    // Whether an Initialize or a Shutdown pass is running. The life state changes only when the
+    // pass ends, so while it runs the object is heading for the state the pass gives it, and a
+    // component added meanwhile is met by the running pass.
+    bool IsInitializing() const { return m_pass == Pass::Initializing; }
+    bool IsShuttingDown() const { return m_pass == Pass::ShuttingDown; }
     // Updates the update components in the order they were added. Components added during the
     // pass are first updated in the next one.
     void Update(float* dt);
@@ -150,6 +156,16 @@ public:
     ComponentRange Components() const { return {ComponentsBegin(), ComponentsEnd()}; }
 
 private:
+    enum class Pass
+    {
+        None,
+        Initializing,
+        ShuttingDown,
+    };
+    // Marks the object as inside a pass for the length of a scope; restores the outer mark, so
+    // that a pass run from inside another (a component reactivating its own object) ends well.
+    class PassScope;
+
     struct LookupCache
     {
         std::string typeKey;
@@ -168,6 +184,7 @@ private:
     GameObjectManager* m_manager = nullptr;
     std::string m_name;
     int m_lifeState = kLifeCreated;
+    Pass m_pass = Pass::None;
     int m_id = 0;
     std::vector<UpdateEntry> m_updateEntries;
     TypeTable m_components;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "Engine/DataFileContext.h"
 #include "Engine/DataNode.h"
@@ -119,10 +120,15 @@ void GameObjectManager::FileObject(GameObject* object, int id, bool initialize)
 
 void GameObjectManager::InitAndList(GameObject* object)
 {
+    ListForUpdates(object);
+    object->Initialize();
+}
+
+void GameObjectManager::ListForUpdates(GameObject* object)
+{
     if (object->HasUpdateEntries() && !IsListed(object) &&
         std::find(m_pending.begin(), m_pending.end(), object) == m_pending.end())
         m_pending.push_back(object);
-    object->Initialize();
 }
 
 void GameObjectManager::FileQueuedObject(GameObject* object)
@@ -224,6 +230,25 @@ bool GameObjectManager::Contains(const GameObject* object) const
     return false;
 }
 
+std::vector<GameObject*> GameObjectManager::GetFiledObjects() const
+{
+    std::vector<std::pair<int, GameObject*>> filed;
+    filed.reserve(GetObjectCount());
+    for (const auto& name : m_objects)
+    {
+        for (const auto& entry : name.second)
+            filed.emplace_back(entry.first, entry.second);
+    }
+    // IDs are unique across names, so the order is fixed whatever the name table's hashing.
+    std::sort(filed.begin(), filed.end(),
+              [](const std::pair<int, GameObject*>& a, const std::pair<int, GameObject*>& b) { return a.first < b.first; });
+    std::vector<GameObject*> objects;
+    objects.reserve(filed.size());
+    for (const auto& entry : filed)
+        objects.push_back(entry.second);
+    return objects;
+}
+
 std::size_t GameObjectManager::GetObjectCount() const
 {
     std::size_t count = 0;
@@ -293,6 +318,18 @@ void GameObjectManager::ShutdownAll()
 
 void GameObjectManager::SyncObjectState(GameObject* object)
 {
+    // Inside a pass the life state is still the old one: judged by it, a shut-down object coming
+    // back would be shut down again (and its Initialize would never end), and one shutting down
+    // would be initialised again. The running pass meets the new component after the component
+    // that added it, so siblings keep their order instead of being initialised from inside
+    // another component's Initialize.
+    if (object->IsInitializing())
+    {
+        ListForUpdates(object);
+        return;
+    }
+    if (object->IsShuttingDown())
+        return;
     if (object->GetLifeState() == kLifeInitialized)
         InitAndList(object);
     else if (object->GetLifeState() == kLifeShutDown)

@@ -84,6 +84,9 @@ public:
     // shut-down objects until the next pass sweeps them.
     const std::vector<GameObject*>& GetUpdateList() const { return m_updateList; }
     const std::vector<GameObject*>& GetPendingList() const { return m_pending; }
+    // Every filed object, shut-down ones included, in ID order (creation order), which the frame
+    // recorder walks; objects still pending are not filed yet.
+    std::vector<GameObject*> GetFiledObjects() const;
     std::size_t GetObjectCount() const;
     bool IsUpdating() const { return m_updating; }
     int GetNextId() const { return m_nextId; }
@@ -96,7 +99,9 @@ public:
 
     // Called after a component was added to an object of this manager: an initialised object is
     // initialised again (and listed if it gained its first update component), a shut-down one is
-    // shut down again.
+    // shut down again. An object inside its own Initialize or Shutdown pass counts as the state
+    // the pass leads to: the running pass meets the new component, and an object being
+    // initialised is listed if it gained its first update component.
     void SyncObjectState(GameObject* object);
 
     // Places the objects of a level file into this manager: one object per root group, with
@@ -115,6 +120,9 @@ private:
     GameObject* Adopt(GameObject* object, bool initialize);
     void FileObject(GameObject* object, int id, bool initialize);
     void InitAndList(GameObject* object);
+    // Queues an object that gained update components for the update list, unless it is listed
+    // or queued already.
+    void ListForUpdates(GameObject* object);
     void FileQueuedObject(GameObject* object);
     void ReactivateObjectNow(const Reactivation& request);
     // The object filed or pending under that name and ID; null when there is none.

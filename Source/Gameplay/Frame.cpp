@@ -135,7 +135,7 @@ std::shared_ptr<const ObjectSnapshot::ComponentList> RecordComponents(const Game
 
 Frame Frame::Record(const GameStateBaseData& data, const Frame* previous)
 {
-    return Record(data.GetObjectManager().GetUpdateList(), previous);
+    return Record(data.GetObjectManager().GetFiledObjects(), previous);
 }
 
 Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previous)

@@ -23,8 +23,9 @@ public:
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
 
-    // Records the objects of a state. Components whose recorded state equals their clone in
-    // previous (the newest frame so far, or null) share that clone.
+    // Records every filed object of a state, shut-down ones with their life state and still
+    // ones without update components alike, in ID order. Components whose recorded state equals
+    // their clone in previous (the newest frame so far, or null) share that clone.
     static Frame Record(const GameStateBaseData& data, const Frame* previous);
     // The same over a list of objects, in the list's order.
     static Frame Record(const std::vector<GameObject*>& objects, const Frame* previous);

@@ -1,6 +1,8 @@
 #include "Gameplay/GameInputRoutes.h"
 
+#include "Audio/SoundEvent.h"
 #include "Engine/Engine.h"
+#include "Engine/EventSystem.h"
 #include "Engine/GameStateManager.h"
 #include "Gameplay/FrameDeque.h"
 
@@ -26,8 +28,10 @@ void GameInputRoutes::LeaveOverlay()
         states->Unpause();
 }
 
-// A Play request to the sound manager goes here once sound events exist.
-void GameInputRoutes::PlaySound(const std::string& /*event*/) {}
+void GameInputRoutes::PlaySound(const std::string& event)
+{
+    EventSystem<SoundEvent>::Send(SoundEvent(SoundAction::Play, event));
+}
 
 // The developer keys plug in here once they exist; until then debug mode is never on.
 bool GameInputRoutes::IsDebugMode() { return false; }

@@ -199,8 +199,8 @@ void ParallaxComponent::Initialize()
     if (owner == nullptr || !owner->HasComponent<TransformComponent>("Default"))
         return;
     m_ownerTransform = owner->GetComponent<TransformComponent>("Default");
-    // A reactivated backdrop keeps its tiles and starts them over: adding components while a
-    // shut-down object comes back would shut it down again.
+    // A reactivated backdrop keeps its tiles and starts them over rather than building them
+    // again.
     if (IsBuiltAsSet())
     {
         PlaceTiles();

@@ -6,6 +6,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameObject.h"
 #include "Engine/TransformComponent.h"
+#include "Gameplay/ComponentSnapshot.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/RenderSprite.h"
 
@@ -17,6 +18,10 @@ namespace
 constexpr std::size_t kColorChannels = 4;
 // The editor's colour sliders run from 0 to 1 in steps of a tenth.
 const char* const kSliderStep = ".1";
+
+// Still sprites (most of a level's tiles) then share one recorded clone across the history.
+[[maybe_unused]] const bool g_sameStateRegistered =
+    ComponentSnapshot::RegisterSameStateTest(SpriteComponent::TypeName(), SpriteComponent::SameRestoredState);
 
 GraphicsSystem& Graphics()
 {
@@ -85,6 +90,18 @@ BaseComponent* SpriteComponent::CopyStateFrom(const BaseComponent* other)
     m_textureChanged = source->m_textureChanged;
     m_colorFromData = source->m_colorFromData;
     return this;
+}
+
+bool SpriteComponent::SameRestoredState(const BaseComponent& live, const BaseComponent& recorded)
+{
+    // Every field CopyStateFrom copies, as a new clone of live would hold it: the transform name,
+    // the textured flag and the texture name, and the two edit flags clear (a clone starts
+    // without them, so live's own flags never reach a snapshot). Keep this in step with the copy
+    // constructor and CopyStateFrom.
+    const auto& a = static_cast<const SpriteComponent&>(live);
+    const auto& b = static_cast<const SpriteComponent&>(recorded);
+    return a.m_transformName == b.m_transformName && a.m_textured == b.m_textured &&
+           a.m_textureName == b.m_textureName && !b.m_textureChanged && !b.m_colorFromData;
 }
 
 PropertyGroup SpriteComponent::BuildPropertyGroup()

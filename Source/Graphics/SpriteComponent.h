@@ -34,6 +34,9 @@ public:
     // Restores a recorded state: the texture name and flags; what is on screen changes at the
     // next SetTexture or re-initialisation.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
+    // The frame history's same-state test: whether live holds exactly what CopyStateFrom would
+    // restore from recorded, so that the history may keep recorded in place of a new clone.
+    static bool SameRestoredState(const BaseComponent& live, const BaseComponent& recorded);
     PropertyGroup BuildPropertyGroup() override;
     void Initialize() override;
     void Shutdown() override;

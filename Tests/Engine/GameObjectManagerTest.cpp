@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,32 @@ std::string LevelObject(const std::string& name, const std::string& attributes)
            "</" +
            name + ">\n";
 }
+
+// A component without an update that runs a test's action from inside its Initialize or its
+// Shutdown, and logs both calls like the probes.
+class PassHook : public BaseComponent
+{
+    COMPONENT_TYPE(PassHook)
+public:
+    using Action = std::function<void(PassHook&)>;
+
+    PassHook() : BaseComponent(TypeInfo()) {}
+    PassHook(const PassHook& other) = default;
+    BaseComponent* Clone() const override { return new PassHook(*this); }
+    void Initialize() override { Run("init", onInitialize); }
+    void Shutdown() override { Run("shutdown", onShutdown); }
+
+    Action onInitialize;
+    Action onShutdown;
+
+private:
+    void Run(const char* call, const Action& action)
+    {
+        ProbeLog().push_back(GetOwner()->GetName() + "/" + GetName() + "." + call);
+        if (action)
+            action(*this);
+    }
+};
 
 class GameObjectManagerTest : public ::testing::Test
 {
@@ -330,4 +357,87 @@ TEST_F(GameObjectManagerTest, BadLevelFilesNameTheFileAndTheObject)
     EXPECT_THROW(manager.LoadLevelObjects(folder.WriteFile("arch.level", LevelObject("A", "Archetype=\"Nope\""))),
                  Engine::ArchetypeNotFound);
     EXPECT_THROW(manager.LoadLevelObjects(folder.Path() + "/missing.level"), Tracer::BadFile);
+}
+
+TEST_F(GameObjectManagerTest, FiledObjectsComeInIdOrderShutDownOnesIncluded)
+{
+    GameObjectManager manager;
+    std::vector<GameObject*> created;
+    // Names whose hash order differs from their creation order; one object without updates.
+    for (const char* name : {"Zeta", "Alpha", "Mid", "Alpha", "Omega"})
+        created.push_back(CreateProbed(manager, name));
+    created.push_back(manager.CreateObject("Still", 1, Transformation()));
+    manager.DestroyObject(created[2]);
+    manager.Update(&g_dt);  // sweeps the destroyed one out of the update list, not out of the files
+    EXPECT_EQ(manager.GetUpdateList().size(), 4u);
+    EXPECT_EQ(manager.GetFiledObjects(), created);
+
+    // An object made during the pass is filed at the next one, after the others.
+    created[0]->GetComponent<ObjectTestProbe>()->onUpdate = [&](ObjectTestProbe& probe) {
+        created.push_back(CreateProbed(manager, "Late"));
+        probe.onUpdate = nullptr;
+    };
+    manager.Update(&g_dt);
+    EXPECT_EQ(manager.GetFiledObjects().size(), created.size() - 1);
+    manager.Update(&g_dt);
+    EXPECT_EQ(manager.GetFiledObjects(), created);
+}
+
+// The life state of an object changes only when its Initialize or Shutdown pass ends; components
+// added by a component's own Initialize or Shutdown must follow the pass, not the old state.
+TEST_F(GameObjectManagerTest, AReactivatedObjectWhoseComponentAddsASiblingIsNotShutDownAgain)
+{
+    GameObjectManager manager;
+    GameObject* object = CreateProbed(manager, "Backdrop");
+    auto* probe = object->GetComponent<ObjectTestProbe>();
+    probe->onInitialize = [](ObjectTestProbe& p) {
+        if (!p.GetOwner()->HasComponent<ObjectTestMarker>("Tile"))
+            p.GetOwner()->AddComponent(new ObjectTestMarker(), "Tile");
+    };
+    manager.Update(&g_dt);
+    manager.DestroyObject(object);
+    manager.Update(&g_dt);
+
+    ClearProbeLog();
+    manager.ReactivateObject(object->GetName(), object->GetID());
+    EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"Backdrop/Default.init"}));
+    EXPECT_FALSE(object->IsDestroyed());
+    ASSERT_TRUE(object->HasComponent<ObjectTestMarker>("Tile"));
+    for (BaseComponent* component : object->Components())
+        EXPECT_EQ(component->GetLifeState(), kLifeInitialized) << component->GetName();
+    EXPECT_EQ(UpdatedObjects(manager), (std::vector<std::string>{"Backdrop/Default.update"}));
+}
+
+TEST_F(GameObjectManagerTest, AnObjectThatGainsItsFirstUpdateComponentWhileInitialisingIsUpdated)
+{
+    ScopedEngine engine;
+    auto* hook = new PassHook();
+    hook->onInitialize = [](PassHook& h) {
+        if (!h.GetOwner()->HasComponent<ObjectTestProbe>())
+            h.GetOwner()->AddComponent(new ObjectTestProbe());
+    };
+    AddTestArchetype(*engine, "Reel", {new TransformComponent(), hook});
+    GameObjectManager manager;
+    GameObject* object = manager.CreateArchetypeObject({"Reel", "Reel", {0.0f, 0.0f}, true});
+    ASSERT_TRUE(object->HasComponent<ObjectTestProbe>());
+    EXPECT_EQ(object->GetComponent<ObjectTestProbe>()->GetLifeState(), kLifeInitialized);
+    EXPECT_EQ(UpdatedObjects(manager), (std::vector<std::string>{"Reel/Default.update"}));
+}
+
+TEST_F(GameObjectManagerTest, ASiblingAddedWhileShuttingDownIsShutDownAndNothingComesBack)
+{
+    GameObjectManager manager;
+    GameObject* object = CreateProbed(manager, "Crate");
+    auto* hook = object->AddComponent(new PassHook(), "Debris");
+    hook->onShutdown = [](PassHook& h) { h.GetOwner()->AddComponent(new ObjectTestMarker(), "Dust"); };
+    manager.Update(&g_dt);
+
+    ClearProbeLog();
+    manager.DestroyObject(object);
+    EXPECT_TRUE(ProbeLines(".init").empty());
+    EXPECT_EQ(ProbeLines(".shutdown").size(), 2u);
+    EXPECT_TRUE(object->IsDestroyed());
+    ASSERT_TRUE(object->HasComponent<ObjectTestMarker>("Dust"));
+    for (BaseComponent* component : object->Components())
+        EXPECT_EQ(component->GetLifeState(), kLifeShutDown) << component->GetName();
 }

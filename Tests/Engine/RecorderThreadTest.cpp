@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -313,4 +314,74 @@ TEST(Recorder, ShutsDownCleanlyWhileAsleep)
     h.RunFrame();
     h.engine.Destroy();  // the recorder sleeps on its condition: it must wake, end and be joined
     EXPECT_EQ(h.log.back(), "~Level");
+}
+
+// A tile without update components never joins the update list, yet every frame records it, and
+// rewinding puts back where it stood.
+TEST(Recorder, RecordsAndRestoresStillObjectsWithoutUpdateComponents)
+{
+    RecordingEngine h;
+    GameObject* tile = h.Objects().CreateObject("Tile", 1, Transformation(glm::vec2(64.0f, 128.0f), 0.0f, glm::vec2(64.0f)));
+    h.AddMover("Box");
+    const auto& listed = h.Objects().GetUpdateList();
+    ASSERT_EQ(std::find(listed.begin(), listed.end(), tile), listed.end());
+    h.RunFrame();
+    for (int i = 0; i < 3; ++i)
+        h.RunFrame();
+    ASSERT_EQ(h.History().GetSize(), 3u);
+    for (std::size_t k = 0; k < 3; ++k)
+        ASSERT_NE(FindSnapshot(h.History().GetFrame(k), tile), nullptr) << k;
+    // Unchanged, the tile keeps one recorded list for all its frames.
+    EXPECT_EQ(FindSnapshot(h.History().GetFrame(0), tile)->GetSharedComponents(),
+              FindSnapshot(h.History().GetFrame(2), tile)->GetSharedComponents());
+
+    // Something knocks the tile aside during the logic of the next frame.
+    auto* level = static_cast<LoggingState*>(h.Manager().GetGameState());
+    level->SetHookAction("OnUpdate", [tile] { tile->GetComponent<TransformComponent>()->SetTranslationX(500.0f); });
+    h.RunFrame();
+    level->SetHookAction("OnUpdate", nullptr);
+    EXPECT_FLOAT_EQ(RecordedX(h.History().GetFrame(0), tile), 500.0f);
+
+    FindSnapshot(h.History().GetFrame(1), tile)->RestoreComponents();
+    EXPECT_EQ(tile->GetComponent<TransformComponent>()->GetTranslation(), glm::vec3(64.0f, 128.0f, 0.0f));
+}
+
+// A destroyed object stays filed, so later frames keep recording it as shut down; going back to a
+// frame that shows it alive brings it back through its manager, as rewinding does.
+TEST(Recorder, RewindingPastADestructionBringsTheObjectBack)
+{
+    RecordingEngine h;
+    GameObject* crate = h.AddMover("Crate");
+    h.RunFrame();
+    h.RunFrame();
+    h.RunFrame();
+    const float aliveX = crate->GetComponent<TransformComponent>()->GetTranslation().x;
+    auto* level = static_cast<LoggingState*>(h.Manager().GetGameState());
+    level->SetHookAction("OnUpdate", [&h, crate] {
+        if (!crate->IsDestroyed())
+            h.Objects().DestroyObject(crate);
+    });
+    for (int i = 0; i < 4; ++i)
+        h.RunFrame();
+    level->SetHookAction("OnUpdate", nullptr);
+    const auto& listed = h.Objects().GetUpdateList();
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), crate), listed.end());  // swept, but still filed
+    for (std::size_t k = 0; k < 4; ++k)
+    {
+        const ObjectSnapshot* snapshot = FindSnapshot(h.History().GetFrame(k), crate);
+        ASSERT_NE(snapshot, nullptr) << k;
+        EXPECT_EQ(snapshot->GetLifeState(), kLifeShutDown) << k;
+    }
+    const ObjectSnapshot* alive = FindSnapshot(h.History().GetFrame(4), crate);
+    ASSERT_NE(alive, nullptr);
+    ASSERT_EQ(alive->GetLifeState(), kLifeInitialized);
+    EXPECT_FLOAT_EQ(RecordedX(h.History().GetFrame(4), crate), aliveX);
+
+    ASSERT_TRUE(crate->IsDestroyed());
+    h.Objects().ReactivateObject(crate->GetName(), crate->GetID());
+    alive->RestoreComponents();
+    EXPECT_FALSE(crate->IsDestroyed());
+    EXPECT_EQ(crate->GetComponent<TransformComponent>()->GetTranslation().x, aliveX);
+    h.RunFrame();  // back in the update list: the logic moves it again
+    EXPECT_FLOAT_EQ(crate->GetComponent<TransformComponent>()->GetTranslation().x, aliveX + StepMover::kStep);
 }

@@ -3,16 +3,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Engine/DataNode.h"
 #include "Engine/Engine.h"
 #include "Engine/EventSystem.h"
+#include "Engine/ScopedTempFolder.h"
 #include "Engine/Tracer.h"
 #include "Gameplay/ActionSignal.h"
 #include "Gameplay/PlaybackRecorder.h"
@@ -27,12 +26,10 @@ class RecorderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "orbrisk-recorder-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_base = pattern;
+        ASSERT_FALSE(m_base.Path().empty());
         const char* old = std::getenv("XDG_DATA_HOME");
         m_oldDataHome = old ? std::make_unique<std::string>(old) : nullptr;
-        setenv("XDG_DATA_HOME", m_base.c_str(), 1);
+        setenv("XDG_DATA_HOME", m_base.Path().c_str(), 1);
         SetEngine(m_engine.get());
         EventSystem<ActionSignal>::Instance().Dispatch();
     }
@@ -55,8 +52,6 @@ protected:
             setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
-        std::error_code error;
-        fs::remove_all(m_base, error);
     }
 
     // Sends a signal at the given total time and delivers it.
@@ -67,18 +62,11 @@ protected:
         EventSystem<ActionSignal>::Instance().Dispatch();
     }
 
-    fs::path Folder() const { return fs::path(m_base) / "Orbrisk"; }
+    fs::path Folder() const { return fs::path(m_base.Path()) / "Orbrisk"; }
 
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
+    // Declared first so that it is removed last, after the engine.
+    ScopedTempFolder m_base;
     std::unique_ptr<Engine> m_engine = std::make_unique<Engine>();
-    std::string m_base;
     std::unique_ptr<std::string> m_oldDataHome;
 };
 
@@ -126,7 +114,7 @@ TEST_F(RecorderTest, AnEmptyRecordingWritesTheRootAlone)
 {
     StartPlaybackRecording();
     const std::string path = SavePlaybackRecording();
-    const std::string text = Read(path);
+    const std::string text = ScopedTempFolder::ReadFile(path);
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(<PlaybackRecording Date="[^"]+" p=""/>)"))) << text;
     EXPECT_EQ(text.find("Data"), std::string::npos);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "Engine/ArchetypeFiles.h"
@@ -203,4 +205,59 @@ TEST(SpriteComponent, ASpriteFollowsATransformThatInitialisesAfterIt)
     EXPECT_FLOAT_EQ(sprite->GetMatrix()[2][1], 7.0f);
     engine.Graphics().RemoveSprite(sprite);
     transform.Shutdown();
+}
+
+// The frame history keeps the previous frame's clone when this test says nothing changed: any
+// field that restoring copies must make it answer no, and whatever the answer, the kept clone
+// must restore what a new one would.
+TEST(SpriteComponent, SnapshotsShareACloneOnlyWhenItRestoresTheSame)
+{
+    const glm::vec4 white(1.0f);
+    struct Case
+    {
+        const char* what;
+        std::function<SpriteComponent*()> make;
+        std::function<void(SpriteComponent&)> change;
+        bool same;
+    };
+    const auto crate = [white] { return new SpriteComponent("Crate.png", 5, white, "Default"); };
+    const Case cases[] = {
+        {"nothing", crate, [](SpriteComponent&) {}, true},
+        {"texture name", crate, [](SpriteComponent& s) { s.SetTexture("Barrel.png"); }, false},
+        {"transform name", crate, [](SpriteComponent& s) { s.SetTransformName("Tile.0"); }, false},
+        {"textured flag", [white] { return new SpriteComponent("", 5, white, "Default"); },
+         [](SpriteComponent& s) { s.Load(SpriteNode({""}, {})); }, false},
+        // Not restored: the colour and the layer stay as they are when rewinding.
+        {"colour", crate, [](SpriteComponent& s) { s.SetColor(glm::vec4(1.0f, 0.0f, 0.0f, 1.0f)); }, true},
+        {"layer", crate, [](SpriteComponent& s) { s.SetLayer(3); }, true},
+        // Loading sets the edit flags, which a clone never carries: a sprite from a level file
+        // still shares its clone.
+        {"loaded from data", crate, [](SpriteComponent& s) { s.Load(SpriteNode({"5", "Crate.png"}, {"1", "1", "1", "1"})); },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<SpriteComponent> live(c.make());
+        const std::unique_ptr<BaseComponent> recorded(live->Clone());
+        c.change(*live);
+        EXPECT_EQ(SpriteComponent::SameRestoredState(*live, *recorded), c.same);
+        if (!c.same)
+            continue;
+        const std::unique_ptr<BaseComponent> fresh(live->Clone());
+        SpriteComponent fromKept;
+        SpriteComponent fromFresh;
+        fromKept.CopyStateFrom(recorded.get());
+        fromFresh.CopyStateFrom(fresh.get());
+        EXPECT_EQ(fromKept.GetTexture(), fromFresh.GetTexture());
+        EXPECT_EQ(fromKept.IsTextured(), fromFresh.IsTextured());
+        EXPECT_EQ(fromKept.GetTransformName(), fromFresh.GetTransformName());
+    }
+
+    // A recorded sprite with edit flags set (not a clone) would restore them: not the same.
+    SpriteComponent loaded;
+    loaded.Load(SpriteNode({"5", "Crate.png"}, {"1", "1", "1", "1"}));
+    const std::unique_ptr<BaseComponent> clean(loaded.Clone());
+    EXPECT_TRUE(SpriteComponent::SameRestoredState(loaded, *clean));
+    EXPECT_FALSE(SpriteComponent::SameRestoredState(*clean, loaded));
 }

@@ -3,6 +3,7 @@
 // are not filed in a graphics system; the fixture skeletons live in Tests/SpineObject/Fixtures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,3 +227,63 @@ TEST(C_SpineAnimation, SavesAndLoadsTheSkeletonName)
     EXPECT_EQ(loaded.GetSkeletonName(), "player") << "a node without the key keeps the name";
 }
 }  // namespace
+
+// The frame history keeps the previous frame's clone when this test says nothing changed: any
+// field that restoring copies must make it answer no, and whatever the answer, the kept clone
+// must restore what a new one would.
+TEST_F(SkeletonObject, SnapshotsShareACloneOnlyWhenItRestoresTheSame)
+{
+    m_object.Initialize();
+    m_animation->SetAnimation("reach", false);
+    float dt = 0.0f;
+    m_animation->Update(&dt);
+    struct Case
+    {
+        const char* what;
+        std::function<void(C_SpineAnimation&)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing", [](C_SpineAnimation&) {}, true},
+        {"layer", [](C_SpineAnimation& a) { a.SetLayer(10); }, false},
+        {"skeleton name", [](C_SpineAnimation& a) { a.SetSkeletonName("leg"); }, false},
+        {"animation name", [](C_SpineAnimation& a) { a.SetAnimation("wave", false); }, false},
+        {"loop flag", [](C_SpineAnimation& a) { a.SetAnimation("wave", true); }, false},
+        {"track time",
+         [](C_SpineAnimation& a) {
+             a.GetSpineObject()->Update(0.25f);
+             a.GetSpineObject()->Update(0.0f);
+             float zero = 0.0f;
+             a.Update(&zero);
+         },
+         false},
+        // A clone always starts at the running speed, so the live speed never reaches a snapshot.
+        {"live playback speed", [](C_SpineAnimation& a) { a.SetTimeScale(2.5f); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<BaseComponent> recorded(m_animation->Clone());
+        c.change(*m_animation);
+        EXPECT_EQ(C_SpineAnimation::SameRestoredState(*m_animation, *recorded), c.same);
+        if (!c.same)
+            continue;
+        const std::unique_ptr<BaseComponent> fresh(m_animation->Clone());
+        C_SpineAnimation fromKept;
+        C_SpineAnimation fromFresh;
+        fromKept.CopyStateFrom(recorded.get());
+        fromFresh.CopyStateFrom(fresh.get());
+        EXPECT_EQ(fromKept.GetLayer(), fromFresh.GetLayer());
+        EXPECT_EQ(fromKept.GetSkeletonName(), fromFresh.GetSkeletonName());
+        EXPECT_EQ(fromKept.GetAnimationName(), fromFresh.GetAnimationName());
+        EXPECT_EQ(fromKept.IsLooping(), fromFresh.IsLooping());
+        EXPECT_EQ(fromKept.GetTimeScale(), fromFresh.GetTimeScale());
+    }
+
+    // A recorded component that is not at the running speed (not a clone) would restore another
+    // speed than a new clone.
+    C_SpineAnimation fast;
+    fast.CopyStateFrom(m_animation);
+    ASSERT_EQ(fast.GetTimeScale(), 2.5f);
+    EXPECT_FALSE(C_SpineAnimation::SameRestoredState(*m_animation, fast));
+}

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,6 +57,16 @@ int main(int argc, char** argv)
         threads.emplace_back(worker);
     for (std::thread& thread : threads)
         thread.join();
+
+    // The folder holds only what the recipes make: files of renamed or removed sounds go.
+    std::set<std::string> made;
+    for (const SoundRecipe& recipe : recipes)
+        made.insert(recipe.fileName);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    {
+        if (entry.is_regular_file() && made.count(entry.path().filename().string()) == 0)
+            std::filesystem::remove(entry.path(), error);
+    }
 
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::printf("sound_tool: %zu sounds into '%s' in %.2f s\n", recipes.size(), folder.string().c_str(), took.count());

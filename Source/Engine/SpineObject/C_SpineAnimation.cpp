@@ -1,5 +1,6 @@
 #include "Engine/SpineObject/C_SpineAnimation.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "Engine/DataNode.h"
@@ -9,6 +10,7 @@
 #include "Engine/SpineObject/SpineObject.h"
 #include "Engine/TransformComponent.h"
 #include "Gameplay/ActionSignal.h"
+#include "Gameplay/ComponentSnapshot.h"
 #include "Graphics/GraphicsSystem.h"
 
 GenerateClassData(C_SpineAnimation)
@@ -26,6 +28,14 @@ GraphicsSystem* Graphics()
     Engine* engine = GetEngine();
     return engine ? &engine->GetGraphicsSystem() : nullptr;
 }
+
+// Floats are compared bit for bit: a shared clone must restore exactly what a new one would.
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+
+// A skeleton that stands still (frozen, or an animation that ended) then shares one recorded
+// clone across the history.
+[[maybe_unused]] const bool g_sameStateRegistered =
+    ComponentSnapshot::RegisterSameStateTest(C_SpineAnimation::TypeName(), C_SpineAnimation::SameRestoredState);
 }  // namespace
 
 C_SpineAnimation::C_SpineAnimation() : UpdateComponent(TypeInfo()) {}
@@ -35,6 +45,7 @@ C_SpineAnimation::C_SpineAnimation(const C_SpineAnimation& other)
       m_layer(other.m_layer),
       m_skeletonName(other.m_skeletonName),
       m_animationName(other.m_animationName),
+      m_timeScale(kRunning),
       m_loop(other.m_loop),
       m_trackTime(other.m_trackTime)
 {
@@ -62,6 +73,18 @@ BaseComponent* C_SpineAnimation::CopyStateFrom(const BaseComponent* other)
     m_trackTime = recorded->m_trackTime;
     m_restored = true;
     return this;
+}
+
+bool C_SpineAnimation::SameRestoredState(const BaseComponent& live, const BaseComponent& recorded)
+{
+    // Every field CopyStateFrom copies, as a new clone of live would hold it: layer, names, loop
+    // flag and track time, and the running speed (a clone starts at it, so live's own speed never
+    // reaches a snapshot). The restored mark is set whatever the source. Keep this in step with
+    // the copy constructor and CopyStateFrom.
+    const auto& a = static_cast<const C_SpineAnimation&>(live);
+    const auto& b = static_cast<const C_SpineAnimation&>(recorded);
+    return a.m_layer == b.m_layer && a.m_skeletonName == b.m_skeletonName && a.m_animationName == b.m_animationName &&
+           SameBits(b.m_timeScale, kRunning) && a.m_loop == b.m_loop && SameBits(a.m_trackTime, b.m_trackTime);
 }
 
 void C_SpineAnimation::Initialize()

@@ -27,7 +27,8 @@ public:
 
     // The registry prototype: layer 9, skeleton "raptor", animation "idle", time scale 1.
     C_SpineAnimation();
-    // Layer, names, loop flag and track time; no skeleton, no listener, not restored.
+    // Layer, names, loop flag and track time at the running speed; no skeleton, no listener, not
+    // restored.
     C_SpineAnimation(const C_SpineAnimation& other);
     C_SpineAnimation& operator=(const C_SpineAnimation&) = delete;
     // Destroys a remaining skeleton and drops a remaining listener.
@@ -37,6 +38,9 @@ public:
     // Layer, skeleton and animation names, time scale, loop flag and track time of another
     // C_SpineAnimation; marks this one restored. A skeleton it owns is left as it is.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
+    // The frame history's same-state test: whether live holds exactly what CopyStateFrom would
+    // restore from recorded, so that the history may keep recorded in place of a new clone.
+    static bool SameRestoredState(const BaseComponent& live, const BaseComponent& recorded);
     // Loads the skeleton of the asset (SpineObject raises an error naming a missing or malformed
     // file), files it on the layer and subscribes to the time-control signals.
     void Initialize() override;
