@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Engine/Engine.h"
+#include "GlDriverPin.h"
 #include "StateTestSupport.h"
 
 namespace
@@ -28,6 +29,7 @@ TEST(EngineWindow, RunsPacedFramesUntilQuitAndShutsDownInOrder)
             GetEngine()->Quit();
     });
     engine->Init(state);
+    PinGlDriverLibraries();
 
     GLFWwindow* window = engine->GetWindow();
     ASSERT_NE(window, nullptr);
@@ -69,6 +71,7 @@ TEST(EngineWindow, TogglingFullScreenLeavesAndReturns)
 {
     ScopedEngine engine;
     engine->Init();
+    PinGlDriverLibraries();
     GLFWwindow* window = engine->GetWindow();
     engine->ToggleFullScreen();
     EXPECT_FALSE(engine->IsFullScreen());

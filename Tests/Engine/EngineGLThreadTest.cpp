@@ -1,8 +1,5 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "Graphics/CameraComponent.h"
 #include "Graphics/SpriteComponent.h"
 #include "Physics/RigidBody.h"
+#include "GlDriverPin.h"
 #include "StateTestSupport.h"
 
 // Reports ThreadSanitizer would make inside the X11 client libraries and GLFW's use of their
@@ -35,23 +33,6 @@ namespace
 constexpr int kFrames = 40;
 constexpr float kInterval = 1.0f / 60.0f;
 
-// ThreadSanitizer stops the process when a library that a called_from_lib suppression names is
-// unloaded, which the GL driver is when the window library terminates. Holding one more
-// reference to the loaded driver libraries keeps them loaded until the process ends.
-void PinGlDriverLibraries()
-{
-    std::vector<std::string> paths;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-            const char* name = info->dlpi_name;
-            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libGLX_mesa") != nullptr))
-                static_cast<std::vector<std::string>*>(data)->push_back(name);
-            return 0;
-        },
-        &paths);
-    for (const std::string& path : paths)
-        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-}
 }  // namespace
 
 // A level with moving sprites and a camera following one of them, run through real frames: the
