@@ -21,12 +21,12 @@
 #include "Engine/ActionSystem.h"
 #include "Engine/ArchetypeFiles.h"
 #include "Engine/BaseComponent.h"
-#include "Engine/BlankGameState.h"
 #include "Engine/EngineClock.h"
 #include "Engine/EventRegistry.h"
 #include "Engine/FrameSteps.h"
 #include "Engine/GameState.h"
 #include "Engine/GameStateManager.h"
+#include "GameStates/ShowcaseGameState.h"
 #include "Gameplay/FrameDeque.h"
 #include "Graphics/FontTable.h"
 #include "Graphics/GraphicsSystem.h"
@@ -222,7 +222,7 @@ Engine::~Engine()
         glfwTerminate();
 }
 
-void Engine::Init() { Init(new BlankGameState()); }
+void Engine::Init() { Init(new ShowcaseGameState()); }
 
 void Engine::Init(GameState* firstState)
 {

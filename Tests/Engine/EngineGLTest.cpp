@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "Engine/Engine.h"
-#include "GlDriverPin.h"
+#include "Scenes/GlDriverPin.h"
 #include "StateTestSupport.h"
 
 namespace

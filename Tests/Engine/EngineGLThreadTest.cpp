@@ -14,7 +14,7 @@
 #include "Graphics/CameraComponent.h"
 #include "Graphics/SpriteComponent.h"
 #include "Physics/RigidBody.h"
-#include "GlDriverPin.h"
+#include "Scenes/GlDriverPin.h"
 #include "StateTestSupport.h"
 
 // Reports ThreadSanitizer would make inside the X11 client libraries and GLFW's use of their

@@ -63,6 +63,10 @@ TEST(PhysicsClone, ClonesBesideASteppingWorldShareNothing)
                 }
             }
         });
+    // Step only once the recorder is cloning, so that the two always overlap, however the
+    // threads are scheduled.
+    while (clones.load() == 0)
+        std::this_thread::yield();
     rig.Step(100);
     stop.store(true);
     recorder.join();

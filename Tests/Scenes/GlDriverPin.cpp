@@ -1,4 +1,4 @@
-#include "GlDriverPin.h"
+#include "Scenes/GlDriverPin.h"
 
 #include <dlfcn.h>
 #include <link.h>
