@@ -46,11 +46,12 @@ LSAN_OPTIONS="suppressions=$ROOT/Tests/Sanitizers/lsan.supp:print_suppressions=0
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   run_suite build-asan
 
+# This build holds only the threaded test programs, so all of its tests run.
 echo "== ThreadSanitizer (threaded tests) =="
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DORBRISK_SANITIZE=thread -DORBRISK_THREAD_TESTS_ONLY=ON >/dev/null
 cmake --build build-tsan -j"$JOBS"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/Tests/Sanitizers/tsan.supp" \
-  run_suite build-tsan -L tsan
+  run_suite build-tsan
 
 if [ -n "$FAILED" ]; then
   echo "Failing suites:$FAILED" >&2
