@@ -20,7 +20,8 @@ void VertexBatch::Setup()
     glGenBuffers(1, &m_buffer);
     glBindVertexArray(m_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(m_vertices), nullptr, GL_STATIC_DRAW);
+    // Refilled with skeleton vertices every frame: a dynamic buffer, which drivers expect for that.
+    glBufferData(GL_ARRAY_BUFFER, sizeof(m_vertices), nullptr, GL_DYNAMIC_DRAW);
     const GLsizei stride = sizeof(SkeletonVertex);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(0);
