@@ -11,7 +11,6 @@ GenerateClassData(DynamicSoundComponent)
 
 namespace
 {
-const char* const kDistanceParameter = "distance";
 const char* const kGlitchParameter = "glitch";
 
 void SendParameter(const std::string& soundName, const char* parameter, float value)

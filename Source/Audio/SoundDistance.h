@@ -3,6 +3,9 @@
 
 class GameObject;
 
+// The event parameter that the sound components set from the distance.
+constexpr const char* kDistanceParameter = "distance";
+
 // The "distance" parameter of every distance-driven sound: the distance in world units as a share
 // of the window width, times 30, and 30 beyond one window width.
 float DistanceParameterValue(float distance);

@@ -105,6 +105,6 @@ void StaticSoundComponent::OnSoundPosted(EventableSounds sound)
     {
         const float value = DistanceParameterValue(DistanceBetween(*GetOwner(), *player));
         EventSystem<SoundEvent>::Send(
-            SoundEvent(SoundAction::SetParameter, m_soundName, false, nullptr, value, "distance"));
+            SoundEvent(SoundAction::SetParameter, m_soundName, false, nullptr, value, kDistanceParameter));
     }
 }

@@ -308,8 +308,7 @@ void Engine::Update()
         return;
     FrameSteps& steps = *m_->frameSteps;
     GameStateManager& states = *m_->gameStateManager;
-    const float dt = m_->frameTime;
-    const float scaledDt = (1.0f - m_->slowDownFactor) * dt;
+    const float scaledDt = (1.0f - m_->slowDownFactor) * m_->frameTime;
 
     states.Update(&m_->frameTime);
 

@@ -148,9 +148,7 @@ void GameStateManager::Update(float* dt)
     {
         // Run only the change that was pending when the update began; one its hooks request waits
         // for the next update.
-        const Operation operation = m_pending;
-        m_pending = Operation::None;
-        Apply(operation);
+        ApplyPending();
     }
     else if (m_overlay != nullptr)
     {
@@ -174,15 +172,13 @@ void GameStateManager::Update(float* dt)
 void GameStateManager::RunPendingChanges()
 {
     while (m_pending != Operation::None)
-    {
-        const Operation operation = m_pending;
-        m_pending = Operation::None;
-        Apply(operation);
-    }
+        ApplyPending();
 }
 
-void GameStateManager::Apply(Operation operation)
+void GameStateManager::ApplyPending()
 {
+    const Operation operation = m_pending;
+    m_pending = Operation::None;
     // The pending states are taken before any hook runs, so that a request made from one of the
     // hooks below records its own state without losing it.
     GameState* const nextCurrent = m_pendingCurrent;

@@ -109,7 +109,8 @@ private:
 
     // Runs pending changes until none is left (a change's hooks may request another).
     void RunPendingChanges();
-    void Apply(Operation operation);
+    // Takes the pending change off and applies it; a change its hooks request stays pending.
+    void ApplyPending();
     void ApplySetGameState(GameState* next);
     void ApplyPushGameState(GameState* next);
     void ApplyPopGameState(GameState* next);

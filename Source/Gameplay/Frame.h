@@ -37,8 +37,7 @@ public:
     // Null when the state has no object named "Player".
     GameObject* GetPlayer() const { return m_player.GetObject(); }
     const ObjectSnapshot::ComponentList& GetPlayerComponents() const { return m_player.GetComponents(); }
-    // The player's object and components, in the shape the ghost replay takes.
-    const ObjectSnapshot& GetPlayerPart() const { return m_player; }
+    // The player's object and components, moved out in the shape the ghost replay takes.
     ObjectSnapshot TakePlayerPart() { return std::move(m_player); }
     const std::vector<ObjectSnapshot>& GetObjectSnapshots() const { return m_objects; }
 

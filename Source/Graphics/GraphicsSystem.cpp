@@ -262,11 +262,11 @@ void GraphicsSystem::DrawTexturedSprites(const RenderLayer& layer, int shaderId,
     shader.Use();
     if (withCamera)
         shader.SetMat3("cameraTransform", m_cameraMatrix);
+    shader.SetInt("ourTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     for (const auto& group : layer.textureGroups)
     {
         glBindTexture(GL_TEXTURE_2D, m_textures->GetTexture(group.first).GetId());
-        shader.SetInt("ourTexture", 0);
         for (const RenderSprite* sprite : group.second)
         {
             if (!sprite->IsVisible())
@@ -416,12 +416,14 @@ std::vector<RenderSprite*>& GraphicsSystem::ListOf(RenderSprite* sprite)
     return sprite->IsTextured() ? layer.textureGroups[sprite->GetTextureName()] : layer.rectangles;
 }
 
-void GraphicsSystem::Unfile(RenderSprite* sprite)
+bool GraphicsSystem::Unfile(RenderSprite* sprite)
 {
     std::vector<RenderSprite*>& list = ListOf(sprite);
     const auto found = std::find(list.begin(), list.end(), sprite);
-    if (found != list.end())
-        list.erase(found);
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
 }
 
 void GraphicsSystem::RemoveSprite(RenderSprite* sprite)
@@ -430,12 +432,8 @@ void GraphicsSystem::RemoveSprite(RenderSprite* sprite)
         return;
     // The sprite's own layer and texture say where it is filed; a name kept elsewhere (a restored
     // component's) may no longer match it.
-    std::vector<RenderSprite*>& list = ListOf(sprite);
-    const auto found = std::find(list.begin(), list.end(), sprite);
-    if (found == list.end())
-        return;
-    list.erase(found);
-    delete sprite;
+    if (Unfile(sprite))
+        delete sprite;
 }
 
 void GraphicsSystem::SetSpriteTexture(RenderSprite* sprite, const std::string& textureName)

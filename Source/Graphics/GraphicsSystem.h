@@ -151,7 +151,8 @@ private:
     void DrawGui();
     void DrainDebugMessages();
     std::vector<RenderSprite*>& ListOf(RenderSprite* sprite);
-    void Unfile(RenderSprite* sprite);
+    // Takes the sprite out of its list; false when it was not filed there.
+    bool Unfile(RenderSprite* sprite);
     static bool IsLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 
     glm::vec4 m_clearColor{0.0f, 0.0f, 0.0f, 0.0f};

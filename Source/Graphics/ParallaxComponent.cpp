@@ -210,7 +210,7 @@ void ParallaxComponent::Initialize()
 
     const glm::vec2 tile = GetTileSize();
     RemoveIfPresent<SpriteComponent>(*owner, "Default");
-    owner->AddComponent(new SpriteComponent(std::string("layer_0") + (m_secondScenery ? kSecondSuffix : "") + ".png",
+    owner->AddComponent(new SpriteComponent(LayerBaseName(0, m_secondScenery) + ".png",
                                             kBackgroundRenderLayer, kWhite, "Default"),
                         "Default");
     // A second build must not scale the background again.

@@ -1,5 +1,7 @@
 #include "Graphics/PostProcessStack.h"
 
+#include <algorithm>
+
 #include "Graphics/BWPostProcessEffect.h"
 #include "Graphics/BloomProcessEffect.h"
 #include "Graphics/Framebuffer.h"
@@ -9,7 +11,7 @@
 #include "Graphics/VortexProcessEffect.h"
 
 PostProcessStack::PostProcessStack(FramebufferSet* buffers, ShaderArray* shaders)
-    : m_buffers(buffers), m_shaders(shaders)
+    : m_buffers(buffers)
 {
     m_effects.push_back(std::make_unique<BWPostProcessEffect>(&shaders->Get(ShaderArray::kBlackAndWhite)));
     m_effects.push_back(std::make_unique<VignettePostProcessEffect>(&shaders->Get(ShaderArray::kVignette)));
@@ -53,10 +55,8 @@ void PostProcessStack::ApplyBloom(int chain)
 void PostProcessStack::SetEnabled(int effect, bool on)
 {
     PostProcessEffect* e = Effect(effect);
-    if (e == nullptr || e->IsEnabled() == on)
-        return;
-    e->SetEnabled(on);
-    m_enabledCount += on ? 1 : -1;
+    if (e != nullptr)
+        e->SetEnabled(on);
 }
 
 void PostProcessStack::Toggle(int effect)
@@ -92,7 +92,12 @@ void PostProcessStack::ResetAll()
     }
     m_bloom->SetEnabled(false);
     m_bloom->SetIntensity(1.0f);
-    m_enabledCount = 0;
+}
+
+int PostProcessStack::GetEnabledCount() const
+{
+    return static_cast<int>(std::count_if(m_effects.begin(), m_effects.end(),
+                                          [](const auto& effect) { return effect->IsEnabled(); }));
 }
 
 int PostProcessStack::FramebufferCount() const

@@ -38,7 +38,7 @@ public:
     void ResetAll();
     // Chain buffers the effects use past buffer 0: 4 x 1 + 4.
     int FramebufferCount() const;
-    int GetEnabledCount() const { return m_enabledCount; }
+    int GetEnabledCount() const;
     void SetBloomEnabled(bool on);
     bool IsBloomEnabled() const;
 
@@ -46,8 +46,6 @@ private:
     PostProcessEffect* Effect(int effect) const;
 
     FramebufferSet* m_buffers;
-    ShaderArray* m_shaders;
     std::vector<std::unique_ptr<PostProcessEffect>> m_effects;
     std::unique_ptr<BloomProcessEffect> m_bloom;
-    int m_enabledCount = 0;
 };

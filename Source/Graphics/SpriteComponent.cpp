@@ -6,6 +6,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameObject.h"
 #include "Engine/TransformComponent.h"
+#include "Engine/Utilities.h"
 #include "Gameplay/ComponentSnapshot.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/RenderSprite.h"
@@ -243,8 +244,7 @@ void SpriteComponent::SetColor(const glm::vec4& color)
 
 void SpriteComponent::SetColor(unsigned packed)
 {
-    SetColor(glm::vec4((packed >> 24) & 0xFFu, (packed >> 16) & 0xFFu, (packed >> 8) & 0xFFu, packed & 0xFFu) /
-             255.0f);
+    SetColor(UnpackRGBA(packed));
 }
 
 glm::vec4 SpriteComponent::GetColor() const

@@ -1,36 +1,16 @@
 #include "Physics/CircleCollider.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "Engine/DataNode.h"
 #include "Engine/Transformation.h"
+#include "Physics/LeafConversion.h"
 #include "Physics/RigidBody.h"
 
 namespace
 {
 const char* const kRadiusKey = "Radius";
 const char* const kGroupKey = "CollisionGroup";
-
-// The standard conversion, re-raised with the key so that a bad value in a data file can be found.
-template <class Convert>
-auto ConvertLeaf(const char* key, const std::string& text, Convert convert)
-{
-    try
-    {
-        return convert(text);
-    }
-    catch (const std::invalid_argument&)
-    {
-        throw std::invalid_argument(std::string("The key '") + key + "' holds '" + text +
-                                    "', which is not a number");
-    }
-    catch (const std::out_of_range&)
-    {
-        throw std::out_of_range(std::string("The key '") + key + "' holds '" + text +
-                                "', which is out of range");
-    }
-}
 }  // namespace
 
 CircleCollider::CircleCollider() : Collider(TypeInfo(), kShapeCircle)

@@ -1,13 +1,13 @@
 #include "Physics/RigidBody.h"
 
 #include <limits>
-#include <stdexcept>
 #include <string>
 
 #include "Engine/DataNode.h"
 #include "Engine/Engine.h"
 #include "Engine/GameObject.h"
 #include "Engine/TransformComponent.h"
+#include "Physics/LeafConversion.h"
 #include "Physics/PhysicsWorld.h"
 
 namespace
@@ -95,20 +95,7 @@ void RigidBody::Load(const DataNode& node)
         text = &node.GetLeaves().back().GetValue();
     if (text == nullptr)
         return;
-    try
-    {
-        m_physType = std::stoi(*text);
-    }
-    catch (const std::invalid_argument&)
-    {
-        throw std::invalid_argument(std::string("The key '") + kPhysTypeKey + "' holds '" + *text +
-                                    "', which is not a number");
-    }
-    catch (const std::out_of_range&)
-    {
-        throw std::out_of_range(std::string("The key '") + kPhysTypeKey + "' holds '" + *text +
-                                "', which is out of range");
-    }
+    m_physType = ConvertLeaf(kPhysTypeKey, *text, [](const std::string& t) { return std::stoi(t); });
 }
 
 void RigidBody::IntegrateVelocity(float dt, const glm::vec3& gravity)

@@ -27,6 +27,16 @@ void HashFloat(std::uint64_t& hash, float value)
         hash *= kFnvPrime;
     }
 }
+
+// A static object gets no body of its own: its collider makes one when it initialises.
+void AddBodyUnlessStatic(GameObject& object, int physType)
+{
+    if (physType == kPhysStatic)
+        return;
+    auto* body = new RigidBody();
+    body->SetPhysType(physType);
+    object.AddComponent(body);
+}
 }  // namespace
 
 PhysicsSceneRig::PhysicsSceneRig() : m_previousEngine(::GetEngine()), m_engine(std::make_unique<Engine>())
@@ -55,12 +65,7 @@ GameObject* PhysicsSceneRig::AddBox(const BoxSpec& spec)
 {
     auto object =
         std::make_unique<GameObject>(spec.name, 4, Transformation(spec.position, spec.rotation, spec.size));
-    if (spec.physType != kPhysStatic)
-    {
-        auto* body = new RigidBody();
-        body->SetPhysType(spec.physType);
-        object->AddComponent(body);
-    }
+    AddBodyUnlessStatic(*object, spec.physType);
     auto* box = new BoxCollider();
     box->SetWidth(spec.size.x);
     box->SetHeight(spec.size.y);
@@ -75,12 +80,7 @@ GameObject* PhysicsSceneRig::AddCircle(const std::string& name, const glm::vec2&
 {
     auto object = std::make_unique<GameObject>(
         name, 4, Transformation(position, 0.0f, glm::vec2(radius * 2.0f, radius * 2.0f)));
-    if (physType != kPhysStatic)
-    {
-        auto* body = new RigidBody();
-        body->SetPhysType(physType);
-        object->AddComponent(body);
-    }
+    AddBodyUnlessStatic(*object, physType);
     auto* circle = new CircleCollider();
     circle->SetRadius(radius);
     circle->SetCollisionGroup(group);

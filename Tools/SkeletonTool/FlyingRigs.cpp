@@ -7,7 +7,6 @@ namespace
 {
 // The height that the game's skeleton offset brings back to the owner's centre.
 constexpr float kHover = 283.0f;
-const char* const kFarSide = "b4b8d0ff";
 }  // namespace
 
 // A wasp-like swarmer: striped body, big-eyed head, two glassy wings and a stinger. The swarm

@@ -9,8 +9,6 @@
 
 namespace
 {
-const char* const kFarSide = "b4b8d0ff";
-
 // A limb on the far side of the body, darker, optionally turned.
 PieceOptions Far(float angle = 0.0f)
 {

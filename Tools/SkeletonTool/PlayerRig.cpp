@@ -7,9 +7,6 @@
 
 namespace
 {
-// Slot tint of the limbs on the far side, so they read as behind the body.
-const char* const kFarSide = "b4b8d0ff";
-
 void BuildBones(RigBuilder& rig)
 {
     rig.Bone("root", "", 0, 0, 0);

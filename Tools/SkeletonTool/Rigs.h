@@ -6,6 +6,9 @@
 
 #include "RigBuilder.h"
 
+// Slot tint of the parts on the far side of a body, so they read as behind it.
+inline constexpr const char* kFarSide = "b4b8d0ff";
+
 // A sine wave over a loop's phase (0..1): cycles per loop, shifted by a fraction of a cycle.
 inline float Sine(float phase, float cycles = 1.0f, float shift = 0.0f)
 {

@@ -2,11 +2,6 @@
 // base) on the origin.
 #include "Rigs.h"
 
-namespace
-{
-const char* const kFarSide = "b4b8d0ff";
-}
-
 // A sentry gun: a riveted base, a neck, a domed head with a red sensor and a barrel. It scans
 // the room slowly and kicks back when it fires.
 void BuildTurretRig(RigBuilder& rig)

@@ -62,6 +62,42 @@ const rig::AtlasRegion* RegionOf(const rig::Attachment& attachment)
         return static_cast<const rig::QuadAttachment&>(attachment).GetRegion();
     return static_cast<const rig::MeshAttachment&>(attachment).GetRegion();
 }
+
+// A posed attachment's points: the order in which they make triangles, and their texture
+// coordinates (x, y and u, v pairs by point).
+struct SlotPoints
+{
+    const int* order = kRegionCorners;
+    int count = 6;
+    const float* uvs = nullptr;
+};
+
+// Poses the slot's attachment on its bone into scratch (kMaxWorldVertexFloats floats); false for
+// an empty slot, an attachment that draws nothing, and a mesh larger than scratch.
+bool PoseSlotPoints(const rig::PoseSlot& slot, const rig::PoseBone& bone, float* scratch, SlotPoints& points)
+{
+    if (!slot.attachment)
+        return false;
+    if (slot.attachment->GetKind() == rig::AttachmentKind::Quad)
+    {
+        const auto* quad = static_cast<const rig::QuadAttachment*>(slot.attachment);
+        quad->ComputeWorldVertices(bone, scratch, 0, 2);
+        points = SlotPoints();
+        points.uvs = quad->GetUVs();
+        return true;
+    }
+    if (slot.attachment->GetKind() != rig::AttachmentKind::Mesh)
+        return false;
+    const auto* mesh = static_cast<const rig::MeshAttachment*>(slot.attachment);
+    const int length = mesh->GetWorldVerticesLength();
+    if (length > SpineObject::kMaxWorldVertexFloats)
+        return false;
+    mesh->ComputeWorldVertices(bone, 0, length, scratch, 0, 2);
+    points.order = mesh->GetTriangles().data();
+    points.count = static_cast<int>(mesh->GetTriangles().size());
+    points.uvs = mesh->GetUVs().data();
+    return true;
+}
 }  // namespace
 
 SpineObject::SpineObject(const std::string& name, int layer, Transformation* transform, float trackTime)
@@ -138,34 +174,23 @@ std::vector<glm::vec3>& SpineObject::GetWorldVertices(std::vector<glm::vec3>& lo
     for (int slotIndex : m_pose->GetDrawOrder())
     {
         const rig::PoseSlot& slot = m_pose->GetSlots()[slotIndex];
-        if (!slot.attachment)
+        SlotPoints points;
+        if (!PoseSlotPoints(slot, m_pose->GetBones()[slot.bone], m_worldVertices.data(), points))
             continue;
-        const rig::PoseBone& bone = m_pose->GetBones()[slot.bone];
-        if (slot.attachment->GetKind() == rig::AttachmentKind::Quad)
+        // Each mesh point once, however many triangles share it, in point order.
+        std::map<int, glm::vec3> meshPoints;
+        const bool mesh = slot.attachment->GetKind() == rig::AttachmentKind::Mesh;
+        for (int i = 0; i < points.count; ++i)
         {
-            static_cast<const rig::QuadAttachment*>(slot.attachment)->ComputeWorldVertices(bone, m_worldVertices.data(), 0, 2);
-            for (int corner : kRegionCorners)
-                local.push_back(ToLocal(m_worldVertices[corner * 2], m_worldVertices[corner * 2 + 1]));
+            const int index = points.order[i];
+            const glm::vec3 vertex = ToLocal(m_worldVertices[index * 2], m_worldVertices[index * 2 + 1]);
+            local.push_back(vertex);
+            if (mesh)
+                meshPoints.emplace(index, vertex);
         }
-        else if (slot.attachment->GetKind() == rig::AttachmentKind::Mesh)
-        {
-            const auto* mesh = static_cast<const rig::MeshAttachment*>(slot.attachment);
-            const int length = mesh->GetWorldVerticesLength();
-            if (length > kMaxWorldVertexFloats)
-                continue;
-            mesh->ComputeWorldVertices(bone, 0, length, m_worldVertices.data(), 0, 2);
-            // Each point once, however many triangles share it, in point order.
-            std::map<int, glm::vec3> points;
-            for (int index : mesh->GetTriangles())
-            {
-                const glm::vec3 vertex = ToLocal(m_worldVertices[index * 2], m_worldVertices[index * 2 + 1]);
-                local.push_back(vertex);
-                points.emplace(index, vertex);
-            }
-            if (world)
-                for (const auto& point : points)
-                    world->push_back(model * point.second);
-        }
+        if (world)
+            for (const auto& point : meshPoints)
+                world->push_back(model * point.second);
     }
     return local;
 }
@@ -177,33 +202,11 @@ void SpineObject::CollectSlotDraws(std::vector<SkeletonSlotDraw>& out)
     for (int slotIndex : m_pose->GetDrawOrder())
     {
         const rig::PoseSlot& slot = m_pose->GetSlots()[slotIndex];
-        if (!slot.attachment)
+        SlotPoints points;
+        if (!PoseSlotPoints(slot, m_pose->GetBones()[slot.bone], m_worldVertices.data(), points) ||
+            points.count > kMaxDrawVertices)
             continue;
-        const rig::AttachmentKind kind = slot.attachment->GetKind();
-        if (kind != rig::AttachmentKind::Quad && kind != rig::AttachmentKind::Mesh)
-            continue;
-        const rig::PoseBone& bone = m_pose->GetBones()[slot.bone];
-
-        const float* uvs = nullptr;
-        const int* indices = kRegionCorners;
-        int count = 6;
-        if (kind == rig::AttachmentKind::Quad)
-        {
-            const auto* quad = static_cast<const rig::QuadAttachment*>(slot.attachment);
-            quad->ComputeWorldVertices(bone, m_worldVertices.data(), 0, 2);
-            uvs = quad->GetUVs();
-        }
-        else
-        {
-            const auto* mesh = static_cast<const rig::MeshAttachment*>(slot.attachment);
-            const int length = mesh->GetWorldVerticesLength();
-            count = static_cast<int>(mesh->GetTriangles().size());
-            if (length > kMaxWorldVertexFloats || count > kMaxDrawVertices)
-                continue;
-            mesh->ComputeWorldVertices(bone, 0, length, m_worldVertices.data(), 0, 2);
-            uvs = mesh->GetUVs().data();
-            indices = mesh->GetTriangles().data();
-        }
+        const int count = points.count;
 
         if (used == out.size())
             out.emplace_back();
@@ -214,7 +217,7 @@ void SpineObject::CollectSlotDraws(std::vector<SkeletonSlotDraw>& out)
         draw.vertices.resize(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i)
         {
-            const int index = indices[i];
+            const int index = points.order[i];
             const glm::vec3 position = ToLocal(m_worldVertices[index * 2], m_worldVertices[index * 2 + 1]);
             SkeletonVertex& vertex = draw.vertices[static_cast<std::size_t>(i)];
             vertex.x = position.x;
@@ -223,8 +226,8 @@ void SpineObject::CollectSlotDraws(std::vector<SkeletonSlotDraw>& out)
             vertex.g = skeletonColor[1] * slot.color[1];
             vertex.b = skeletonColor[2] * slot.color[2];
             vertex.a = skeletonColor[3] * slot.color[3];
-            vertex.u = uvs[index * 2];
-            vertex.v = uvs[index * 2 + 1];
+            vertex.u = points.uvs[index * 2];
+            vertex.v = points.uvs[index * 2 + 1];
         }
     }
     out.resize(used);

@@ -1,1 +1,0 @@
-int OrbriskLibraryAnchor() { return 0; }
