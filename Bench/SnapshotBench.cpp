@@ -17,12 +17,12 @@
 #include <new>
 #include <vector>
 
-#include "Engine/GameObject.h"
-#include "Engine/GameObjectManager.h"
-#include "Engine/TransformComponent.h"
-#include "Engine/Transformation.h"
-#include "Gameplay/Frame.h"
-#include "Gameplay/FrameDeque.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/GameObjectManager.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/Objects/Transformation.h"
+#include "Gameplay/TimeControl/Frame.h"
+#include "Gameplay/TimeControl/FrameDeque.h"
 #include "Scenes/SnapshotScene.h"
 
 namespace

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Engine/Tracer.h"
+#include "Engine/Core/Tracer.h"
 
 class AudioException : public Tracer::Exception
 {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Engine/UpdateComponent.h"
+#include "Engine/Objects/UpdateComponent.h"
 
 class DynamicSoundComponent : public UpdateComponent
 {

@@ -4,12 +4,12 @@
 #include <glm/vec2.hpp>
 
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/GameObjectManager.h"
-#include "Engine/GameState.h"
-#include "Engine/GameStateBaseData.h"
-#include "Engine/GameStateManager.h"
-#include "Engine/TransformComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/GameObjectManager.h"
+#include "Engine/States/GameState.h"
+#include "Engine/States/GameStateBaseData.h"
+#include "Engine/States/GameStateManager.h"
+#include "Engine/Objects/TransformComponent.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Engine/FolderLoader.h"
+#include "Engine/Data/FolderLoader.h"
 
 class SoundCore;
 

@@ -9,7 +9,7 @@
 #include "Audio/SoundCore.h"
 #include "Audio/SoundEvent.h"
 #include "Audio/SoundLoader.h"
-#include "Engine/EventSystem.h"
+#include "Engine/Core/EventSystem.h"
 
 namespace
 {

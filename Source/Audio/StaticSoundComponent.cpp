@@ -2,9 +2,9 @@
 
 #include "Audio/SoundDistance.h"
 #include "Audio/SoundEvent.h"
-#include "Engine/DataNode.h"
-#include "Engine/EventSystem.h"
-#include "Engine/GameObject.h"
+#include "Engine/Data/DataNode.h"
+#include "Engine/Core/EventSystem.h"
+#include "Engine/Objects/GameObject.h"
 
 GenerateClassData(StaticSoundComponent)
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Audio/EventableSounds.h"
-#include "Engine/BaseComponent.h"
+#include "Engine/Objects/BaseComponent.h"
 
 class StaticSoundComponent : public BaseComponent
 {

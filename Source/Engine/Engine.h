@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/Tracer.h"
+#include "Engine/Core/Tracer.h"
 
 class BaseComponent;
 class PhysicsWorld;

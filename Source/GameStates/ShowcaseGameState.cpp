@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/GameObjectManager.h"
-#include "Engine/GameStateBaseData.h"
-#include "Engine/SpineObject/C_SpineAnimation.h"
-#include "Engine/SpineObject/Runtime/MixTable.h"
-#include "Engine/SpineObject/SpineObject.h"
-#include "Engine/TransformComponent.h"
-#include "Graphics/FontTable.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/GameObjectManager.h"
+#include "Engine/States/GameStateBaseData.h"
+#include "Graphics/Skeleton/C_SpineAnimation.h"
+#include "Graphics/Skeleton/Runtime/MixTable.h"
+#include "Graphics/Skeleton/SpineObject.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Graphics/Hud/FontTable.h"
 #include "Graphics/GraphicsSystem.h"
-#include "Graphics/ParticleComponent.h"
-#include "Graphics/ParticleEffect.h"
-#include "Graphics/ParticleEmitter.h"
-#include "Graphics/TextureLoader.h"
+#include "Graphics/Particles/ParticleComponent.h"
+#include "Graphics/Particles/ParticleEffect.h"
+#include "Graphics/Particles/ParticleEmitter.h"
+#include "Graphics/Gpu/TextureLoader.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "Engine/GameState.h"
+#include "Engine/States/GameState.h"
 
 class GameObjectManager;
 

@@ -6,10 +6,10 @@
 #include <glm/mat3x3.hpp>
 
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/GameObjectManager.h"
-#include "Engine/ObjectRequests.h"
-#include "Engine/TransformComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/GameObjectManager.h"
+#include "Engine/Objects/ObjectRequests.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Physics/RigidBody.h"
 
 GenerateClassData(CameraComponent)

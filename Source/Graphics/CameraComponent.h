@@ -7,7 +7,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 
-#include "Engine/UpdateComponent.h"
+#include "Engine/Objects/UpdateComponent.h"
 
 class GameObject;
 

@@ -1,15 +1,15 @@
 #include "Graphics/CreatePicture.h"
 
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/GameObjectManager.h"
-#include "Engine/GameState.h"
-#include "Engine/GameStateBaseData.h"
-#include "Engine/TransformComponent.h"
-#include "Engine/Transformation.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/GameObjectManager.h"
+#include "Engine/States/GameState.h"
+#include "Engine/States/GameStateBaseData.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/Objects/Transformation.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/SpriteComponent.h"
-#include "Graphics/TextureLoader.h"
+#include "Graphics/Gpu/TextureLoader.h"
 
 namespace
 {

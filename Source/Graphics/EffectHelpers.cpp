@@ -1,11 +1,11 @@
 #include "Graphics/EffectHelpers.h"
 
-#include "Engine/ActionSystem.h"
+#include "Engine/Core/ActionSystem.h"
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/GameStateManager.h"
-#include "Engine/ObjectRequests.h"
-#include "Engine/TransformComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/States/GameStateManager.h"
+#include "Engine/Objects/ObjectRequests.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Graphics/Curves.h"
 
 namespace

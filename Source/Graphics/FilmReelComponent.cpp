@@ -1,7 +1,7 @@
 #include "Graphics/FilmReelComponent.h"
 
-#include "Engine/DataNode.h"
-#include "Engine/GameObject.h"
+#include "Engine/Data/DataNode.h"
+#include "Engine/Objects/GameObject.h"
 #include "Graphics/SpriteComponent.h"
 
 GenerateClassData(FilmReelComponent)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/UpdateComponent.h"
+#include "Engine/Objects/UpdateComponent.h"
 
 class FilmReelComponent : public UpdateComponent
 {

@@ -23,9 +23,9 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "Engine/System.h"
-#include "Engine/Tracer.h"
-#include "Graphics/SkeletonDraw.h"
+#include "Engine/Core/System.h"
+#include "Engine/Core/Tracer.h"
+#include "Graphics/Skeleton/SkeletonDraw.h"
 
 class CameraComponent;
 class FramebufferSet;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/GameStateManager.h"
-#include "Engine/TransformComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/States/GameStateManager.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/SpriteComponent.h"
 

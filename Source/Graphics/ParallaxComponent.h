@@ -14,8 +14,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "Engine/Tracer.h"
-#include "Engine/UpdateComponent.h"
+#include "Engine/Core/Tracer.h"
+#include "Engine/Objects/UpdateComponent.h"
 
 class TransformComponent;
 

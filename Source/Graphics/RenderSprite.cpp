@@ -1,6 +1,6 @@
 #include "Graphics/RenderSprite.h"
 
-#include "Engine/TransformComponent.h"
+#include "Engine/Objects/TransformComponent.h"
 
 RenderSprite::RenderSprite(int layer, bool textured, TransformComponent& transform, std::string textureName,
                            const glm::vec4& color)

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "Engine/DataNode.h"
+#include "Engine/Data/DataNode.h"
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/TransformComponent.h"
-#include "Engine/Utilities.h"
-#include "Gameplay/ComponentSnapshot.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/Core/Utilities.h"
+#include "Gameplay/TimeControl/ComponentSnapshot.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/RenderSprite.h"
 

@@ -7,7 +7,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "Engine/BaseComponent.h"
+#include "Engine/Objects/BaseComponent.h"
 
 class RenderSprite;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Engine/Engine.h"
-#include "Engine/GameState.h"
-#include "Engine/GameStateManager.h"
+#include "Engine/States/GameState.h"
+#include "Engine/States/GameStateManager.h"
 #include "Graphics/Curves.h"
 #include "Graphics/EffectHelpers.h"
 #include "Graphics/GraphicsSystem.h"

@@ -4,7 +4,7 @@
 #include <glm/geometric.hpp>
 #include <limits>
 
-#include "Engine/Transformation.h"
+#include "Engine/Objects/Transformation.h"
 #include "Physics/Collider.h"
 #include "Physics/NarrowPhase.h"
 #include "Physics/RigidBody.h"

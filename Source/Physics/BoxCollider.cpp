@@ -4,12 +4,12 @@
 #include <glm/common.hpp>
 #include <limits>
 
-#include "Engine/ActionSystem.h"
-#include "Engine/DataNode.h"
+#include "Engine/Core/ActionSystem.h"
+#include "Engine/Data/DataNode.h"
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/SpineObject/C_SpineAnimation.h"
-#include "Engine/Transformation.h"
+#include "Engine/Objects/GameObject.h"
+#include "Graphics/Skeleton/C_SpineAnimation.h"
+#include "Engine/Objects/Transformation.h"
 #include "Physics/RigidBody.h"
 
 namespace

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Engine/DataNode.h"
-#include "Engine/Transformation.h"
+#include "Engine/Data/DataNode.h"
+#include "Engine/Objects/Transformation.h"
 #include "Physics/LeafConversion.h"
 #include "Physics/RigidBody.h"
 

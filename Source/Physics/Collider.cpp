@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/TransformComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Physics/PhysicsWorld.h"
 #include "Physics/RigidBody.h"
 

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/BaseComponent.h"
+#include "Engine/Objects/BaseComponent.h"
 #include "Physics/AABB.h"
 #include "Physics/CollisionData.h"
 

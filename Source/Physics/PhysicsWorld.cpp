@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Engine/EventSystem.h"
-#include "Engine/GameObject.h"
+#include "Engine/Core/EventSystem.h"
+#include "Engine/Objects/GameObject.h"
 #include "Physics/AABB.h"
 #include "Physics/Collider.h"
 #include "Physics/RigidBody.h"

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
+#include "Engine/Objects/GameObject.h"
 #include "Physics/AABB.h"
 #include "Physics/BroadPhase.h"
 #include "Physics/CircleCollider.h"

@@ -3,10 +3,10 @@
 #include <limits>
 #include <string>
 
-#include "Engine/DataNode.h"
+#include "Engine/Data/DataNode.h"
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/TransformComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Physics/LeafConversion.h"
 #include "Physics/PhysicsWorld.h"
 

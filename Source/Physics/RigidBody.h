@@ -15,7 +15,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "Engine/BaseComponent.h"
+#include "Engine/Objects/BaseComponent.h"
 
 class Collider;
 class PhysicsWorld;

@@ -9,7 +9,7 @@
 
 #include <sndfile.h>
 
-#include "Engine/EventSystem.h"
+#include "Engine/Core/EventSystem.h"
 
 namespace
 {

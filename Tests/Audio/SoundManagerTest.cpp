@@ -12,7 +12,7 @@
 #include "Audio/AudioSystem.h"
 #include "Audio/SoundEvent.h"
 #include "Audio/SoundManager.h"
-#include "Engine/EventSystem.h"
+#include "Engine/Core/EventSystem.h"
 
 namespace
 {

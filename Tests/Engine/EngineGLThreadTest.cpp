@@ -7,10 +7,10 @@
 #include <glm/vec4.hpp>
 
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/GameStateBaseData.h"
-#include "Engine/Transformation.h"
-#include "Gameplay/FrameDeque.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/States/GameStateBaseData.h"
+#include "Engine/Objects/Transformation.h"
+#include "Gameplay/TimeControl/FrameDeque.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/SpriteComponent.h"
 #include "Physics/RigidBody.h"

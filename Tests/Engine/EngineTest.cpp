@@ -8,8 +8,8 @@
 
 #include "Engine/Engine.h"
 #include "Engine/FrameSteps.h"
-#include "Engine/GameStateManager.h"
-#include "Gameplay/FrameDeque.h"
+#include "Engine/States/GameStateManager.h"
+#include "Gameplay/TimeControl/FrameDeque.h"
 #include "StateTestSupport.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "ObjectTestSupport.h"
 
-#include "Engine/DataNode.h"
-#include "Engine/GameObject.h"
+#include "Engine/Data/DataNode.h"
+#include "Engine/Objects/GameObject.h"
 
 GenerateClassData(ObjectTestProbe)
 GenerateClassData(ObjectTestMarker)

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine/BaseComponent.h"
+#include "Engine/Objects/BaseComponent.h"
 #include "Engine/Engine.h"
-#include "Engine/UpdateComponent.h"
+#include "Engine/Objects/UpdateComponent.h"
 
 // The calls of every probe, as "<object>/<component>.<call>"; cleared by ClearProbeLog.
 std::vector<std::string>& ProbeLog();

@@ -1,8 +1,8 @@
 #include "StateTestSupport.h"
 
-#include "Engine/GameObject.h"
-#include "Engine/GameStateBaseData.h"
-#include "Engine/TransformComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/States/GameStateBaseData.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
 
 ScopedEngine::ScopedEngine() : m_engine(std::make_unique<Engine>())

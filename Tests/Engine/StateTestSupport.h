@@ -10,8 +10,8 @@
 
 #include "Engine/Engine.h"
 #include "Engine/EngineClock.h"
-#include "Engine/GameState.h"
-#include "Engine/UpdateComponent.h"
+#include "Engine/States/GameState.h"
+#include "Engine/Objects/UpdateComponent.h"
 
 // Constructs an engine (no window) with the "Camera" archetype every state needs and makes it the
 // process's engine; deletes it at the end.

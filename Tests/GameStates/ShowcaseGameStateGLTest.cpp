@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Engine/Engine.h"
-#include "Engine/GameStateManager.h"
+#include "Engine/States/GameStateManager.h"
 #include "GameStates/ShowcaseGameState.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Scenes/GlDriverPin.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Engine/GameObject.h"
-#include "Engine/GameState.h"
-#include "Engine/GameStateBaseData.h"
-#include "Engine/GameStateManager.h"
-#include "Engine/ObjectRequests.h"
-#include "Engine/TransformComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/States/GameState.h"
+#include "Engine/States/GameStateBaseData.h"
+#include "Engine/States/GameStateManager.h"
+#include "Engine/Objects/ObjectRequests.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
 #include "Physics/RigidBody.h"
 #include "GraphicsTestSupport.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "Engine/GameObject.h"
-#include "Engine/GameStateManager.h"
-#include "Engine/TransformComponent.h"
-#include "Engine/Transformation.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/States/GameStateManager.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/Objects/Transformation.h"
 #include "Graphics/CreatePicture.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/SpriteComponent.h"
-#include "Graphics/TextureLoader.h"
+#include "Graphics/Gpu/TextureLoader.h"
 #include "GraphicsTestSupport.h"
 
 TEST(CreatePicture, FitsTheTextureInsideTheScaleOrCoversTheScreen)

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Engine/ActionSystem.h"
+#include "Engine/Core/ActionSystem.h"
 #include "Graphics/Curves.h"
 #include "Graphics/EffectHelpers.h"
 #include "GraphicsTestSupport.h"

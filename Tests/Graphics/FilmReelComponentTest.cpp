@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine/DataNode.h"
-#include "Engine/GameObject.h"
-#include "Engine/Transformation.h"
+#include "Engine/Data/DataNode.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/Transformation.h"
 #include "Graphics/FilmReelComponent.h"
 #include "Graphics/SpriteComponent.h"
 #include "GraphicsTestSupport.h"

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "Engine/ArchetypeFiles.h"
-#include "Engine/GameObject.h"
-#include "Engine/ObjectRequests.h"
-#include "Engine/GameObjectManager.h"
-#include "Engine/GameState.h"
-#include "Engine/GameStateManager.h"
-#include "Engine/GameStateBaseData.h"
-#include "Engine/Transformation.h"
+#include "Engine/Objects/ArchetypeFiles.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/ObjectRequests.h"
+#include "Engine/Objects/GameObjectManager.h"
+#include "Engine/States/GameState.h"
+#include "Engine/States/GameStateManager.h"
+#include "Engine/States/GameStateBaseData.h"
+#include "Engine/Objects/Transformation.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/SpriteComponent.h"

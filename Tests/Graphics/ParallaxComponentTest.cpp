@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "Engine/ArchetypeFiles.h"
-#include "Engine/GameObject.h"
-#include "Engine/GameState.h"
-#include "Engine/GameStateBaseData.h"
-#include "Engine/GameStateManager.h"
-#include "Engine/ObjectRequests.h"
-#include "Engine/TransformComponent.h"
-#include "Engine/Transformation.h"
+#include "Engine/Objects/ArchetypeFiles.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/States/GameState.h"
+#include "Engine/States/GameStateBaseData.h"
+#include "Engine/States/GameStateManager.h"
+#include "Engine/Objects/ObjectRequests.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/Objects/Transformation.h"
 #include "Graphics/ParallaxComponent.h"
 #include "Graphics/SpriteComponent.h"
 #include "GraphicsTestSupport.h"

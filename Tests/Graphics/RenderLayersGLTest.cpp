@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "Engine/GameObject.h"
-#include "Engine/GameState.h"
-#include "Engine/GameStateManager.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/States/GameState.h"
+#include "Engine/States/GameStateManager.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/RenderSprite.h"
 #include "Graphics/SpriteComponent.h"
-#include "Graphics/TextureLoader.h"
+#include "Graphics/Gpu/TextureLoader.h"
 #include "GraphicsTestSupport.h"
 
 namespace

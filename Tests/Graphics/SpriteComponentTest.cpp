@@ -4,11 +4,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Engine/ArchetypeFiles.h"
-#include "Engine/DataNode.h"
-#include "Engine/GameObject.h"
-#include "Engine/TransformComponent.h"
-#include "Engine/Transformation.h"
+#include "Engine/Objects/ArchetypeFiles.h"
+#include "Engine/Data/DataNode.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/Objects/Transformation.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/RenderSprite.h"
 #include "Graphics/SpriteComponent.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "Engine/Transformation.h"
+#include "Engine/Objects/Transformation.h"
 #include "Physics/Arbiter.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/PhysicsWorld.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Engine/ActionSystem.h"
-#include "Engine/DataNode.h"
+#include "Engine/Core/ActionSystem.h"
+#include "Engine/Data/DataNode.h"
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/SpineObject/C_SpineAnimation.h"
-#include "Engine/TransformComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Graphics/Skeleton/C_SpineAnimation.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/CircleCollider.h"
 #include "Physics/RigidBody.h"

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "Engine/GameObject.h"
+#include "Engine/Objects/GameObject.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/CircleCollider.h"
 #include "Physics/RigidBody.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Engine/ArchetypeFiles.h"
-#include "Engine/BlankGameState.h"
+#include "Engine/Objects/ArchetypeFiles.h"
+#include "Engine/States/BlankGameState.h"
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/GameStateManager.h"
-#include "Engine/Transformation.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/States/GameStateManager.h"
+#include "Engine/Objects/Transformation.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/PhysicsWorld.h"
 #include "Physics/RigidBody.h"

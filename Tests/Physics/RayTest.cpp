@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/GameObject.h"
+#include "Engine/Objects/GameObject.h"
 #include "Physics/Ray.h"
 #include "Scenes/PhysicsSceneRig.h"
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "Engine/DataNode.h"
-#include "Engine/Transformation.h"
+#include "Engine/Data/DataNode.h"
+#include "Engine/Objects/Transformation.h"
 #include "Physics/PhysicsWorld.h"
 #include "Physics/RigidBody.h"
 

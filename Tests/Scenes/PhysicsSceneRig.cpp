@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "Engine/Engine.h"
-#include "Engine/EventRegistry.h"
-#include "Engine/GameObject.h"
-#include "Engine/TransformComponent.h"
+#include "Engine/Core/EventRegistry.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/CircleCollider.h"
 #include "Physics/PhysicsWorld.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Engine/GameObject.h"
+#include "Engine/Objects/GameObject.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/RigidBody.h"
 #include "PhysicsSceneRig.h"

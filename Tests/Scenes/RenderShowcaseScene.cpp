@@ -6,17 +6,17 @@
 #include <string>
 
 #include "Engine/Engine.h"
-#include "Engine/GameObject.h"
-#include "Engine/GameObjectManager.h"
-#include "Engine/GameStateBaseData.h"
-#include "Engine/TransformComponent.h"
-#include "Engine/Transformation.h"
-#include "Graphics/FontTable.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/GameObjectManager.h"
+#include "Engine/States/GameStateBaseData.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/Objects/Transformation.h"
+#include "Graphics/Hud/FontTable.h"
 #include "Graphics/GraphicsSystem.h"
-#include "Graphics/LevelTimer.h"
-#include "Graphics/RecordingIndicator.h"
+#include "Graphics/Hud/LevelTimer.h"
+#include "Graphics/Hud/RecordingIndicator.h"
 #include "Graphics/SpriteComponent.h"
-#include "Graphics/TextureLoader.h"
+#include "Graphics/Gpu/TextureLoader.h"
 
 namespace
 {

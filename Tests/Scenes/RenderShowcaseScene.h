@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Engine/GameState.h"
+#include "Engine/States/GameState.h"
 
 class LevelTimer;
 class RecordingIndicator;

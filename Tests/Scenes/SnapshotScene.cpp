@@ -7,11 +7,11 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "Engine/BaseComponent.h"
-#include "Engine/GameObject.h"
-#include "Engine/TransformComponent.h"
-#include "Engine/Transformation.h"
-#include "Gameplay/ComponentSnapshot.h"
+#include "Engine/Objects/BaseComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/Objects/Transformation.h"
+#include "Gameplay/TimeControl/ComponentSnapshot.h"
 #include "Graphics/SpriteComponent.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/RigidBody.h"

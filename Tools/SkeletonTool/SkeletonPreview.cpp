@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "Engine/SpineObject/Runtime/ClipPlayer.h"
-#include "Engine/SpineObject/Runtime/MeshAttachment.h"
-#include "Engine/SpineObject/Runtime/ModelReader.h"
-#include "Engine/SpineObject/Runtime/QuadAttachment.h"
-#include "Engine/SpineObject/Runtime/SkeletonPose.h"
+#include "Graphics/Skeleton/Runtime/ClipPlayer.h"
+#include "Graphics/Skeleton/Runtime/MeshAttachment.h"
+#include "Graphics/Skeleton/Runtime/ModelReader.h"
+#include "Graphics/Skeleton/Runtime/QuadAttachment.h"
+#include "Graphics/Skeleton/Runtime/SkeletonPose.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "CharacterSheets.h"
-#include "Engine/SpineObject/Runtime/ModelReader.h"
+#include "Graphics/Skeleton/Runtime/ModelReader.h"
 #include "Rigs.h"
 
 namespace

@@ -1,0 +1,3 @@
+#include "Engine/Objects/UpdateComponent.h"
+
+void UpdateComponent::Update(float* /*dt*/) {}

@@ -1,0 +1,159 @@
+// The current game state and the overlay shown over it, each with a stack of states put aside,
+// changed only at one point of the frame; and the recorder thread that snapshots the current state.
+//
+// Requests record what to do; the change runs at the start of the manager's next update (which
+// then updates no state in that frame), or at once inside a later request of the same frame.
+// States that a change removes are shut down and unloaded at once but deleted only at the end of
+// the manager's update, so that no state is deleted while one of its own hooks is still running
+// (a screen may request twice from one update). The manager owns every state it holds.
+//
+// Recording: at a record tick the engine wakes the recorder after the frame's logic
+// (WakeRecorder). The recorder copies the current state's objects into a Frame and signals that
+// it has finished reading them; the main thread waits for that signal (WaitUntilStateCopied)
+// before the graphics update, because the graphics update writes recorded component state (it
+// moves the camera and steps skeletons). Pushing the frame into the history and dropping the
+// oldest one touch no live state, so they still overlap with the graphics and sound updates,
+// drawing, the buffer swap and the pacing sleep; the main thread waits for them at the very end
+// of the frame (WaitForSnapshot). Each snapshot thus shows the state as it was after the frame's
+// logic, and the main thread only waits for the copying itself, which is the smallest part of a
+// snapshot once unchanged clones are shared between frames. The other designs (copying the
+// camera and skeletons early, or double-buffering them) would need to know every piece of state
+// the graphics update writes.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Engine/Core/Tracer.h"
+
+class FrameDeque;
+class GameObject;
+class GameState;
+
+class GameStateManager
+{
+public:
+    class NoPushedGameStates : public Tracer::Exception
+    {
+    public:
+        NoPushedGameStates() : Tracer::Exception("There are no previously pushed game states to pop!") {}
+    };
+    class NoPushedPausedStates : public Tracer::Exception
+    {
+    public:
+        NoPushedPausedStates() : Tracer::Exception("There are no previously pushed paused states to pop!") {}
+    };
+
+    // Takes ownership of the first state without loading it, and starts the recorder thread, which
+    // records into the engine's frame history.
+    explicit GameStateManager(GameState* firstState);
+    GameStateManager(const GameStateManager&) = delete;
+    GameStateManager& operator=(const GameStateManager&) = delete;
+    // Stops the recorder, then shuts down, unloads and deletes every state exactly once.
+    ~GameStateManager();
+
+    // Requests; each takes ownership of the state it is given.
+    GameState* SetGameState(GameState* state);
+    GameState* PushGameState(GameState* state);
+    void PopGameState();
+    // Also finishes every running timed action at once.
+    GameState* SetOverlayState(GameState* state);
+    // Without an overlay up this shows the state as the overlay and stacks nothing.
+    void PushOverlayState(GameState* state);
+    void PopOverlayState();
+    // Back to the overlay below the current one, or no overlay when none is stacked.
+    void Unpause();
+
+    void LoadCurrentState();
+    void ReinitializeCurrentState();
+    void ReloadCurrentState();
+
+    // Once per frame: a pending change, or the states' updates.
+    void Update(float* dt);
+
+    // The record handshake, in frame order (see the note at the top).
+    void WakeRecorder();
+    void WaitUntilStateCopied();
+    void WaitForSnapshot();
+
+    GameState* GetGameState() const { return m_current; }
+    int GetGameStateKind() const;
+    bool IsPaused() const { return m_overlay != nullptr; }
+    GameState* GetOverlayState() const { return m_overlay; }
+    // Only while an overlay is up.
+    int GetOverlayKind() const;
+    bool GetShowCursor() const;
+    GameObject* GetCamera() const;
+    std::size_t GetPushedOverlayCount() const { return m_overlayStack.size(); }
+    std::size_t GetPushedStateCount() const { return m_stateStack.size(); }
+    double GetRecordAccumulator() const { return m_recordAccumulator; }
+    bool HasPendingChange() const { return m_pending != Operation::None; }
+
+private:
+    enum class Operation
+    {
+        None,
+        SetGameState,
+        PushGameState,
+        PopGameState,
+        SetOverlayState,
+        PushOverlayState,
+        PopOverlayState,
+        RemoveOverlays,
+    };
+
+    // Runs pending changes until none is left (a change's hooks may request another).
+    void RunPendingChanges();
+    // Takes the pending change off and applies it; a change its hooks request stays pending.
+    void ApplyPending();
+    void ApplySetGameState(GameState* next);
+    void ApplyPushGameState(GameState* next);
+    void ApplyPopGameState(GameState* next);
+    void ApplySetOverlayState(GameState* next);
+    void ApplyPushOverlayState(GameState* next);
+    void ApplyPopOverlayState(GameState* next);
+    void ApplyRemoveOverlays();
+    void ClearWorldForNewState();
+    // Shuts the state down and unloads it; it is deleted at the next safe point.
+    void Retire(GameState* state);
+    void DeleteRetiredStates();
+
+    bool IsRecordTick() const;
+    void RecorderLoop();
+    void StopRecorder();
+
+    GameState* m_current;
+    GameState* m_pendingCurrent = nullptr;
+    std::deque<GameState*> m_stateStack;  // the top is the back
+    GameState* m_overlay = nullptr;
+    GameState* m_pendingOverlay = nullptr;
+    std::deque<GameState*> m_overlayStack;  // the top is the back
+    Operation m_pending = Operation::None;
+    std::vector<GameState*> m_retired;  // shut down and unloaded, waiting to be deleted
+
+    // Recording. The request and running flags are guarded by the lock; the two atomics are the
+    // only data the main thread waits on.
+    FrameDeque& m_history;
+    double m_recordAccumulator = 0.0;
+    bool m_snapshotRequested = false;  // main thread only: a snapshot was asked for this frame
+    std::mutex m_recorderLock;
+    std::condition_variable m_recorderCondition;
+    bool m_running = true;
+    bool m_requestFlag = false;
+    std::atomic<bool> m_copying{false};
+    std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
+    std::thread m_recorder;
+};
+
+// The engine's manager's requests, for code that has no manager at hand.
+GameState* SetGameState(GameState* state);
+GameState* PushGameState(GameState* state);
+void PopGameState();
+GameState* SetOverlayState(GameState* state);
+void PushOverlayState(GameState* state);
+void PopOverlayState();

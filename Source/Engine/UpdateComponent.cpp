@@ -1,3 +1,0 @@
-#include "Engine/UpdateComponent.h"
-
-void UpdateComponent::Update(float* /*dt*/) {}

@@ -1,0 +1,19 @@
+// The running game's input routes (see InputRoutes.h).
+#pragma once
+
+#include "Gameplay/Input/InputRoutes.h"
+
+class GameInputRoutes final : public InputRoutes
+{
+public:
+    void OpenPauseOverlay() override;
+    void OpenTimeStopOverlay() override;
+    void ResumeTimeStop() override;
+    void CancelTimeStop() override;
+    void LeaveOverlay() override;
+    void PlaySound(const std::string& event) override;
+    bool IsDebugMode() override;
+    void CheckDebugKeys() override;
+    void CheckMenuDebugKeys() override;
+    void HandleDebugModeInput() override;
+};

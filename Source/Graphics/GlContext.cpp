@@ -1,8 +1,0 @@
-#include "Graphics/GlContext.h"
-
-#include <GLFW/glfw3.h>
-
-bool HasCurrentGLContext()
-{
-    return glfwGetCurrentContext() != nullptr;
-}

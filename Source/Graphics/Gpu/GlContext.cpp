@@ -1,0 +1,8 @@
+#include "Graphics/Gpu/GlContext.h"
+
+#include <GLFW/glfw3.h>
+
+bool HasCurrentGLContext()
+{
+    return glfwGetCurrentContext() != nullptr;
+}

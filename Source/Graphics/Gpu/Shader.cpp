@@ -1,0 +1,142 @@
+#include "Graphics/Gpu/Shader.h"
+
+#include <GL/glew.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "Graphics/Gpu/GlContext.h"
+
+namespace
+{
+// Characters of a compile or link log that are printed.
+constexpr GLsizei kLogLength = 512;
+// Longest uniform name read back from the linked program.
+constexpr GLsizei kUniformNameLength = 64;
+
+std::string ReadSource(const std::string& path)
+{
+    std::ifstream file;
+    file.exceptions(std::ifstream::failbit | std::ifstream::badbit);
+    std::stringstream text;
+    try
+    {
+        file.open(path);
+        text << file.rdbuf();
+        file.close();
+    }
+    catch (const std::ifstream::failure&)
+    {
+        std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ" << std::endl;
+    }
+    return text.str();
+}
+
+GLuint Compile(GLenum kind, const std::string& source, const char* failureLine)
+{
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[kLogLength] = {};
+        glGetShaderInfoLog(shader, kLogLength, nullptr, log);
+        std::cout << failureLine << log << std::endl;
+    }
+    return shader;
+}
+}  // namespace
+
+Shader::~Shader()
+{
+    if (m_program != 0 && HasCurrentGLContext())
+        glDeleteProgram(m_program);
+}
+
+bool Shader::Load(const std::string& vertexPath, const std::string& fragmentPath)
+{
+    const std::string vertexSource = ReadSource(vertexPath);
+    const std::string fragmentSource = ReadSource(fragmentPath);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, "ERROR::SHADER::VERTEX::COMPILATION_FAILED\n");
+    const GLuint fragment =
+        Compile(GL_FRAGMENT_SHADER, fragmentSource, "ERROR::SHADER::FRAGMENT::COMPILATION_FAILED\n");
+
+    if (m_program != 0)
+        glDeleteProgram(m_program);
+    m_uniforms.clear();
+    m_program = glCreateProgram();
+    glAttachShader(m_program, vertex);
+    glAttachShader(m_program, fragment);
+    glLinkProgram(m_program);
+    GLint linked = 0;
+    glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
+    if (!linked)
+    {
+        char log[kLogLength] = {};
+        glGetProgramInfoLog(m_program, kLogLength, nullptr, log);
+        std::cout << "ERROR::SHADER::PROGRAM::LINKING_FAILED\n" << log << std::endl;
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (!linked)
+        return false;
+
+    GLint count = 0;
+    glGetProgramiv(m_program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i)
+    {
+        char name[kUniformNameLength] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(m_program, static_cast<GLuint>(i), kUniformNameLength, nullptr, &size, &type, name);
+        m_uniforms.emplace(name, glGetUniformLocation(m_program, name));
+    }
+    return true;
+}
+
+void Shader::Use() const
+{
+    glUseProgram(m_program);
+}
+
+void Shader::SetMat3(const std::string& name, const glm::mat3& value) const
+{
+    glUniformMatrix3fv(Location(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void Shader::SetInt(const std::string& name, int value) const
+{
+    glUniform1i(Location(name), value);
+}
+
+void Shader::SetBool(const std::string& name, bool value) const
+{
+    glUniform1i(Location(name), value ? 1 : 0);
+}
+
+void Shader::SetFloat(const std::string& name, float value) const
+{
+    glUniform1f(Location(name), value);
+}
+
+void Shader::SetVec2(const std::string& name, const glm::vec2& value) const
+{
+    glUniform2f(Location(name), value.x, value.y);
+}
+
+void Shader::SetVec3(const std::string& name, const glm::vec3& value) const
+{
+    glUniform3f(Location(name), value.x, value.y, value.z);
+}
+
+void Shader::SetVec4(const std::string& name, const glm::vec4& value) const
+{
+    glUniform4f(Location(name), value.x, value.y, value.z, value.w);
+}

@@ -1,0 +1,185 @@
+#include "Graphics/Gpu/TextureLoader.h"
+
+#include <GL/glew.h>
+#include <stb_image.h>
+
+#include "Engine/Engine.h"
+#include "Engine/Data/FolderLoader.h"
+
+namespace
+{
+// Loaded synchronously at construction: the intro screens and the missing-texture fallback.
+const char* const kStartupFolder = "Intro";
+const char* const kFallbackTexture = "Error.jpg";
+
+void Report(const std::string& text)
+{
+    Engine* engine = GetEngine();
+    if (engine == nullptr)
+        return;
+    engine->GetTracer().SetModeForLine(Tracer::kModeRelease).SetKindForLine(Tracer::kKindError) << text << std::endl;
+}
+
+void Upload(TextureData& data, unsigned char* pixels)
+{
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Rows of an RGB image of odd width are not 4-byte aligned; stb_image packs them tightly.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, data.width, data.height, 0, data.hasAlpha ? GL_RGBA : GL_RGB,
+                 GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    data.id = id;
+}
+}  // namespace
+
+// Decodes each file the folder walk hands it into its results.
+class TextureLoader::Loader : public FolderLoader::LoaderBase
+{
+public:
+    explicit Loader(DecodeResults* results) : m_results(results) {}
+
+    void LoadFile(const std::string& folder, const std::string& fileName) override
+    {
+        const std::string path = folder + fileName;
+        int width = 0, height = 0, channels = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 0);
+        if (pixels != nullptr && channels < 3)
+        {
+            // Grey images are widened to RGBA, the upload handles three and four channels only.
+            stbi_image_free(pixels);
+            pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+            channels = 4;
+        }
+        if (pixels == nullptr)
+        {
+            m_results->failedFiles.push_back(path);
+            return;
+        }
+        DecodedImage image;
+        image.fileName = fileName;
+        image.data.hasAlpha = channels >= 4;
+        image.data.width = width;
+        image.data.height = height;
+        image.pixels = pixels;
+        m_results->images.push_back(std::move(image));
+    }
+
+private:
+    DecodeResults* m_results;
+};
+
+TextureLoader::TextureLoader(std::string artRoot) : m_artRoot(std::move(artRoot))
+{
+    const std::string folder = m_artRoot + kStartupFolder + "/";
+    for (const char* extension : {".png", ".jpg"})
+    {
+        DecodeResults results;
+        DecodeFolder(folder, extension, &results);
+        FileResults(results);
+    }
+}
+
+TextureLoader::~TextureLoader()
+{
+    if (m_jpgJob.valid())
+        m_jpgJob.wait();
+    if (m_pngJob.valid())
+        m_pngJob.wait();
+    FreePixels(m_jpgResults);
+    FreePixels(m_pngResults);
+}
+
+void TextureLoader::DecodeFolder(const std::string& folder, const std::string& extension, DecodeResults* results)
+{
+    Loader loader(results);
+    FolderLoader(folder).LoadAll(extension, loader);
+}
+
+void TextureLoader::LoadFolder(const char* folder)
+{
+    LoadFolderByString(folder);
+}
+
+void TextureLoader::LoadFolderByString(const std::string& folder)
+{
+    if (!m_loadedFolders.insert(folder).second)
+        return;
+    const std::string path = m_artRoot + folder + "/";
+    if (m_jpgJob.valid())
+        m_jpgJob.wait();
+    m_jpgJob = std::async(std::launch::async, &TextureLoader::DecodeFolder, path, std::string(".jpg"), &m_jpgResults);
+    if (m_pngJob.valid())
+        m_pngJob.wait();
+    m_pngJob = std::async(std::launch::async, &TextureLoader::DecodeFolder, path, std::string(".png"), &m_pngResults);
+}
+
+void TextureLoader::FinishLoads()
+{
+    if (m_jpgJob.valid())
+        m_jpgJob.wait();
+    FileResults(m_jpgResults);
+    if (m_pngJob.valid())
+        m_pngJob.wait();
+    FileResults(m_pngResults);
+}
+
+void TextureLoader::FileResults(DecodeResults& results)
+{
+    for (const std::string& path : results.failedFiles)
+        Report(Tracer::BadFile(path).GetMessage());
+    for (DecodedImage& image : results.images)
+    {
+        // A name already held keeps its texture; the second image is dropped rather than
+        // uploaded under the first one's size and format.
+        auto [entry, inserted] = m_textures.emplace(image.fileName, image.data);
+        if (inserted)
+            Upload(entry->second, image.pixels);
+        stbi_image_free(image.pixels);
+        image.pixels = nullptr;
+    }
+    results.images.clear();
+    results.failedFiles.clear();
+}
+
+void TextureLoader::FreePixels(DecodeResults& results)
+{
+    for (DecodedImage& image : results.images)
+        stbi_image_free(image.pixels);
+    results.images.clear();
+}
+
+const TextureData& TextureLoader::GetTexture(const std::string& name) const
+{
+    const auto found = m_textures.find(name);
+    if (found != m_textures.end())
+        return found->second;
+    return m_textures.at(kFallbackTexture);
+}
+
+bool TextureLoader::HasTexture(const std::string& name) const
+{
+    return m_textures.count(name) != 0;
+}
+
+bool TextureLoader::IsFolderLoaded(const std::string& folder) const
+{
+    return m_loadedFolders.count(folder) != 0;
+}
+
+void TextureLoader::Clear()
+{
+    FinishLoads();
+    for (const auto& entry : m_textures)
+    {
+        const GLuint id = entry.second.id;
+        glDeleteTextures(1, &id);
+    }
+    m_textures.clear();
+    m_loadedFolders.clear();
+}

@@ -1,0 +1,59 @@
+// Shows particle effects at its object's position. The component holds emitters, each a list
+// of effects on render layer 9; every update it takes the position of the object's "Default"
+// transform and runs the emitters. Particle components are never recorded: particles are not
+// rewound, and their clones draw from the shared random generator (main thread only).
+//
+// Saved form: the component element with one "Emitter" group per emitter, each holding one
+// "ParticleEffect" group per effect.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "Engine/Objects/UpdateComponent.h"
+
+class ParticleEmitter;
+
+class ParticleComponent : public UpdateComponent
+{
+    COMPONENT_TYPE(ParticleComponent)
+public:
+    // Every emitter of a particle component draws on this render layer.
+    static constexpr int kParticleLayer = 9;
+
+    ParticleComponent();
+    // Clones every emitter and effect, emitting from the copy's own position.
+    ParticleComponent(const ParticleComponent& other);
+    ~ParticleComponent() override;
+
+    BaseComponent* Clone() const override;
+    // Particles are not recorded state: copies nothing.
+    BaseComponent* CopyStateFrom(const BaseComponent* other) override;
+    PropertyGroup BuildPropertyGroup() override;
+    // Turns every effect on.
+    void Initialize() override;
+    // Turns every effect off and clears their particles.
+    void Shutdown() override;
+    void Update(float* dt) override;
+    void Save(DataNode& node) const override;
+    // One new emitter per child group of the node (added to those already held). A bad effect
+    // value raises std::invalid_argument (the file loaders put the file name in front).
+    void Load(const DataNode& node) override;
+    void ApplyEditorChanges() override;
+
+    // TurnOn or TurnOff on every effect.
+    void SetEffectsOn(bool on);
+    // Takes ownership of an emitter set up in code; it emits from this component's position.
+    void AddEmitter(ParticleEmitter* emitter);
+    const std::vector<std::unique_ptr<ParticleEmitter>>& GetEmitters() const { return m_emitters; }
+    const glm::vec2& GetPosition() const { return m_position; }
+
+private:
+    void Step(float dt);
+
+    std::vector<std::unique_ptr<ParticleEmitter>> m_emitters;
+    glm::vec2 m_position{0.0f, 0.0f};
+    bool m_editorOpen = false;
+};

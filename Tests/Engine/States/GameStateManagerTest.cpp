@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/ActionSystem.h"
+#include "Engine/States/GameStateManager.h"
+#include "Engine/StateTestSupport.h"
+
+namespace
+{
+constexpr float kFrame = 1.0f / 60.0f;
+
+// An engine with its manager, started in a state "A", and a hook log.
+struct StateHarness
+{
+    StateHarness()
+    {
+        engine->StartGameStates(Make("A"));
+        log.clear();
+    }
+
+    LoggingState* Make(const std::string& name, int kind = kStateMenu, float interval = 0.0f)
+    {
+        return new LoggingState(name, log, kind, interval);
+    }
+    GameStateManager& Manager() { return *engine->GetGameStateManager(); }
+    void Update(float dt = kFrame) { Manager().Update(&dt); }
+
+    HookLog log;  // declared first: the states write to it until the engine is gone
+    ScopedEngine engine;
+};
+
+struct RequestCase
+{
+    const char* name;
+    std::function<void(StateHarness&)> script;
+    HookLog expected;
+};
+
+class RequestSequence : public ::testing::TestWithParam<RequestCase>
+{
+};
+
+TEST_P(RequestSequence, RunsTheHooksInOrder)
+{
+    StateHarness harness;
+    GetParam().script(harness);
+    EXPECT_EQ(harness.log, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameStateManager, RequestSequence,
+    ::testing::Values(
+        RequestCase{"SecondSetAppliesTheFirstAtOnce",
+                    [](StateHarness& self) {
+                        self.Manager().SetGameState(self.Make("B"));
+                        self.Manager().SetGameState(self.Make("C"));
+                        self.Update();
+                    },
+                    {"A.OnShutdown", "A.OnUnload", "B.OnLoad", "B.OnInitialize",  // inside the second request
+                     "B.OnShutdown", "B.OnUnload", "C.OnLoad", "C.OnInitialize", "~A", "~B"}},
+        RequestCase{"PushThenPopInitialisesWithoutReload",
+                    [](StateHarness& self) {
+                        self.Manager().PushGameState(self.Make("B"));
+                        self.Update();
+                        self.Update();
+                        self.Manager().PopGameState();
+                        self.Update();
+                    },
+                    {"A.OnShutdown", "B.OnLoad", "B.OnInitialize",                  // the push
+                     "B.DrawUI", "B.OnUpdate", "B.OnUpdateAlways",                  // a normal frame
+                     "B.OnShutdown", "B.OnUnload", "A.OnInitialize", "~B"}},       // the pop
+        RequestCase{"OverlayCoversTheStateUntilUnpaused",
+                    [](StateHarness& self) {
+                        self.Manager().SetOverlayState(self.Make("O"));
+                        self.Update();
+                        self.Update();
+                        self.Manager().Unpause();
+                        self.Update();
+                    },
+                    {"O.OnLoad", "O.OnInitialize",
+                     "O.OnUpdate", "A.OnUpdateAlways", "A.DrawUI", "O.DrawUI",
+                     "O.OnShutdown", "O.OnUnload", "~O"}},
+        RequestCase{"UnpauseReturnsToTheStackedOverlay",
+                    [](StateHarness& self) {
+                        self.Manager().SetOverlayState(self.Make("O"));
+                        self.Update();
+                        self.Manager().PushOverlayState(self.Make("P"));
+                        self.Update();
+                        self.Manager().Unpause();
+                        self.Update();
+                        self.Manager().Unpause();
+                        self.Update();
+                    },
+                    {"O.OnLoad", "O.OnInitialize",
+                     "O.OnShutdown", "P.OnLoad", "P.OnInitialize",
+                     "P.OnShutdown", "P.OnUnload", "O.OnInitialize", "~P",
+                     "O.OnShutdown", "O.OnUnload", "~O"}},
+        RequestCase{"PushedOverlayWithNoneUpStacksNothing",
+                    [](StateHarness& self) {
+                        self.Manager().PushOverlayState(self.Make("P"));
+                        self.Update();
+                        EXPECT_EQ(self.Manager().GetPushedOverlayCount(), 0u);
+                        self.Manager().Unpause();
+                        self.Update();
+                        EXPECT_FALSE(self.Manager().IsPaused());
+                    },
+                    {"P.OnLoad", "P.OnInitialize", "P.OnShutdown", "P.OnUnload", "~P"}},
+        RequestCase{"StateRequestingTwiceFromItsUpdateOutlivesTheHook",
+                    [](StateHarness& self) {
+                        auto* a = static_cast<LoggingState*>(self.Manager().GetGameState());
+                        a->SetHookAction("OnUpdate", [&self] {
+                            self.Manager().SetGameState(self.Make("B"));
+                            self.Manager().SetGameState(self.Make("C"));
+                        });
+                        self.Update();
+                        self.Update();
+                    },
+                    {"A.DrawUI", "A.OnUpdate", "A.OnShutdown", "A.OnUnload", "B.OnLoad", "B.OnInitialize",
+                     "B.OnUpdateAlways", "~A",
+                     "B.OnShutdown", "B.OnUnload", "C.OnLoad", "C.OnInitialize", "~B"}},
+        RequestCase{"OverlayRequestingTwiceFromItsGuiOutlivesTheHook",
+                    [](StateHarness& self) {
+                        auto* o = self.Make("O");
+                        self.Manager().SetOverlayState(o);
+                        self.Update();
+                        o->SetHookAction("DrawUI", [&self] {
+                            self.Manager().Unpause();
+                            self.Manager().SetOverlayState(self.Make("Q"));
+                        });
+                        self.Update();
+                        self.Update();
+                    },
+                    {"O.OnLoad", "O.OnInitialize",
+                     "O.OnUpdate", "A.OnUpdateAlways", "A.DrawUI", "O.DrawUI", "O.OnShutdown", "O.OnUnload", "~O",
+                     "Q.OnLoad", "Q.OnInitialize"}},
+        RequestCase{"RequestFromTheNewStatesHookIsKept",
+                    [](StateHarness& self) {
+                        auto* b = self.Make("B");
+                        b->SetHookAction("OnInitialize", [&self] { self.Manager().SetGameState(self.Make("C")); });
+                        self.Manager().SetGameState(b);
+                        self.Update();
+                        self.Update();
+                    },
+                    {"A.OnShutdown", "A.OnUnload", "B.OnLoad", "B.OnInitialize", "~A",
+                     "B.OnShutdown", "B.OnUnload", "C.OnLoad", "C.OnInitialize", "~B"}}),
+    [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+
+TEST(GameStateManager, PopsWithEmptyStacksRaise)
+{
+    StateHarness harness;
+    EXPECT_THROW(harness.Manager().PopGameState(), GameStateManager::NoPushedGameStates);
+    EXPECT_THROW(harness.Manager().PopOverlayState(), GameStateManager::NoPushedPausedStates);
+    EXPECT_STREQ(GameStateManager::NoPushedGameStates().what(), "There are no previously pushed game states to pop!");
+    EXPECT_STREQ(GameStateManager::NoPushedPausedStates().what(),
+                 "There are no previously pushed paused states to pop!");
+}
+
+// Destroying the manager with a request still pending deletes every state exactly once, whether
+// the pending state is new (never loaded) or already on a stack; loaded ones are unloaded first.
+TEST(GameStateManager, DestructionWithPendingRequestsDeletesEachStateOnce)
+{
+    struct PendingCase
+    {
+        const char* name;
+        std::function<void(StateHarness&)> script;
+        std::vector<std::string> states;
+    };
+    const std::vector<PendingCase> cases = {
+        {"push", [](StateHarness& h) { h.Manager().PushGameState(h.Make("B")); }, {"A", "B"}},
+        {"set", [](StateHarness& h) { h.Manager().SetGameState(h.Make("B")); }, {"A", "B"}},
+        {"pop",
+         [](StateHarness& h) {
+             h.Manager().PushGameState(h.Make("B"));
+             h.Update();
+             h.Manager().PopGameState();
+         },
+         {"A", "B"}},
+        {"push overlay",
+         [](StateHarness& h) {
+             h.Manager().SetOverlayState(h.Make("O"));
+             h.Update();
+             h.Manager().PushOverlayState(h.Make("P"));
+         },
+         {"A", "O", "P"}},
+        {"pop overlay",
+         [](StateHarness& h) {
+             h.Manager().SetOverlayState(h.Make("O"));
+             h.Update();
+             h.Manager().PushOverlayState(h.Make("P"));
+             h.Update();
+             h.Manager().Unpause();
+         },
+         {"A", "O", "P"}},
+    };
+    for (const PendingCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StateHarness harness;
+        c.script(harness);
+        harness.engine.Destroy();
+        for (const std::string& state : c.states)
+        {
+            const auto count = std::count(harness.log.begin(), harness.log.end(), "~" + state);
+            EXPECT_EQ(count, 1) << state;
+        }
+    }
+    // A stacked state that is also still current (a pending push) is unloaded once.
+    StateHarness harness;
+    harness.Manager().PushGameState(harness.Make("B"));
+    harness.engine.Destroy();
+    EXPECT_EQ(harness.log, (HookLog{"A.OnShutdown", "A.OnUnload", "~A", "~B"}));
+}
+
+TEST(GameStateManager, OverlayRequestFinishesActionsAndStateChangeDropsThem)
+{
+    StateHarness harness;
+    ActionSystem& actions = harness.engine->GetActionSystem();
+    int fired = 0;
+    actions.AddDelay(10.0f, [&fired] { ++fired; });
+    harness.Manager().SetOverlayState(harness.Make("O"));
+    EXPECT_EQ(fired, 1);  // at the request, before the overlay shows
+    EXPECT_EQ(actions.GetActionCount(), 0u);
+
+    actions.AddDelay(10.0f, [&fired] { ++fired; });
+    harness.Manager().SetGameState(harness.Make("B"));  // applies the overlay first
+    EXPECT_EQ(actions.GetActionCount(), 1u);
+    harness.Update();
+    EXPECT_EQ(actions.GetActionCount(), 0u);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(GameStateManager, RecordAccumulatorStandsStillUnderAnOverlay)
+{
+    StateHarness harness;
+    harness.Manager().SetGameState(harness.Make("L", kStateLevel, kFrame));
+    harness.Update();
+    harness.Update(0.25f);
+    EXPECT_DOUBLE_EQ(harness.Manager().GetRecordAccumulator(), 0.25f);
+    harness.Manager().SetOverlayState(harness.Make("O"));
+    harness.Update(0.5f);
+    harness.Update(0.5f);
+    EXPECT_DOUBLE_EQ(harness.Manager().GetRecordAccumulator(), 0.25f);
+    harness.Manager().Unpause();
+    harness.Update(0.5f);
+    harness.Update(0.5f);
+    EXPECT_DOUBLE_EQ(harness.Manager().GetRecordAccumulator(), 0.75f);
+}
+}  // namespace

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+#include "Graphics/Gpu/Shader.h"
+#include "Graphics/Gpu/ShaderArray.h"
+#include "Graphics/GraphicsTestSupport.h"
+
+namespace
+{
+// Every uniform the renderer and the effects set on each program they select.
+const std::map<int, std::set<std::string>> kUniformsSet = {
+    {ShaderArray::kPrimitive, {"cameraTransform", "transform", "color"}},
+    {ShaderArray::kTexture, {"cameraTransform", "transform", "color", "ourTexture"}},
+    {ShaderArray::kScreen, {"image"}},
+    {ShaderArray::kBlur, {"image", "UVsMultiplier", "horizontal"}},
+    {ShaderArray::kBlackAndWhite, {"intensity", "screenTexture"}},
+    {ShaderArray::kVignette, {"intensity", "screenTexture"}},
+    {ShaderArray::kPause, {"intensity", "image", "time"}},
+    {ShaderArray::kPassthrough, {"transform", "color", "ourTexture"}},
+    {ShaderArray::kComposite, {"ourTexture"}},
+    {ShaderArray::kSpine, {"cameraTransform", "transform", "ourTexture"}},
+    {ShaderArray::kDebug, {"color"}},
+    {ShaderArray::kVortex, {"image", "screenSize", "swirl_amount", "swirl_radius", "swirl_center"}},
+};
+}  // namespace
+
+TEST(ShaderPrograms, AllSixteenLinkWithEveryUniformTheCodeSets)
+{
+    GLScene scene;
+    ShaderArray shaders;
+    ASSERT_EQ(shaders.LoadShaders(), ShaderArray::kCount);
+    for (const auto& [id, names] : kUniformsSet)
+    {
+        for (const std::string& name : names)
+            EXPECT_TRUE(shaders.Get(id).HasUniform(name)) << ShaderArray::Stem(id) << " lacks " << name;
+    }
+}
+
+TEST(ShaderPrograms, SettingAnUnknownOrUnusedUniformThrows)
+{
+    GLScene scene;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("shaders_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    // "unused" is declared but never read, so the linker drops it.
+    std::ofstream(folder / "fixtureVertex.shader") << "#version 330 core\nlayout (location = 0) in vec3 aPos;\n"
+                                                      "uniform float unused;\nvoid main() { gl_Position = vec4(aPos, 1.0); }\n";
+    std::ofstream(folder / "fixtureFrag.shader") << "#version 330 core\nout vec4 FragColor;\nuniform vec4 color;\n"
+                                                    "void main() { FragColor = color; }\n";
+    Shader shader;
+    ASSERT_TRUE(shader.Load((folder / "fixtureVertex.shader").string(), (folder / "fixtureFrag.shader").string()));
+    shader.Use();
+    EXPECT_NO_THROW(shader.SetVec4("color", {1, 0, 0, 1}));
+    EXPECT_THROW(shader.SetFloat("unused", 1.0f), std::out_of_range);
+    EXPECT_THROW(shader.SetFloat("colour", 1.0f), std::out_of_range);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ShaderPrograms, MissingSourceFilesReportAndLeaveAnUnusableProgram)
+{
+    GLScene scene;
+    testing::internal::CaptureStdout();
+    Shader shader;
+    const bool linked = shader.Load("Assets/ShaderSource/noSuchVertex.shader", "Assets/ShaderSource/noSuchFrag.shader");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(linked);
+    EXPECT_NE(out.find("ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ"), std::string::npos);
+    EXPECT_NE(out.find("ERROR::SHADER::VERTEX::COMPILATION_FAILED"), std::string::npos);
+    EXPECT_THROW(shader.SetVec4("color", {1, 1, 1, 1}), std::out_of_range);
+}
