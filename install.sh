@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libglfw3-dev libglew-dev libglm-dev libboost-dev libstb-dev librapidxml-dev libimgui-dev
   googletest libgtest-dev libgmock-dev
-  libopenal-dev libsndfile1-dev
+  libopenal-dev libsndfile1-dev libx11-dev libxtst-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
   fonts-league-spartan
 )

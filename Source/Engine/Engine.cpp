@@ -11,6 +11,9 @@
 // without a window.
 #include "Engine/Engine.h"
 
+#include <cstdlib>
+#include <string>
+
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -116,6 +119,22 @@ struct Engine::Members
 
     bool windowLibraryReady = false;
     bool guiReady = false;
+
+    // Switches for scripted whole-game tests, read from the environment at construction:
+    // ORBRISK_FRAME_TITLE=1 shows the frame number in the window title (the test driver times its
+    // key presses by it); ORBRISK_FIXED_FRAME_TIME=1 gives every frame exactly the target time.
+    struct TestSwitches
+    {
+        bool frameNumberInTitle = SwitchIsOn("ORBRISK_FRAME_TITLE");
+        bool fixedFrameTime = SwitchIsOn("ORBRISK_FIXED_FRAME_TIME");
+    } testSwitches;
+    std::uint64_t framesDrawn = 0;
+
+    static bool SwitchIsOn(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value != nullptr && std::string(value) == "1";
+    }
 };
 
 namespace
@@ -375,12 +394,26 @@ void Engine::Draw()
             m_->clock->SleepMilliseconds(static_cast<std::int64_t>(remaining * kSleepMillisecondsPerSecond));
             measured = measure();
         }
+        // Scripted test runs take every frame as exactly the target time, so that a recorded input
+        // sequence plays the same on a fast and on a slow machine.
+        if (m_->testSwitches.fixedFrameTime)
+            measured = m_->targetFrameTime;
         m_->frameTime = measured;
         m_->totalTime += measured;
     }
 
     if (!m_->minimised)
         m_->gameStateManager->WaitForSnapshot();
+    ShowFrameNumberInTitle();
+}
+
+void Engine::ShowFrameNumberInTitle()
+{
+    ++m_->framesDrawn;
+    if (!m_->testSwitches.frameNumberInTitle || !m_->window)
+        return;
+    const std::string title = std::string(kWindowTitle) + " frame " + std::to_string(m_->framesDrawn);
+    glfwSetWindowTitle(m_->window, title.c_str());
 }
 
 void Engine::OnWindowSize(int width, int height)

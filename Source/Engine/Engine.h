@@ -108,6 +108,9 @@ public:
     std::unordered_map<std::string, ArchetypeEntry>& GetArchetypeTable();
 
 private:
+    // Counts the frame and, for scripted test runs, shows its number in the window title.
+    void ShowFrameNumberInTitle();
+
     struct Members;
     std::unique_ptr<Members> m_;
 };
