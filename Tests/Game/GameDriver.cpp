@@ -157,19 +157,21 @@ bool GameDriver::WaitForWindow(double seconds)
     return false;
 }
 
-long GameDriver::Frame()
+std::string GameDriver::Title()
 {
     if (!m_window)
-        return -1;
+        return "";
     char* name = nullptr;
-    long frame = -1;
+    std::string title;
     if (XFetchName(m_display, m_window, &name) && name)
     {
-        frame = FrameFromTitle(name);
+        title = name;
         XFree(name);
     }
-    return frame;
+    return title;
 }
+
+long GameDriver::Frame() { return FrameFromTitle(Title()); }
 
 bool GameDriver::WaitFrames(long frames, double seconds)
 {

@@ -71,6 +71,11 @@ public:
     // Ends the game at once.
     void Kill();
 
+    int Pid() const { return m_pid; }
+    // The game's exit code once it has ended (-1 for a signal), else -1.
+    int ExitCode() const { return m_exited ? m_exitCode : -1; }
+    // The title the game's window shows now ("" without a window).
+    std::string Title();
     std::string LogPath() const { return m_logPath; }
     std::string Log() const;
 
