@@ -53,22 +53,24 @@ void MotherSwarmer::Initialize()
     if (m_spawnScheduled)
         return;
     m_spawnScheduled = true;
-    const glm::vec2 centre(OwnerTransform().GetTranslation());
+    // The offsets are drawn now; they are taken from where the mother is when the children come,
+    // since an object made from an archetype is initialised before it is moved to its place.
     for (int i = 0; i < m_childCount; ++i)
     {
-        const glm::vec2 point = RandomPointAround(centre, kSpawnMinimum, kSpawnMaximum);
+        const glm::vec2 offset = RandomPointAround(glm::vec2(0.0f), kSpawnMinimum, kSpawnMaximum);
         std::weak_ptr<MotherSwarmer*> handle = m_self;
-        DelayByFrames(1, [handle, i, point]() {
+        DelayByFrames(1, [handle, i, offset]() {
             const MotherSwarmer::Handle mother = handle.lock();
             if (mother && *mother != nullptr)
-                (*mother)->SpawnChild(i, point);
+                (*mother)->SpawnChild(i, offset);
         });
     }
 }
 
-void MotherSwarmer::SpawnChild(int index, const glm::vec2& position)
+void MotherSwarmer::SpawnChild(int index, const glm::vec2& offset)
 {
     GameState* state = GetEngine()->GetGameStateManager()->GetGameState();
+    const glm::vec2 position = glm::vec2(OwnerTransform().GetTranslation()) + offset;
     GameObject* child = SpawnSwarmer(state, kSwarmerArchetype, kSwarmerName + std::to_string(index), m_self,
                                      Transformation(position, 0.0f, glm::vec2(64.0f)));
     m_children.push_back(child);
@@ -87,6 +89,7 @@ void MotherSwarmer::AdoptChild(GameObject* child)
 {
     child->GetComponent<Swarmer>()->SetMother(m_self);
     m_children.push_back(child);
+    child->GetComponent<RigidBody>()->SetUsesGravity(false);
 }
 
 void MotherSwarmer::Update(float* /*dt*/)

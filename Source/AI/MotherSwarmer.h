@@ -56,13 +56,14 @@ public:
     int GetChildCount() const { return m_childCount; }
     void SetChildCount(int count) { m_childCount = count; }
     const Handle& GetHandle() const { return m_self; }
-    // Appends a child spawned by other means (tests, levels); its swarmer gets this handle.
+    // Appends a child spawned by other means (tests, levels) as a spawned one: its swarmer gets this
+    // handle and its body no gravity.
     void AdoptChild(GameObject* child);
     // The flocking sums of this frame: computed on the first request of a frame, then reused.
     const SwarmSums& GetSwarmSums() const;
 
 private:
-    void SpawnChild(int index, const glm::vec2& position);
+    void SpawnChild(int index, const glm::vec2& offset);
 
     std::vector<GameObject*> m_children;  // not owned
     int m_childCount = 0;

@@ -32,10 +32,6 @@ void TriangleBoiz::Initialize()
     collider->SetCollisionGroup(kEnemyGroup);
     collider->SetIgnoreMask(collider->GetIgnoreMask() | kEnemyGroup);
     collider->AddCollisionCallback(this, [this](CollisionData& data) { return OnCollision(data); });
-    // An object brought back by rewind initialises again: it keeps the home it first had.
-    if (!m_homeSet)
-        m_home = glm::vec2(OwnerTransform().GetTranslation()) - m_offset;
-    m_homeSet = true;
     m_anchor = m_anchorName.empty() ? nullptr : FindObject(m_anchorName);
     if (m_anchor != nullptr && !m_anchor->HasComponent<TransformComponent>())
         m_anchor = nullptr;
@@ -53,6 +49,11 @@ glm::vec2 TriangleBoiz::AnchorPoint() const
 void TriangleBoiz::Update(float* dt)
 {
     Transformation& transform = OwnerTransform();
+    // The home is where the first update finds it (an object made from an archetype is placed
+    // after it initialised); an object brought back by rewind keeps the home it first had.
+    if (!m_homeSet)
+        m_home = glm::vec2(transform.GetTranslation()) - m_offset;
+    m_homeSet = true;
     const glm::vec2 formation = AnchorPoint() + m_offset;
     GameObject* player = FindPlayer();
     const glm::vec2 p(transform.GetTranslation());
