@@ -62,14 +62,17 @@ void TriangleBoiz::Update(float* dt)
         const glm::vec2 q(player->GetComponent<TransformComponent>()->GetTranslation());
         m_active = glm::length(q - p) < m_activationRange;
     }
+    RigidBody* body = GetOwner()->GetComponent<RigidBody>();
     if (!m_active)
     {
+        // Held in place: without this the body would gather falling speed frame after frame and
+        // be drawn ever further below its place after each physics step.
         transform.SetTranslation(formation);
+        body->SetVelocityXY(0.0f, 0.0f);
         return;
     }
 
     m_timer += *dt;
-    RigidBody* body = GetOwner()->GetComponent<RigidBody>();
     body->SetUsesGravity(false);
     const glm::vec2 raised = formation + glm::vec2(0.0f, kRise);
     if (m_timer < kArriveTime)
