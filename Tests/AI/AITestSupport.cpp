@@ -88,6 +88,9 @@ private:
 };
 
 FrameClock* g_clock = nullptr;
+
+// The stand-in player's collision group: the one besides the tiles' 2 that level data assigns.
+constexpr std::uint32_t kPlayerGroup = 8;
 } // namespace
 
 Level::Level(float recordInterval) : m_previous(::GetEngine()), m_engine(std::make_unique<Engine>())
@@ -169,7 +172,7 @@ GameObject* Level::AddPlayer(const glm::vec2& position)
     auto* box = new BoxCollider();
     box->SetWidth(48.0f);
     box->SetHeight(64.0f);
-    box->SetCollisionGroup(2);
+    box->SetCollisionGroup(kPlayerGroup);
     player->AddComponent(box);
     player->Initialize();
     return player;

@@ -111,7 +111,7 @@ TEST(Swarm, TheMotherChasesOnlyANearPlayer)
 TEST(Swarm, SharedSumsSteerLikePerSwarmerSums)
 {
     SwarmLevel s(0);
-    s.level.AddPlayer({0.0f, 0.0f});
+    s.level.AddPlayer({3000.0f, 0.0f});
     GameObject* motherObject = s.level.Spawn("MotherSwarmer", {300.0f, 200.0f});
     MotherSwarmer& mother = MotherOf(motherObject);
     constexpr int kSwarm = 50;

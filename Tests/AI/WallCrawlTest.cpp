@@ -105,6 +105,25 @@ TEST(WallCrawl, AroundARowOfTilesItCirclesTheWholeOutline)
     EXPECT_GT(right, 96.0f);
 }
 
+// Eight tiles round a hole: the outline it walks is the outer ring, and so is the length the
+// parameters are measured against (the hole's ring is not walked).
+TEST(WallCrawl, TheOutlineLengthIsTheLengthOfTheRingItWalks)
+{
+    AITest::Level level;
+    for (int i = 0; i < 9; ++i)
+    {
+        if (i != 4)
+            level.AddTile({64.0f * static_cast<float>(i % 3 - 1), 64.0f * static_cast<float>(i / 3 - 1)}, {64.0f, 64.0f});
+    }
+    GameObject* crawler = SpawnCrawler(level, {0.0f, 134.0f}, 600.0f, true, false);
+    ASSERT_TRUE(level.RunUntil([&] { return CrawlOf(crawler).IsAttached(); }, 120));
+    EXPECT_FLOAT_EQ(CrawlOf(crawler).GetOutlineLength(), 4.0f * 192.0f);
+    // One lap of 768 units at 600 a second takes 77 frames: the parameter has wrapped once.
+    const float start = CrawlOf(crawler).GetT1();
+    level.RunFrames(77);
+    EXPECT_NEAR(std::fmod(CrawlOf(crawler).GetT1() - start + 1.0f, 1.0f), 0.0f, 0.01f);
+}
+
 TEST(WallCrawl, ClockwiseCrawlersGoTheOtherWayMirrored)
 {
     for (bool ccw : {true, false})
