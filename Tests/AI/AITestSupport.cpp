@@ -89,15 +89,8 @@ private:
 
 FrameClock* g_clock = nullptr;
 
-// The stand-in player's collision group: the one besides the tiles' 2 that level data assigns.
-constexpr std::uint32_t kPlayerGroup = 8;
-} // namespace
-
-Level::Level(float recordInterval) : m_previous(::GetEngine()), m_engine(std::make_unique<Engine>())
+void DropSkeletons(std::unordered_map<std::string, ArchetypeEntry>& table)
 {
-    SetEngine(m_engine.get());
-    auto& table = m_engine->GetArchetypeTable();
-    LoadArchetypeTable(table);
     for (auto& entry : table)
     {
         auto& prototypes = entry.second.prototypes;
@@ -111,6 +104,19 @@ Level::Level(float recordInterval) : m_previous(::GetEngine()), m_engine(std::ma
         }
         prototypes.erase(std::remove(prototypes.begin(), prototypes.end(), nullptr), prototypes.end());
     }
+}
+
+// The stand-in player's collision group: the one besides the tiles' 2 that level data assigns.
+constexpr std::uint32_t kPlayerGroup = 8;
+} // namespace
+
+Level::Level(float recordInterval, bool skeletons) : m_previous(::GetEngine()), m_engine(std::make_unique<Engine>())
+{
+    SetEngine(m_engine.get());
+    auto& table = m_engine->GetArchetypeTable();
+    LoadArchetypeTable(table);
+    if (!skeletons)
+        DropSkeletons(table);
     if (table.count("Camera") == 0)
         table["Camera"].prototypes = {new TransformComponent(), new CameraComponent()};
     m_engine->SetFrameSteps(std::make_unique<LogicSteps>(*m_engine, m_drawWork));

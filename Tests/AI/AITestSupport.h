@@ -1,7 +1,8 @@
 // A level for the enemy tests: an engine of its own (no window) with the game's archetypes, a
 // level state, and frames that run the real timed actions, event dispatch, physics step and object
-// updates at 60 frames a second. Skeletons are left out of the archetypes (they need the drawing
-// side); the enemies work without them.
+// updates at 60 frames a second. Skeletons are left out of the archetypes unless asked for (their
+// boxes fit to them a few frames in, which the movement tests do not want); the enemies work
+// without them.
 //
 // The player is a stand-in built here: an object "Player" with a transform, a dynamic body without
 // gravity and a box collider "Default".
@@ -32,8 +33,9 @@ constexpr float kRecordInterval = 0.016f;
 class Level
 {
 public:
-    // recordInterval > 0: the recorder thread snapshots the level at that interval.
-    explicit Level(float recordInterval = 0.0f);
+    // recordInterval > 0: the recorder thread snapshots the level at that interval. With
+    // skeletons, the archetypes keep their skeleton components (loaded from the run folder).
+    explicit Level(float recordInterval = 0.0f, bool skeletons = false);
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;

@@ -78,7 +78,7 @@ TEST(Jumper, TurnsToAPlayerOnItsLeft)
 TEST(Turret, KeepsItsCooldownOnlyWhileThePlayerIsInRange)
 {
     // Range 10: 640 units.
-    for (const std::pair<float, bool> c : {std::pair<float, bool>{639.0f, true}, {641.0f, false}})
+    for (const std::pair<float, bool>& c : {std::pair<float, bool>{639.0f, true}, {641.0f, false}})
     {
         SCOPED_TRACE(c.first);
         AITest::Level level;

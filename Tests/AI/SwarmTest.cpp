@@ -190,7 +190,7 @@ TEST(Swarm, ASwarmerGetsNoResponseFromTiles)
     GameObject* swarmerObject = s.level.Spawn("Swarmer", {0.0f, 0.0f});
     GameObject* tile = s.level.AddTile({0.0f, 0.0f}, {64.0f, 64.0f});
     Swarmer& swarmer = *swarmerObject->GetComponent<Swarmer>();
-    for (const std::pair<std::uint32_t, bool> c : {std::pair<std::uint32_t, bool>{2, false}, {1, true}, {4, true}, {3, true}})
+    for (const std::pair<std::uint32_t, bool>& c : {std::pair<std::uint32_t, bool>{2, false}, {1, true}, {4, true}, {3, true}})
     {
         tile->GetComponent<BoxCollider>()->SetCollisionGroup(c.first);
         for (bool swarmerIsA : {true, false})
