@@ -4,10 +4,14 @@
 #include <limits>
 #include <set>
 
+// The geometry library's union trips a false "may be used uninitialised" in its rescaling policy.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
+#pragma GCC diagnostic pop
 #include <glm/geometric.hpp>
 
 #include "Engine/Data/DataNode.h"

@@ -116,7 +116,9 @@ TEST(PathGraph, WhatTheWriterWritesReadsBack)
             const AIPathNode* nb = b.neighbours[static_cast<std::size_t>(d)];
             ASSERT_EQ(na == nullptr, nb == nullptr) << d;
             if (na != nullptr)
+            {
                 EXPECT_EQ(na->location, nb->location);
+            }
         }
     }
 }
