@@ -1,4 +1,4 @@
-#include "AITestSupport.h"
+#include "Scenes/EnemyLevel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,7 +24,7 @@
 #include "Physics/PhysicsWorld.h"
 #include "Physics/RigidBody.h"
 
-namespace AITest
+namespace Scenes::Enemies
 {
 namespace
 {
@@ -230,4 +230,4 @@ const ObjectSnapshot* FindSnapshot(FrameDeque& history, std::size_t back, const 
     }
     return nullptr;
 }
-} // namespace AITest
+} // namespace Scenes::Enemies
