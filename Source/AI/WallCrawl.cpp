@@ -98,11 +98,31 @@ void WallCrawl::CopyCrawlState(const WallCrawl& other)
     m_counterClockwise = other.m_counterClockwise;
     m_singleSurface = other.m_singleSurface;
     m_speed = other.m_speed;
+    m_maskAdded = other.m_maskAdded;
 }
 
 BaseComponent* WallCrawl::CopyStateFrom(const BaseComponent* other)
 {
-    CopyCrawlState(*static_cast<const WallCrawl*>(other));
+    const auto& recorded = *static_cast<const WallCrawl*>(other);
+    // Rewound to before it attached, the crawler lets go: it touches the surface's group again and
+    // falls, so that it can attach anew; brought forward onto a surface, it ignores that group.
+    if (m_collider != nullptr && IsAttached() != recorded.IsAttached())
+    {
+        RigidBody* body = GetOwner() != nullptr && GetOwner()->HasComponent<RigidBody>() ? GetOwner()->GetComponent<RigidBody>() : nullptr;
+        if (IsAttached())
+        {
+            m_collider->SetIgnoreMask(m_collider->GetIgnoreMask() & ~m_maskAdded);
+            if (body != nullptr)
+                body->SetUsesGravity(true);
+        }
+        else
+        {
+            m_collider->SetIgnoreMask(m_collider->GetIgnoreMask() | recorded.m_maskAdded);
+            if (body != nullptr)
+                body->SetUsesGravity(false);
+        }
+    }
+    CopyCrawlState(recorded);
     return this;
 }
 
@@ -249,6 +269,7 @@ void WallCrawl::AttachToSurface(GameObject* surface, const CollisionData& data)
         m_transformation->SetScaleOnX(-m_transformation->GetScale().x);
     m_offset = glm::vec2(m_transformation->GetTranslation()) - contact;
     m_distance = glm::length(m_offset);
+    m_maskAdded = m_surfaceCollider->GetCollisionGroup() & ~m_collider->GetIgnoreMask();
     m_collider->SetIgnoreMask(m_collider->GetIgnoreMask() | m_surfaceCollider->GetCollisionGroup());
 }
 

@@ -38,7 +38,8 @@ public:
     WallCrawl(const WallCrawl& other);
     WallCrawl& operator=(const WallCrawl&) = delete;
 
-    // Settings, attachment and the place on the outline of another crawler.
+    // Settings, attachment and the place on the outline of another crawler. Going back to before
+    // its attachment also undoes what attaching changed (the ignored group, gravity off).
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
     PropertyGroup BuildPropertyGroup() override;
     // Links the owner's transform and box collider and registers the collision handler.
@@ -93,4 +94,5 @@ private:
     bool m_counterClockwise = true;
     bool m_singleSurface = false;
     float m_speed = kDefaultSpeed;
+    std::uint32_t m_maskAdded = 0;  // the mask bits attaching added
 };

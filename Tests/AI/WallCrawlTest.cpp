@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "AI/WallCrawl.h"
 #include "AITestSupport.h"
@@ -158,6 +159,36 @@ TEST(WallCrawl, OnceAttachedItNoLongerTouchesTheSurfacesGroup)
     EXPECT_EQ(maskBefore & 0x10u, 0u);
     ASSERT_TRUE(level.RunUntil([&] { return CrawlOf(crawler).IsAttached(); }, 120));
     EXPECT_EQ(crawler->GetComponent<BoxCollider>()->GetIgnoreMask(), maskBefore | 0x10u);
+}
+
+// Rewound to before it attached, it lets go and falls onto its surface again.
+TEST(WallCrawl, RewoundPastItsAttachmentItAttachesAnew)
+{
+    AITest::Level level;
+    level.AddTile({0.0f, 0.0f}, {128.0f, 64.0f});
+    GameObject* crawler = SpawnCrawler(level, {0.0f, 90.0f}, 300.0f, true, false);
+    WallCrawl& crawl = CrawlOf(crawler);
+    const std::unique_ptr<BaseComponent> before(crawl.Clone());
+    const std::unique_ptr<BaseComponent> transformBefore(crawler->GetComponent<TransformComponent>()->Clone());
+    const std::uint32_t maskBefore = crawler->GetComponent<BoxCollider>()->GetIgnoreMask();
+    ASSERT_TRUE(level.RunUntil([&] { return crawl.IsAttached(); }, 120));
+    level.RunFrames(20);
+    const std::unique_ptr<BaseComponent> attached(crawl.Clone());
+
+    crawl.CopyStateFrom(before.get());
+    crawler->GetComponent<TransformComponent>()->CopyStateFrom(transformBefore.get());
+    EXPECT_FALSE(crawl.IsAttached());
+    EXPECT_EQ(crawler->GetComponent<BoxCollider>()->GetIgnoreMask(), maskBefore);
+    EXPECT_TRUE(crawler->GetComponent<RigidBody>()->UsesGravity());
+    ASSERT_TRUE(level.RunUntil([&] { return crawl.IsAttached(); }, 120));
+    EXPECT_GT(PositionOf(*crawler).y, 0.0f);
+
+    // And forward again onto the recorded attachment.
+    crawl.CopyStateFrom(before.get());
+    crawl.CopyStateFrom(attached.get());
+    EXPECT_TRUE(crawl.IsAttached());
+    EXPECT_EQ(crawler->GetComponent<BoxCollider>()->GetIgnoreMask(), maskBefore | 2u);
+    EXPECT_FALSE(crawler->GetComponent<RigidBody>()->UsesGravity());
 }
 
 // Nothing connected to it: no outline, so it stays where it touched, with no division by zero
