@@ -163,7 +163,10 @@ AIBody::AIBody(std::unique_ptr<AIBrain> brain, std::shared_ptr<const AIPath> pat
 }
 
 AIBody::AIBody(const AIBody& other)
-    : m_brain(other.m_brain ? other.m_brain->Clone() : nullptr), m_path(other.m_path), m_current(other.m_current)
+    : m_brain(other.m_brain ? other.m_brain->Clone() : nullptr),
+      m_path(other.m_path),
+      m_current(other.m_current),
+      m_started(other.m_started)
 {
 }
 
@@ -188,6 +191,7 @@ void AIBody::Update(std::uint32_t speed, float dt)
           step > std::fabs(p.y - static_cast<float>(node.location.y))))
         return;
     m_ownerTransform->SetTranslation(static_cast<float>(node.location.x), static_cast<float>(node.location.y));
+    m_started = true;
     m_current = node.IsDecider() ? m_brain->ChooseAtDecider(node, *m_owner) : m_brain->ChooseDefault(node, *m_owner);
     m_brain->MoveTowards(m_current, *m_owner, speed);
 }
@@ -200,6 +204,7 @@ void AIBody::Load(const DataNode& group)
         m_brain.reset();
         m_path.reset();
         m_current = nullptr;
+        m_started = false;
         return;
     }
     if (children.size() < 2)
@@ -210,14 +215,23 @@ void AIBody::Load(const DataNode& group)
     m_brain = std::move(brain);
     m_path = std::move(path);
     m_current = m_path->GetStart();
+    m_started = false;
 }
 
 void AIBody::Save(DataNode& node) const { node.SetName("AIBodyData"); }
 
 void AIBody::CopyWalkFrom(const AIBody& other)
 {
-    if (other.m_path == m_path)
-        m_current = other.m_current;
+    if (other.m_path != m_path)
+        return;
+    m_current = other.m_current;
+    m_started = other.m_started;
+}
+
+void AIBody::Steer(std::uint32_t speed)
+{
+    if (m_started && m_current != nullptr && m_brain != nullptr && m_owner != nullptr)
+        m_brain->MoveTowards(m_current, *m_owner, speed);
 }
 
 bool AIPathNode::Accepts(std::uint32_t /*brainWeight*/) const { return true; }

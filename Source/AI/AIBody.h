@@ -78,6 +78,10 @@ public:
     void Save(DataNode& node) const;
     // Takes over another walker's place in the walk when both walk the same graph.
     void CopyWalkFrom(const AIBody& other);
+    // Once the walk has begun, aims the owner at the node it approaches again (after its state was
+    // put back by rewind, whose velocity may be another frame's).
+    void Steer(std::uint32_t speed);
+    bool HasStarted() const { return m_started; }
 
     const AIBrain* GetBrain() const { return m_brain.get(); }
     AIBrain* GetBrain() { return m_brain.get(); }
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<AIBrain> m_brain;
     std::shared_ptr<const AIPath> m_path;
     const AIPathNode* m_current = nullptr;
+    bool m_started = false;  // it has reached the start node once
     GameObject* m_owner = nullptr;
     Transformation* m_ownerTransform = nullptr;
 };

@@ -26,6 +26,7 @@ BaseComponent* FlyPather::CopyStateFrom(const BaseComponent* other)
     const auto* source = static_cast<const FlyPather*>(other);
     if (m_body && source->m_body)
         m_body->CopyWalkFrom(*source->m_body);
+    m_restored = true;
     return CopyAIStateFrom(other);
 }
 
@@ -59,6 +60,11 @@ void FlyPather::Load(const DataNode& node)
 void FlyPather::Update(float* dt)
 {
     GetOwner()->GetComponent<RigidBody>()->SetUsesGravity(false);
-    if (m_body)
-        m_body->Update(GetMovementSpeed(), *dt);
+    if (!m_body)
+        return;
+    // Rewind puts back the position and the walk, but the body's velocity is the present's.
+    if (m_restored)
+        m_body->Steer(GetMovementSpeed());
+    m_restored = false;
+    m_body->Update(GetMovementSpeed(), *dt);
 }

@@ -28,7 +28,7 @@ public:
     ~FlyPather() override;
 
     BaseComponent* Clone() const override;
-    // Hit points, speed and the place in the walk.
+    // Hit points, speed and the place in the walk; the next update aims at that place's node again.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
     PropertyGroup BuildPropertyGroup() override;
     void SetOwner(GameObject* owner) override;
@@ -44,4 +44,5 @@ public:
 
 private:
     std::unique_ptr<AIBody> m_body;
+    bool m_restored = false;
 };

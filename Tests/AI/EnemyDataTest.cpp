@@ -20,7 +20,7 @@
 #include "Engine/Objects/InheritanceDataBaseComponent.h"
 #include "PathGraphTestSupport.h"
 
-using namespace AITest;
+using namespace PathData;
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include "PathGraphTestSupport.h"
 #include "Physics/RigidBody.h"
 
-using namespace AITest;
+using namespace PathData;
 
 namespace
 {

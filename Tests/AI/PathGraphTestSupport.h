@@ -7,7 +7,7 @@
 
 #include "Engine/Data/DataNode.h"
 
-namespace AITest
+namespace PathData
 {
 struct Link
 {
@@ -80,4 +80,4 @@ inline DataNode BodyData(DataNode brain, DataNode graph)
     body.AddChild(std::move(graph));
     return body;
 }
-} // namespace AITest
+} // namespace PathData
