@@ -19,6 +19,8 @@
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "Gameplay/TimeControl/ObjectSnapshot.h"
 #include "Graphics/CameraComponent.h"
+#include "Graphics/Gpu/TextureLoader.h"
+#include "Graphics/GraphicsSystem.h"
 #include "Graphics/Skeleton/C_SpineAnimation.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/PhysicsWorld.h"
@@ -63,7 +65,10 @@ private:
 class LogicSteps : public FrameSteps
 {
 public:
-    LogicSteps(Engine& engine, std::function<void()>& drawWork) : m_engine(engine), m_drawWork(drawWork) {}
+    LogicSteps(Engine& engine, std::function<void()>& drawWork, bool graphics)
+        : m_engine(engine), m_drawWork(drawWork), m_graphics(graphics)
+    {
+    }
     bool IsWindowClosing() override { return false; }
     void BeginGuiFrame() override {}
     void PollWindowEvents() override {}
@@ -74,18 +79,28 @@ public:
     bool CancelTimeStopStep() override { return true; }
     void UpdateGraphics() override
     {
+        if (m_graphics)
+            m_engine.GetGraphicsSystem().Update();
         if (m_drawWork)
             m_drawWork();
     }
     void UpdateSound() override {}
-    void Render() override {}
+    void Render() override
+    {
+        if (m_graphics)
+            m_engine.GetGraphicsSystem().Render();
+    }
     void SwapBuffers() override {}
     void ResizeGraphics(int, int) override {}
 
 private:
     Engine& m_engine;
     std::function<void()>& m_drawWork;
+    bool m_graphics;
 };
+
+// The art folder the levels load: skeleton pages and tiles.
+const char* const kLevelArt = "LevelOne-3";
 
 FrameClock* g_clock = nullptr;
 
@@ -110,20 +125,28 @@ void DropSkeletons(std::unordered_map<std::string, ArchetypeEntry>& table)
 constexpr std::uint32_t kPlayerGroup = 8;
 } // namespace
 
-Level::Level(float recordInterval, bool skeletons) : m_previous(::GetEngine()), m_engine(std::make_unique<Engine>())
+Level::Level(float recordInterval, bool skeletons) : Level(Options{recordInterval, skeletons, false}) {}
+
+Level::Level(const Options& options) : m_previous(::GetEngine()), m_engine(std::make_unique<Engine>())
 {
     SetEngine(m_engine.get());
     auto& table = m_engine->GetArchetypeTable();
     LoadArchetypeTable(table);
-    if (!skeletons)
+    if (!options.skeletons && !options.graphics)
         DropSkeletons(table);
     if (table.count("Camera") == 0)
         table["Camera"].prototypes = {new TransformComponent(), new CameraComponent()};
-    m_engine->SetFrameSteps(std::make_unique<LogicSteps>(*m_engine, m_drawWork));
+    m_engine->SetFrameSteps(std::make_unique<LogicSteps>(*m_engine, m_drawWork, options.graphics));
     auto clock = std::make_unique<FrameClock>();
     g_clock = clock.get();
     m_engine->SetClock(std::move(clock));
-    m_engine->StartGameStates(new TestLevelState(recordInterval));
+    if (options.graphics)
+    {
+        m_engine->GetGraphicsSystem().Initialize();
+        m_engine->GetGraphicsSystem().GetTextureLoader()->LoadFolder(kLevelArt);
+        m_engine->GetGraphicsSystem().GetTextureLoader()->FinishLoads();
+    }
+    m_engine->StartGameStates(new TestLevelState(options.recordInterval));
     // The first frame runs with a frame time of 0: get it behind us.
     RunFrame();
 }

@@ -33,9 +33,19 @@ constexpr float kRecordInterval = 0.016f;
 class Level
 {
 public:
-    // recordInterval > 0: the recorder thread snapshots the level at that interval. With
-    // skeletons, the archetypes keep their skeleton components (loaded from the run folder).
+    struct Options
+    {
+        // > 0: the recorder thread snapshots the level at that interval.
+        float recordInterval = 0.0f;
+        // The archetypes keep their skeleton components (loaded from the run folder).
+        bool skeletons = false;
+        // The graphics system is initialised on the current GL context, updated and rendered in
+        // every frame, with the level art loaded (implies skeletons).
+        bool graphics = false;
+    };
+
     explicit Level(float recordInterval = 0.0f, bool skeletons = false);
+    explicit Level(const Options& options);
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
