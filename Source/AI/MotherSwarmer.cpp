@@ -94,6 +94,9 @@ void MotherSwarmer::AdoptChild(GameObject* child)
 
 void MotherSwarmer::Update(float* /*dt*/)
 {
+    // A new frame's positions: the sums are made afresh at the next request, even when the
+    // engine's clock stands still.
+    m_sumsValid = false;
     RigidBody* body = GetOwner()->GetComponent<RigidBody>();
     body->SetUsesGravity(false);
     GameObject* player = FindPlayer();
@@ -113,7 +116,8 @@ void MotherSwarmer::Update(float* /*dt*/)
 const SwarmSums& MotherSwarmer::GetSwarmSums() const
 {
     // Positions change only in the physics step, once per frame, and the engine's total time
-    // moves on once per frame: within one frame's updates the sums stay valid.
+    // moves on once per frame: within one frame's updates the sums stay valid. The mother's own
+    // update also lets them go.
     Engine* engine = GetEngine();
     const float now = engine != nullptr ? engine->GetTotalTime() : -1.0f;
     if (!m_sumsValid || engine == nullptr || now != m_sumsTime || m_sumsChildren != m_children.size())
