@@ -11,7 +11,6 @@
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/Objects/Transformation.h"
-#include "Gameplay/TimeControl/ComponentSnapshot.h"
 #include "Graphics/SpriteComponent.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/RigidBody.h"
@@ -43,6 +42,8 @@ public:
     }
     BaseComponent* Clone() const override { return new SceneBoxCollider(*this); }
     BaseComponent* CopyStateFrom(const BaseComponent*) override { return nullptr; }
+    // Restores nothing: one clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent&) const override { return true; }
 
 private:
     struct Box
@@ -85,6 +86,7 @@ public:
         m_velocity = static_cast<const SceneRigidBody*>(other)->m_velocity;
         return this;
     }
+    bool HasSameRestoredState(const BaseComponent& recorded) const override { return SameState(*this, recorded); }
     void SetVelocity(const glm::vec2& velocity) { m_velocity = glm::vec3(velocity, 0.0f); }
     const glm::vec3& GetVelocity() const { return m_velocity; }
 
@@ -130,6 +132,7 @@ public:
         m_colorFromData = source->m_colorFromData;
         return this;
     }
+    bool HasSameRestoredState(const BaseComponent& recorded) const override { return SameState(*this, recorded); }
 
     static bool SameState(const BaseComponent& live, const BaseComponent& recorded)
     {
@@ -152,16 +155,15 @@ private:
     bool m_colorEdited = false;
 };
 
-[[maybe_unused]] const bool g_registered = ComponentSnapshot::RegisterSameStateTest(
-                                               SceneBoxCollider::TypeName(), ComponentSnapshot::RestoresNothing) &&
-                                           ComponentSnapshot::RegisterSameStateTest(SceneRigidBody::TypeName(),
-                                                                                    SceneRigidBody::SameState) &&
-                                           ComponentSnapshot::RegisterSameStateTest(SceneSprite::TypeName(),
-                                                                                    SceneSprite::SameState);
-
-// A game class serves in the scene once the frame history can compare it; until its owner
-// registers its same-state test the stand-in takes its place, so that the figures show sharing.
-bool Comparable(const std::string& typeName) { return ComponentSnapshot::FindSameStateTest(typeName) != nullptr; }
+// A game class serves in the scene once the frame history can compare it (a fresh component
+// compares equal to itself); until it can, the stand-in takes its place, so that the figures show
+// sharing.
+template <class Component>
+bool Comparable()
+{
+    const Component probe;
+    return probe.HasSameRestoredState(probe);
+}
 
 std::string Describe(const char* role, bool game, const char* gameName, std::size_t gameSize, const char* standInName,
                      std::size_t standInSize)
@@ -177,9 +179,9 @@ std::string Describe(const char* role, bool game, const char* gameName, std::siz
 namespace Scenes
 {
 SnapshotScene::SnapshotScene()
-    : m_gameSprites(Comparable(SpriteComponent::TypeName())),
-      m_gameColliders(Comparable(BoxCollider::TypeName())),
-      m_gameBodies(Comparable(RigidBody::TypeName()))
+    : m_gameSprites(Comparable<SpriteComponent>()),
+      m_gameColliders(Comparable<BoxCollider>()),
+      m_gameBodies(Comparable<RigidBody>())
 {
     for (int i = 0; i < kTileCount; ++i)
     {

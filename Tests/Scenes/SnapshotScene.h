@@ -4,7 +4,7 @@
 //
 // The objects are built directly, never initialised, so nothing reaches the graphics system or
 // the physics world. Sprite, collider and body are the game's SpriteComponent, BoxCollider and
-// RigidBody once the frame history can compare them (their classes register a same-state test),
+// RigidBody once the frame history can compare them (their classes override HasSameRestoredState),
 // else stand-ins of their state size; DescribeComponents says which.
 #pragma once
 

@@ -65,6 +65,12 @@ void BaseComponent::Load(const DataNode& /*node*/) {}
 
 void BaseComponent::ApplyEditorChanges() {}
 
+bool BaseComponent::HasSameRestoredState(const BaseComponent& /*recorded*/) const { return false; }
+
+bool BaseComponent::IsRecordedInFrames() const { return true; }
+
+void BaseComponent::OnPlacementWidened(float /*width*/) {}
+
 std::string BaseComponent::GetClassName() const
 {
     const std::string& typeName = GetTypeName();

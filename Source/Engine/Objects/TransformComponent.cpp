@@ -1,9 +1,13 @@
 #include "Engine/Objects/TransformComponent.h"
 
+#include <cstring>
+
 #include "Engine/Data/DataNode.h"
 
 namespace
 {
+bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0; }
+
 // The handle points at the component but owns nothing: the object owns its components.
 void KeepAlive(TransformComponent*) {}
 }  // namespace
@@ -34,6 +38,15 @@ BaseComponent* TransformComponent::CopyStateFrom(const BaseComponent* other)
 {
     SetFrom(*static_cast<const TransformComponent*>(other));
     return this;
+}
+
+bool TransformComponent::HasSameRestoredState(const BaseComponent& recorded) const
+{
+    const auto& other = static_cast<const TransformComponent&>(recorded);
+    const float rotation = GetRotation();
+    const float otherRotation = other.GetRotation();
+    return SameBits(GetTranslation(), other.GetTranslation()) && SameBits(GetScale(), other.GetScale()) &&
+           std::memcmp(&rotation, &otherRotation, sizeof(float)) == 0;
 }
 
 PropertyGroup TransformComponent::BuildPropertyGroup()

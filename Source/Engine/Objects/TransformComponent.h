@@ -26,6 +26,9 @@ public:
     BaseComponent* Clone() const override;
     // Translation, rotation and scale of another TransformComponent.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
+    // Translation, rotation and scale equal bit for bit, so that a shared recorded clone restores
+    // exactly what a fresh one would.
+    bool HasSameRestoredState(const BaseComponent& recorded) const override;
     PropertyGroup BuildPropertyGroup() override;
     void Initialize() override;
     void Shutdown() override;

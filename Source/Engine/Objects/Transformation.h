@@ -10,7 +10,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-class AABB;
 
 class Transformation
 {
@@ -53,8 +52,8 @@ public:
     // marked seen. A transformation never marked seen compares against its construction values.
     virtual bool HasChanged();
 
-    // The unrotated extent, centre -/+ half the scale (callers include "Physics/AABB.h").
-    AABB GetAABB() const;
+    // The unrotated extent is centre -/+ half the scale (as a physics box: BoundingBoxOf in
+    // "Physics/AABB.h").
     glm::vec2 GetMinCorner() const;
     glm::vec2 GetMaxCorner() const;
 

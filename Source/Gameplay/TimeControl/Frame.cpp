@@ -2,7 +2,8 @@
 // GameStateManager.h): it only reads the live objects and clones their components.
 //
 // Sharing: consecutive frames of a level differ in few components (most tiles never move), so a
-// component whose class has a same-state test and whose state equals its clone in the newest
+// component whose class can compare its restored state (BaseComponent::HasSameRestoredState) and
+// whose state equals its clone in the newest
 // frame keeps that clone, and an object none of whose recorded components changed keeps the
 // whole component list. Restoring from a shared clone is exactly restoring from a fresh one.
 #include "Gameplay/TimeControl/Frame.h"
@@ -18,9 +19,6 @@ namespace
 {
 const char* const kPlayerName = "Player";
 const char* const kGhostName = "Ghost";
-// Particle components are never recorded: their Clone draws from the shared random generator,
-// which only the main thread may use, and rewinding restores no particle state.
-const char* const kParticleTypeName = "class ParticleComponent";
 
 // Finds each object's snapshot in the previous frame. Objects come in the same order frame after
 // frame, so a cursor finds them; an index by object is built only when the order changed.
@@ -79,8 +77,7 @@ bool Unchanged(const BaseComponent& live, const ComponentSnapshot* recorded)
 {
     if (recorded == nullptr)
         return false;
-    const ComponentSnapshot::SameStateTest test = ComponentSnapshot::FindSameStateTest(live.GetTypeName());
-    return test != nullptr && test(live, recorded->GetClone());
+    return live.HasSameRestoredState(recorded->GetClone());
 }
 
 // The object's recorded components, sharing what is unchanged since before: the whole old list
@@ -96,7 +93,8 @@ std::shared_ptr<const ObjectSnapshot::ComponentList> RecordComponents(const Game
     std::size_t count = 0;
     for (const BaseComponent* component : object.Components())
     {
-        if (component->GetTypeName() == kParticleTypeName)
+        // A class that says so (particles) is never recorded.
+        if (!component->IsRecordedInFrames())
             continue;
         const ComponentSnapshot* recorded = FindOld(*component, old, count);
         const bool unchanged = Unchanged(*component, recorded);

@@ -2,8 +2,9 @@
 //
 // A frame holds, for every object of the state except those named "Ghost", the clones of its
 // components except particle components, and separately the object named "Player" with its
-// component clones (handed to the ghost replay). Particle components are never recorded: their
-// Clone draws from the shared random generator, which only the main thread may use.
+// component clones (handed to the ghost replay). Components whose class is not recorded in frames
+// (BaseComponent::IsRecordedInFrames: particles, whose Clone draws from the shared random
+// generator that only the main thread may use) are left out.
 #pragma once
 
 #include <memory>

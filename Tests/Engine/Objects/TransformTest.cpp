@@ -5,7 +5,6 @@
 #include "Engine/Data/Serializer.h"
 #include "Engine/Objects/Transformation.h"
 #include "Engine/Objects/TransformComponent.h"
-#include "Physics/AABB.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +39,6 @@ TEST(Transformation, MatrixIsTranslationRotationScale)
     ExpectColumn(matrix, 0, {0.0f, 2.0f, 0.0f});
     ExpectColumn(matrix, 1, {-1.0f, 0.0f, 0.0f});
     ExpectColumn(matrix, 2, {10.0f, 20.0f, 1.0f});
-}
-
-TEST(Transformation, BoxIgnoresRotation)
-{
-    Transformation t(glm::vec2(100.0f, 50.0f), 0.0f, glm::vec2(64.0f, 32.0f));
-    for (float rotation : {0.0f, 1.0f, kPi})
-    {
-        t.SetRotation(rotation);
-        const AABB box = t.GetAABB();
-        EXPECT_EQ(box.GetMin(), glm::vec3(68.0f, 34.0f, 1.0f));
-        EXPECT_EQ(box.GetMax(), glm::vec3(132.0f, 66.0f, 1.0f));
-    }
 }
 
 TEST(Transformation, ChangeTestComparesBitsWithTheLastSeenValues)

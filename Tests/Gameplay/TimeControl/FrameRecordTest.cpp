@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/Transformation.h"
 #include "Engine/Objects/TransformComponent.h"
+#include "Engine/Objects/UpdateComponent.h"
 #include "Gameplay/TimeControl/Frame.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "Scenes/SnapshotScene.h"
@@ -29,7 +33,56 @@ const ObjectSnapshot& SnapshotOf(const Frame& frame, const GameObject* object)
     }
     throw std::out_of_range("object not recorded");
 }
+
+// A component whose class says whether it is recorded and whether it can compare its state.
+class FlaggedComponent : public UpdateComponent
+{
+    COMPONENT_TYPE(FlaggedComponent)
+public:
+    FlaggedComponent(bool recorded = true, bool comparable = false)
+        : UpdateComponent(TypeInfo()), m_recorded(recorded), m_comparable(comparable)
+    {
+    }
+    FlaggedComponent(const FlaggedComponent& other) = default;
+    BaseComponent* Clone() const override
+    {
+        EXPECT_TRUE(m_recorded) << "a component left out of frames was cloned";
+        return new FlaggedComponent(*this);
+    }
+    bool IsRecordedInFrames() const override { return m_recorded; }
+    bool HasSameRestoredState(const BaseComponent&) const override { return m_comparable; }
+
+private:
+    bool m_recorded;
+    bool m_comparable;
+};
 }  // namespace
+
+GenerateClassData(FlaggedComponent)
+
+// What is recorded and what is shared are properties of the component, whatever its names.
+TEST(FrameRecord, ComponentsDecideWhetherTheyAreRecordedAndShared)
+{
+    GameObject object("Thing", 4, Transformation(glm::vec2(1.0f, 2.0f), 0.0f, glm::vec2(1.0f)));
+    object.AddComponent(new FlaggedComponent(false, false), "Left out");
+    object.AddComponent(new FlaggedComponent(true, false), "Not comparable");
+    object.AddComponent(new FlaggedComponent(true, true), "Comparable");
+    const std::vector<GameObject*> objects = {&object};
+    const Frame first = Frame::Record(objects, nullptr);
+    const Frame second = Frame::Record(objects, &first);
+
+    const auto& before = SnapshotOf(first, &object).GetComponents();
+    const auto& now = SnapshotOf(second, &object).GetComponents();
+    ASSERT_EQ(now.size(), 3u);  // the transform and two flagged components
+    ASSERT_EQ(before.size(), 3u);
+    for (std::size_t i = 0; i < now.size(); ++i)
+    {
+        const std::string& name = now[i].GetComponentName();
+        EXPECT_NE(name, "Left out");
+        // The still transform and the comparable component keep their clones.
+        EXPECT_EQ(now[i].SharesCloneWith(before[i]), name != "Not comparable") << name;
+    }
+}
 
 TEST(FrameRecord, StillObjectsShareTheirWholeListAndMoversOnlyTheirStillParts)
 {
