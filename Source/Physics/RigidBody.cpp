@@ -1,5 +1,6 @@
 #include "Physics/RigidBody.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -41,6 +42,47 @@ RigidBody::~RigidBody()
 BaseComponent* RigidBody::Clone() const
 {
     return new RigidBody(*this);
+}
+
+BaseComponent* RigidBody::CopyStateFrom(const BaseComponent* other)
+{
+    const auto* recorded = static_cast<const RigidBody*>(other);
+    m_velocity = recorded->m_velocity;
+    m_angularVelocity = recorded->m_angularVelocity;
+    m_usesGravity = recorded->m_usesGravity;
+    return this;
+}
+
+bool RigidBody::HasSameRestoredState(const BaseComponent& recorded) const
+{
+    unsigned char mine[kPackedStateBytes];
+    unsigned char theirs[kPackedStateBytes];
+    const std::size_t size = PackRestoredState(mine);
+    return static_cast<const RigidBody&>(recorded).PackRestoredState(theirs) == size &&
+           std::memcmp(mine, theirs, size) == 0;
+}
+
+namespace
+{
+constexpr std::size_t kPackedBodyBytes = sizeof(glm::vec3) + sizeof(float) + 1;
+static_assert(kPackedBodyBytes <= BaseComponent::kPackedStateBytes, "a body's packed state must fit");
+}  // namespace
+
+std::size_t RigidBody::PackRestoredState(unsigned char* out) const
+{
+    std::memcpy(out, &m_velocity, sizeof(glm::vec3));
+    std::memcpy(out + sizeof(glm::vec3), &m_angularVelocity, sizeof(float));
+    out[sizeof(glm::vec3) + sizeof(float)] = m_usesGravity ? 1 : 0;
+    return kPackedBodyBytes;
+}
+
+void RigidBody::UnpackRestoredState(const unsigned char* in, std::size_t size)
+{
+    if (size != kPackedBodyBytes)
+        return;
+    std::memcpy(&m_velocity, in, sizeof(glm::vec3));
+    std::memcpy(&m_angularVelocity, in + sizeof(glm::vec3), sizeof(float));
+    m_usesGravity = in[sizeof(glm::vec3) + sizeof(float)] != 0;
 }
 
 void RigidBody::Initialize()

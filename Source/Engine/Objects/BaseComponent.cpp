@@ -69,6 +69,10 @@ bool BaseComponent::HasSameRestoredState(const BaseComponent& /*recorded*/) cons
 
 bool BaseComponent::IsRecordedInFrames() const { return true; }
 
+std::size_t BaseComponent::PackRestoredState(unsigned char* /*out*/) const { return 0; }
+
+void BaseComponent::UnpackRestoredState(const unsigned char* /*in*/, std::size_t /*size*/) {}
+
 void BaseComponent::OnPlacementWidened(float /*width*/) {}
 
 std::string BaseComponent::GetClassName() const

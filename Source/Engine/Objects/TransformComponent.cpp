@@ -49,6 +49,38 @@ bool TransformComponent::HasSameRestoredState(const BaseComponent& recorded) con
            std::memcmp(&rotation, &otherRotation, sizeof(float)) == 0;
 }
 
+namespace
+{
+constexpr std::size_t kPackedTransformBytes = 7 * sizeof(float);
+static_assert(kPackedTransformBytes <= BaseComponent::kPackedStateBytes, "a transform's packed state must fit");
+}  // namespace
+
+std::size_t TransformComponent::PackRestoredState(unsigned char* out) const
+{
+    const glm::vec3& translation = GetTranslation();
+    const float rotation = GetRotation();
+    const glm::vec3& scale = GetScale();
+    std::memcpy(out, &translation, sizeof(glm::vec3));
+    std::memcpy(out + 12, &rotation, sizeof(float));
+    std::memcpy(out + 16, &scale, sizeof(glm::vec3));
+    return kPackedTransformBytes;
+}
+
+void TransformComponent::UnpackRestoredState(const unsigned char* in, std::size_t size)
+{
+    if (size != kPackedTransformBytes)
+        return;
+    glm::vec3 translation;
+    float rotation;
+    glm::vec3 scale;
+    std::memcpy(&translation, in, sizeof(glm::vec3));
+    std::memcpy(&rotation, in + 12, sizeof(float));
+    std::memcpy(&scale, in + 16, sizeof(glm::vec3));
+    SetTranslation3(translation);
+    SetRotation(rotation);
+    SetScale3(scale);
+}
+
 PropertyGroup TransformComponent::BuildPropertyGroup()
 {
     return BaseComponent::BuildPropertyGroup();

@@ -29,6 +29,9 @@ public:
     // Translation, rotation and scale equal bit for bit, so that a shared recorded clone restores
     // exactly what a fresh one would.
     bool HasSameRestoredState(const BaseComponent& recorded) const override;
+    // Translation, rotation and scale as 7 floats (28 bytes).
+    std::size_t PackRestoredState(unsigned char* out) const override;
+    void UnpackRestoredState(const unsigned char* in, std::size_t size) override;
     PropertyGroup BuildPropertyGroup() override;
     void Initialize() override;
     void Shutdown() override;

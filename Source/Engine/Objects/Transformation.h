@@ -39,6 +39,9 @@ public:
     void SetScale(const glm::vec2& scale) { SetScale(scale.x, scale.y); }
     void SetScaleOnX(float x) { m_scale.x = x; }
     void SetScaleOnY(float y) { m_scale.y = y; }
+    // All three components, as a restore puts recorded values back.
+    void SetTranslation3(const glm::vec3& translation) { m_translation = translation; }
+    void SetScale3(const glm::vec3& scale) { m_scale = scale; }
     // Translation, rotation and scale of another transformation.
     void SetFrom(const Transformation& other);
 
