@@ -118,8 +118,8 @@ private:
             lock.unlock();
             const auto start = Clock::now();
             const Frame* previous = m_history.GetSize() > 0 ? &m_history.GetFrame(0) : nullptr;
-            Frame frame = Frame::Record(m_objects, previous);
-            m_copying.store(false, std::memory_order_release);
+            Frame frame = Frame::Record(m_objects, previous,
+                                        [this] { m_copying.store(false, std::memory_order_release); });
             m_history.PushFront(std::move(frame));
             m_times.push_back(Microseconds(Clock::now() - start));
             m_busy.clear(std::memory_order_release);

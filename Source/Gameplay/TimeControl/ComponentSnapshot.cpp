@@ -74,3 +74,15 @@ void ComponentSnapshot::RestoreInto(BaseComponent& target) const
     scratch->UnpackRestoredState(m_state, m_size);
     target.CopyStateFrom(scratch.get());
 }
+
+void ComponentSnapshot::RestoreInto(BaseComponent& target, const unsigned char* state) const
+{
+    if (!IsPacked())
+    {
+        RestoreInto(target);
+        return;
+    }
+    const std::unique_ptr<BaseComponent> scratch(m_clone->Clone());
+    scratch->UnpackRestoredState(state, m_size);
+    target.CopyStateFrom(scratch.get());
+}

@@ -45,6 +45,8 @@ public:
     bool SharesCloneWith(const ComponentSnapshot& other) const;
 
     bool IsPacked() const { return m_size > 0; }
+    std::size_t GetPackedSize() const { return m_size; }
+    const unsigned char* GetPackedState() const { return m_state; }
     // The clone packed state is unpacked over (for an unpacked snapshot, the clone itself).
     const std::shared_ptr<const BaseComponent>& GetSharedClone() const { return m_clone; }
     // Whether this is packed state equal, byte for byte, to the given bytes.
@@ -53,6 +55,8 @@ public:
     // Puts the recorded state back into target through its CopyStateFrom (packed state is first
     // unpacked into a fresh clone).
     void RestoreInto(BaseComponent& target) const;
+    // The same with other packed bytes of this snapshot's size in place of its own.
+    void RestoreInto(BaseComponent& target, const unsigned char* state) const;
 
 private:
     std::shared_ptr<const BaseComponent> m_clone;

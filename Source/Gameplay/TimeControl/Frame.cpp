@@ -11,7 +11,8 @@
 #include "Gameplay/TimeControl/Frame.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -59,7 +60,7 @@ private:
 bool SameSnapshot(const ObjectSnapshot& a, const ObjectSnapshot& b)
 {
     return a.GetObject() == b.GetObject() && a.GetLifeState() == b.GetLifeState() &&
-           a.GetSharedComponents() == b.GetSharedComponents();
+           a.GetSharedComponents() == b.GetSharedComponents() && a.GetPackedBytes() == b.GetPackedBytes();
 }
 
 // Collects a frame's object snapshots run by run, keeping the previous frame's run where every
@@ -138,106 +139,209 @@ std::size_t RecordedCount(const GameObject& object)
     return count;
 }
 
-// What the frame keeps for one live component: its old snapshot when the state it restores is
-// unchanged; else packed state over the old snapshot's clone (a class that packs); else a new
-// clone. Sets unchanged accordingly; an empty result means there is nothing to record.
-std::optional<ComponentSnapshot> RecordComponent(const BaseComponent& live, const ComponentSnapshot* recorded,
-                                                 bool& unchanged)
+// One live component on its way into a frame.
+struct Decision
 {
-    unsigned char state[BaseComponent::kPackedStateBytes];
-    const std::size_t size = live.PackRestoredState(state);
-    if (size > 0)
-    {
-        unchanged = recorded != nullptr && recorded->HoldsPackedState(state, size);
-        if (unchanged)
-            return *recorded;
-        std::shared_ptr<const BaseComponent> base;
-        if (recorded != nullptr && recorded->IsPacked())
-            base = recorded->GetSharedClone();
-        else
-            base.reset(live.Clone());
-        if (base == nullptr)
-            return std::nullopt;
-        return ComponentSnapshot(std::move(base), state, size);
-    }
-    unchanged = recorded != nullptr && !recorded->IsPacked() && live.HasSameRestoredState(recorded->GetClone());
-    if (unchanged)
-        return *recorded;
-    BaseComponent* const clone = live.Clone();
-    // A class without a Clone of its own has no state to restore.
-    if (clone == nullptr)
-        return std::nullopt;
-    return ComponentSnapshot(clone);
-}
+    const BaseComponent* live;
+    const ComponentSnapshot* old;  // its snapshot in the previous list, if any
+    std::size_t packedOffset;      // where its packed bytes start in the object's bytes
+    std::size_t packedSize;        // 0: recorded by clone
+    bool unchanged;                // a clone-recorded component whose old clone still holds
+};
 
-// The object's recorded components, sharing what is unchanged since before: the whole old list
-// when every component matches it one for one, else a new list that still shares the clones of
-// unchanged components.
-std::shared_ptr<const ObjectSnapshot::ComponentList> RecordComponents(const GameObject& object,
-                                                                      const ObjectSnapshot* before)
+// How one object enters the frame: the previous snapshot as it is, the previous list with this
+// frame's packed bytes, or a list of its own.
+struct Pending
 {
-    static const ObjectSnapshot::ComponentList kNone;
-    const ObjectSnapshot::ComponentList& old = before != nullptr ? before->GetComponents() : kNone;
-    // Stays null while every component so far is the unchanged one at the same old position.
-    std::shared_ptr<ObjectSnapshot::ComponentList> fresh;
-    std::size_t count = 0;
-    for (const BaseComponent* component : object.Components())
+    enum Kind
     {
-        // What a class leaves out of frames (particles, whose Clone may not run here; colliders,
-        // which restore nothing) is never recorded.
-        if (!component->IsRecordedInFrames())
-            continue;
-        const ComponentSnapshot* recorded = FindOld(*component, old, count);
-        bool unchanged = false;
-        std::optional<ComponentSnapshot> snapshot = RecordComponent(*component, recorded, unchanged);
-        if (!snapshot)
-            continue;
-        if (fresh == nullptr && unchanged && count < old.size() && recorded == &old[count])
+        kSameAsBefore,
+        kBytesInBlock,
+        kOwnList,
+    };
+    GameObject* object;
+    int lifeState;
+    Kind kind;
+    const ObjectSnapshot* before;
+    std::shared_ptr<const ObjectSnapshot::ComponentList> list;
+    std::uint32_t offset;
+    bool isPlayer = false;
+};
+
+// Builds the pending entries of a frame, reusing its scratch buffers from object to object.
+class ObjectRecorder
+{
+public:
+    explicit ObjectRecorder(std::vector<unsigned char>& blockBytes) : m_blockBytes(blockBytes) {}
+
+    Pending Record(GameObject& object, const ObjectSnapshot* before)
+    {
+        static const ObjectSnapshot::ComponentList kNone;
+        const ObjectSnapshot::ComponentList& old =
+            before != nullptr && before->GetSharedComponents() ? *before->GetSharedComponents() : kNone;
+        m_decisions.clear();
+        m_liveBytes.clear();
+        bool sameList = before != nullptr && before->GetSharedComponents() != nullptr;
+        std::size_t position = 0;
+        unsigned char state[BaseComponent::kPackedStateBytes];
+        for (const BaseComponent* component : object.Components())
         {
-            ++count;
-            continue;
+            // What a class leaves out of frames (particles, whose Clone may not run here;
+            // colliders, which restore nothing) is never recorded.
+            if (!component->IsRecordedInFrames())
+                continue;
+            Decision decision{component, FindOld(*component, old, position), m_liveBytes.size(), 0, false};
+            if (decision.old == nullptr || position >= old.size() || decision.old != &old[position])
+                sameList = false;
+            decision.packedSize = component->PackRestoredState(state);
+            if (decision.packedSize > 0)
+            {
+                m_liveBytes.insert(m_liveBytes.end(), state, state + decision.packedSize);
+                if (decision.old == nullptr || decision.old->GetPackedSize() != decision.packedSize)
+                    sameList = false;
+            }
+            else
+            {
+                decision.unchanged = decision.old != nullptr && !decision.old->IsPacked() &&
+                                     component->HasSameRestoredState(decision.old->GetClone());
+                if (!decision.unchanged)
+                    sameList = false;
+            }
+            m_decisions.push_back(decision);
+            ++position;
         }
-        if (fresh == nullptr)
-        {
-            fresh = std::make_shared<ObjectSnapshot::ComponentList>();
-            fresh->reserve(RecordedCount(object));
-            fresh->assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count));
-        }
-        fresh->push_back(std::move(*snapshot));
-        ++count;
+        if (sameList && position == old.size())
+            return Reuse(object, *before);
+        return Pending{&object, object.GetLifeState(), Pending::kOwnList, nullptr, NewList(), 0};
     }
-    if (fresh != nullptr)
-        return fresh;
-    if (before != nullptr && count == old.size())
-        return before->GetSharedComponents();
-    // Fewer components than before, all of them unchanged.
-    return std::make_shared<ObjectSnapshot::ComponentList>(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count));
-}
+
+private:
+    // The previous list still fits: what differs, if anything, is packed bytes.
+    Pending Reuse(GameObject& object, const ObjectSnapshot& before)
+    {
+        const int lifeState = object.GetLifeState();
+        const unsigned char* effective = before.GetPackedBytes();
+        if (effective == nullptr)
+        {
+            m_listBytes.clear();
+            for (const ComponentSnapshot& entry : *before.GetSharedComponents())
+                m_listBytes.insert(m_listBytes.end(), entry.GetPackedState(), entry.GetPackedState() + entry.GetPackedSize());
+            effective = m_listBytes.data();
+        }
+        const bool sameBytes = m_liveBytes.empty() || std::memcmp(effective, m_liveBytes.data(), m_liveBytes.size()) == 0;
+        if (sameBytes && lifeState == before.GetLifeState())
+            return Pending{&object, lifeState, Pending::kSameAsBefore, &before, nullptr, 0};
+        // Only the life state changed: the list alone holds the bytes, or they go into the block.
+        if (sameBytes && before.GetStateBlock() == nullptr)
+            return Pending{&object, lifeState, Pending::kOwnList, nullptr, before.GetSharedComponents(), 0};
+        const auto offset = static_cast<std::uint32_t>(m_blockBytes.size());
+        m_blockBytes.insert(m_blockBytes.end(), m_liveBytes.begin(), m_liveBytes.end());
+        return Pending{&object, lifeState, Pending::kBytesInBlock, nullptr, before.GetSharedComponents(), offset};
+    }
+
+    // A list of the object's own: unchanged clones kept, packed entries over their old clones.
+    std::shared_ptr<const ObjectSnapshot::ComponentList> NewList()
+    {
+        auto list = std::make_shared<ObjectSnapshot::ComponentList>();
+        list->reserve(m_decisions.size());
+        for (const Decision& decision : m_decisions)
+        {
+            if (decision.packedSize > 0)
+            {
+                std::shared_ptr<const BaseComponent> base;
+                if (decision.old != nullptr && decision.old->IsPacked())
+                    base = decision.old->GetSharedClone();
+                else
+                    base.reset(decision.live->Clone());
+                if (base != nullptr)
+                    list->emplace_back(std::move(base), m_liveBytes.data() + decision.packedOffset, decision.packedSize);
+            }
+            else if (decision.unchanged)
+            {
+                list->push_back(*decision.old);
+            }
+            else if (BaseComponent* const clone = decision.live->Clone())
+            {
+                // A class without a Clone of its own has no state to restore.
+                list->emplace_back(clone);
+            }
+        }
+        return list;
+    }
+
+    std::vector<unsigned char>& m_blockBytes;
+    // Scratch kept on the recording thread from object to object and frame to frame.
+    static thread_local std::vector<Decision> m_decisions;
+    static thread_local std::vector<unsigned char> m_liveBytes;
+    static thread_local std::vector<unsigned char> m_listBytes;
+};
 }  // namespace
+
+thread_local std::vector<Decision> ObjectRecorder::m_decisions;
+thread_local std::vector<unsigned char> ObjectRecorder::m_liveBytes;
+thread_local std::vector<unsigned char> ObjectRecorder::m_listBytes;
 
 Frame Frame::Record(const GameStateBaseData& data, const Frame* previous)
 {
-    return Record(data.GetObjectManager().GetFiledObjects(), previous);
+    return Record(data.GetObjectManager().GetFiledObjects(), previous, nullptr);
+}
+
+Frame Frame::Record(const GameStateBaseData& data, const Frame* previous, const std::function<void()>& copied)
+{
+    return Record(data.GetObjectManager().GetFiledObjects(), previous, copied);
 }
 
 Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previous)
 {
+    return Record(objects, previous, nullptr);
+}
+
+Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previous, const std::function<void()>& copied)
+{
     Frame frame;
     frame.m_runs.reserve(objects.size() / kRunLength + 1);
     PreviousLookup lookup(previous);
-    RunBuilder runs(previous, frame.m_runs);
+    // Scratch kept from frame to frame on the recording thread, so that an unchanged object
+    // costs no allocation.
+    thread_local std::vector<unsigned char> blockBytes;
+    thread_local std::vector<Pending> pending;
+    blockBytes.clear();
+    pending.clear();
+    pending.reserve(objects.size());
+    ObjectRecorder recorder(blockBytes);
     for (GameObject* object : objects)
     {
         const std::string& name = object->GetName();
         if (name == kGhostName)
             continue;
-        ObjectSnapshot snapshot(object, object->GetLifeState(), RecordComponents(*object, lookup.Find(object)));
-        if (name == kPlayerName)
+        pending.push_back(recorder.Record(*object, lookup.Find(object)));
+        pending.back().isPlayer = name == kPlayerName;
+    }
+    // Nothing below reads a live object.
+    if (copied)
+        copied();
+
+    // The frame's packed bytes in one block, then the snapshots, run by run.
+    std::shared_ptr<const StateBlock> block;
+    if (!blockBytes.empty())
+        block = std::make_shared<StateBlock>(std::vector<unsigned char>(blockBytes.begin(), blockBytes.end()));
+    RunBuilder runs(previous, frame.m_runs);
+    for (Pending& entry : pending)
+    {
+        ObjectSnapshot snapshot;
+        if (entry.kind == Pending::kSameAsBefore)
+            snapshot = *entry.before;
+        else if (entry.kind == Pending::kBytesInBlock)
+            snapshot = ObjectSnapshot(entry.object, entry.lifeState, std::move(entry.list), block, entry.offset);
+        else
+            snapshot = ObjectSnapshot(entry.object, entry.lifeState, std::move(entry.list));
+        if (entry.isPlayer)
             frame.m_player = snapshot;
         runs.Add(std::move(snapshot));
         ++frame.m_count;
     }
     runs.Flush();
+    pending.clear();  // lets go of the lists it still shares
     return frame;
 }
 
@@ -253,4 +357,11 @@ void Frame::AddObject(ObjectSnapshot snapshot)
     run->push_back(std::move(snapshot));
     m_runs.push_back(std::move(run));
     ++m_count;
+}
+
+ObjectSnapshot Frame::TakePlayerPart()
+{
+    ObjectSnapshot part = m_player.Detached();
+    m_player = ObjectSnapshot();
+    return part;
 }

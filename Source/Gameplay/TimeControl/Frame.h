@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -91,6 +92,12 @@ public:
     static Frame Record(const GameStateBaseData& data, const Frame* previous);
     // The same over a list of objects, in the list's order.
     static Frame Record(const std::vector<GameObject*>& objects, const Frame* previous);
+    // The same, calling copied (when set) as soon as the live objects have been read for the
+    // last time: the rest (building the frame's shared runs) reads only recorded data, so the
+    // main thread may go on from there.
+    static Frame Record(const std::vector<GameObject*>& objects, const Frame* previous,
+                        const std::function<void()>& copied);
+    static Frame Record(const GameStateBaseData& data, const Frame* previous, const std::function<void()>& copied);
 
     // Appends the next object's snapshot, in the manager's order.
     void AddObject(ObjectSnapshot snapshot);
@@ -99,8 +106,9 @@ public:
     // Null when the state has no object named "Player".
     GameObject* GetPlayer() const { return m_player.GetObject(); }
     const ObjectSnapshot::ComponentList& GetPlayerComponents() const { return m_player.GetComponents(); }
-    // The player's object and components, moved out in the shape the ghost replay takes.
-    ObjectSnapshot TakePlayerPart() { return std::move(m_player); }
+    // The player's object and components in the shape the ghost replay takes, as a complete list
+    // of its own (it outlives the frame); the frame keeps no player part after.
+    ObjectSnapshot TakePlayerPart();
     // Returned by value: a light view of this frame, valid while the frame lives.
     ObjectSnapshots GetObjectSnapshots() const { return ObjectSnapshots(*this); }
     // The shared runs (for tests and figures: consecutive frames hold the same run object
