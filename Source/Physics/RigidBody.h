@@ -48,7 +48,8 @@ public:
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
     // The fields CopyStateFrom restores, bit for bit.
     bool HasSameRestoredState(const BaseComponent& recorded) const override;
-    // Velocity, angular velocity and gravity flag (17 bytes): a moving body changes only these.
+    // Velocity, angular velocity (left out while it is +0) and gravity flag: a moving body
+    // changes only these.
     std::size_t PackRestoredState(unsigned char* out) const override;
     void UnpackRestoredState(const unsigned char* in, std::size_t size) override;
     // Announces a non-static body to the world (it joins at the next event dispatch) and links

@@ -51,8 +51,19 @@ bool TransformComponent::HasSameRestoredState(const BaseComponent& recorded) con
 
 namespace
 {
-constexpr std::size_t kPackedTransformBytes = 7 * sizeof(float);
-static_assert(kPackedTransformBytes <= BaseComponent::kPackedStateBytes, "a transform's packed state must fit");
+// x, y, rotation, scale x, scale y: a transform whose z values are the usual ones (translation
+// z 0, scale z 1) packs these 20 bytes; any other packs all 7 floats (28 bytes), so that equal
+// bytes always mean an equal transform.
+constexpr std::size_t kShortPackBytes = 5 * sizeof(float);
+constexpr std::size_t kFullPackBytes = 7 * sizeof(float);
+static_assert(kFullPackBytes <= BaseComponent::kPackedStateBytes, "a transform's packed state must fit");
+
+bool UsualZ(const glm::vec3& translation, const glm::vec3& scale)
+{
+    const float zero = 0.0f;
+    const float one = 1.0f;
+    return std::memcmp(&translation.z, &zero, sizeof(float)) == 0 && std::memcmp(&scale.z, &one, sizeof(float)) == 0;
+}
 }  // namespace
 
 std::size_t TransformComponent::PackRestoredState(unsigned char* out) const
@@ -60,25 +71,34 @@ std::size_t TransformComponent::PackRestoredState(unsigned char* out) const
     const glm::vec3& translation = GetTranslation();
     const float rotation = GetRotation();
     const glm::vec3& scale = GetScale();
-    std::memcpy(out, &translation, sizeof(glm::vec3));
-    std::memcpy(out + 12, &rotation, sizeof(float));
-    std::memcpy(out + 16, &scale, sizeof(glm::vec3));
-    return kPackedTransformBytes;
+    if (UsualZ(translation, scale))
+    {
+        const float values[5] = {translation.x, translation.y, rotation, scale.x, scale.y};
+        std::memcpy(out, values, kShortPackBytes);
+        return kShortPackBytes;
+    }
+    const float values[7] = {translation.x, translation.y, translation.z, rotation, scale.x, scale.y, scale.z};
+    std::memcpy(out, values, kFullPackBytes);
+    return kFullPackBytes;
 }
 
 void TransformComponent::UnpackRestoredState(const unsigned char* in, std::size_t size)
 {
-    if (size != kPackedTransformBytes)
-        return;
-    glm::vec3 translation;
-    float rotation;
-    glm::vec3 scale;
-    std::memcpy(&translation, in, sizeof(glm::vec3));
-    std::memcpy(&rotation, in + 12, sizeof(float));
-    std::memcpy(&scale, in + 16, sizeof(glm::vec3));
-    SetTranslation3(translation);
-    SetRotation(rotation);
-    SetScale3(scale);
+    float values[7];
+    if (size == kShortPackBytes)
+    {
+        std::memcpy(values, in, kShortPackBytes);
+        SetTranslation3(glm::vec3(values[0], values[1], 0.0f));
+        SetRotation(values[2]);
+        SetScale3(glm::vec3(values[3], values[4], 1.0f));
+    }
+    else if (size == kFullPackBytes)
+    {
+        std::memcpy(values, in, kFullPackBytes);
+        SetTranslation3(glm::vec3(values[0], values[1], values[2]));
+        SetRotation(values[3]);
+        SetScale3(glm::vec3(values[4], values[5], values[6]));
+    }
 }
 
 PropertyGroup TransformComponent::BuildPropertyGroup()

@@ -29,7 +29,7 @@ public:
     // Translation, rotation and scale equal bit for bit, so that a shared recorded clone restores
     // exactly what a fresh one would.
     bool HasSameRestoredState(const BaseComponent& recorded) const override;
-    // Translation, rotation and scale as 7 floats (28 bytes).
+    // Translation, rotation and scale: 5 floats when the z values are the usual 0 and 1, else 7.
     std::size_t PackRestoredState(unsigned char* out) const override;
     void UnpackRestoredState(const unsigned char* in, std::size_t size) override;
     PropertyGroup BuildPropertyGroup() override;

@@ -5,7 +5,9 @@
 // and, when only packed state changed since that list was made (a moving transform or body,
 // BaseComponent::PackRestoredState), the object's packed bytes for this frame in the frame's
 // state block: every packed entry of the list, in order, takes its bytes from there instead of
-// its own. A moving object thus costs its packed bytes a frame, and a still one nothing.
+// its own (a class packs a different number of bytes for some states; a change of size makes a
+// new list, so the block's bytes always have the sizes of the list's packed entries). A moving
+// object thus costs its packed bytes a frame, and a still one nothing.
 #pragma once
 
 #include <cstdint>
