@@ -10,10 +10,13 @@
 // - the heap in use as the allocator reports it (glibc's mallinfo2), before recording and with
 //   the 1800 frames, and their difference, in MB (10^6 bytes);
 // - the time to drop the history, and whether restoring frames reproduces the recorded state.
+// Times are wall-clock; the recorder's and the drop's own CPU time are printed beside them, as
+// wall time on a busy machine includes waiting for a core.
 // The recorder lists the state's filed objects in ID order first; the scene's objects are never
 // filed (they are not initialised), so that walk is timed on its own over a manager holding as
 // many objects under the scene's names.
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +48,15 @@ constexpr double kBytesPerMB = 1e6;
 using Clock = std::chrono::steady_clock;
 
 double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
+
+// The calling thread's own CPU time, in microseconds: unlike wall time it does not grow while
+// the thread waits for a core on a busy machine.
+double ThreadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 struct Spread
 {
@@ -104,6 +116,7 @@ public:
     }
     // Read after WaitForSnapshot.
     std::vector<double>& SnapshotTimes() { return m_times; }
+    std::vector<double>& SnapshotCpuTimes() { return m_cpuTimes; }
 
 private:
     void Loop()
@@ -117,11 +130,13 @@ private:
             m_request = false;
             lock.unlock();
             const auto start = Clock::now();
+            const double cpuStart = ThreadCpuMicroseconds();
             const Frame* previous = m_history.GetSize() > 0 ? &m_history.GetFrame(0) : nullptr;
             Frame frame = Frame::Record(m_objects, previous,
                                         [this] { m_copying.store(false, std::memory_order_release); });
             m_history.PushFront(std::move(frame));
             m_times.push_back(Microseconds(Clock::now() - start));
+            m_cpuTimes.push_back(ThreadCpuMicroseconds() - cpuStart);
             m_busy.clear(std::memory_order_release);
             lock.lock();
         }
@@ -130,6 +145,7 @@ private:
     const std::vector<GameObject*>& m_objects;
     FrameDeque& m_history;
     std::vector<double> m_times;
+    std::vector<double> m_cpuTimes;
     std::mutex m_lock;
     std::condition_variable m_condition;
     bool m_request = false;
@@ -202,9 +218,11 @@ int main()
     long long heapBefore = 0;
     long long heapWithFrames = 0;
     Spread snapshot;
+    Spread snapshotCpu;
     {
         Recorder recorder(scene.GetObjects(), history);
         recorder.SnapshotTimes().reserve(kSnapshots);
+        recorder.SnapshotCpuTimes().reserve(kSnapshots);
         heapBefore = HeapInUse();
         for (int frame = 0; frame < kSnapshots; ++frame)
         {
@@ -221,6 +239,7 @@ int main()
         }
         heapWithFrames = HeapInUse();
         snapshot = SpreadOf(recorder.SnapshotTimes());
+        snapshotCpu = SpreadOf(recorder.SnapshotCpuTimes());
     }
     const Spread wait = SpreadOf(std::move(waits));
 
@@ -229,8 +248,10 @@ int main()
         exact = RestoresExactly(history, scene, back) && exact;
 
     const auto dropStart = Clock::now();
+    const double dropCpuStart = ThreadCpuMicroseconds();
     history.Clear();
     const double dropMs = Microseconds(Clock::now() - dropStart) / 1000.0;
+    const double dropCpuMs = (ThreadCpuMicroseconds() - dropCpuStart) / 1000.0;
 
     std::size_t walkObjects = 0;
     const double walkUs = TimeWalk(walkObjects);
@@ -239,15 +260,16 @@ int main()
                 static_cast<int>(scene.GetObjects().size()), Scenes::SnapshotScene::kTileCount,
                 Scenes::SnapshotScene::kMoverCount, Scenes::SnapshotScene::kParallaxLayers, kSnapshots);
     std::printf("Components: %s\n", scene.DescribeComponents().c_str());
-    std::printf("Snapshot time (recorder thread): median %.1f us, 99th percentile %.1f us\n", snapshot.median,
-                snapshot.p99);
+    std::printf("Snapshot time (recorder thread): median %.1f us, 99th percentile %.1f us; its CPU time: median %.1f us, "
+                "99th percentile %.1f us\n",
+                snapshot.median, snapshot.p99, snapshotCpu.median, snapshotCpu.p99);
     std::printf("Main-thread wait for the recorder per frame: median %.1f us, 99th percentile %.1f us\n", wait.median,
                 wait.p99);
     std::printf("Listing the %zu filed objects in ID order: median %.1f us\n", walkObjects, walkUs);
     std::printf("Heap in use: %.2f MB without frames, %.2f MB with %d frames; the frames hold %.2f MB (%lld bytes)\n",
                 MB(heapBefore), MB(heapWithFrames), kSnapshots, MB(heapWithFrames - heapBefore),
                 heapWithFrames - heapBefore);
-    std::printf("Time to drop them: %.2f ms\n", dropMs);
+    std::printf("Time to drop them: %.2f ms (CPU time %.2f ms)\n", dropMs, dropCpuMs);
     std::printf("Restore exact: %s\n", exact ? "yes" : "NO");
     return exact ? 0 : 1;
 }
