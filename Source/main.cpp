@@ -1,4 +1,5 @@
-// The process entry: one engine, initialised, running frames until it should stop, then deleted.
+// The process entry: one engine, initialised with the game's first state, running frames until it
+// should stop, then deleted.
 //
 // An error that escapes the game (a window that cannot be opened, a broken content file) ends the
 // program with its message on standard error and exit code 1, after the engine has shut down.
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "Engine/Engine.h"
+#include "GameStates/ShowcaseGameState.h"
 
 int main()
 {
@@ -14,7 +16,8 @@ int main()
     {
         auto engine = std::make_unique<Engine>();
         SetEngine(engine.get());
-        engine->Init();
+        // The first screen of the game.
+        engine->Init(new ShowcaseGameState());
         while (engine->IsRunning())
         {
             engine->Update();

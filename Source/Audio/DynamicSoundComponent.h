@@ -23,6 +23,8 @@ public:
     DynamicSoundComponent(const DynamicSoundComponent& other);
 
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind: one recorded clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     void Initialize() override;
     void Shutdown() override;
     void Update(float* dt) override;

@@ -21,6 +21,8 @@ public:
     ~StaticSoundComponent() override;
 
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind: one recorded clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     // The group "class StaticSoundComponent" with "On Awake" and "Event Type" (0 to 18).
     PropertyGroup BuildPropertyGroup() override;
     void Initialize() override;

@@ -23,13 +23,17 @@
 #include "Audio/SoundManager.h"
 #include "Engine/Core/ActionSystem.h"
 #include "Engine/Objects/ArchetypeFiles.h"
+#include "Engine/Objects/ArchetypeTable.h"
 #include "Engine/Objects/BaseComponent.h"
+#include "Engine/Objects/ObjectRequests.h"
 #include "Engine/EngineClock.h"
 #include "Engine/Core/EventRegistry.h"
 #include "Engine/FrameSteps.h"
 #include "Engine/States/GameState.h"
+#include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
-#include "GameStates/ShowcaseGameState.h"
+#include "Engine/States/BlankGameState.h"
+#include "GameStates/GameInputRoutes.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "Graphics/Hud/FontTable.h"
 #include "Graphics/GraphicsSystem.h"
@@ -53,8 +57,6 @@ constexpr double kNanosecondsPerSecond = 1e9;
 constexpr int kWindowedTop = 38;
 // The refresh rate requested on every full-screen switch, in hertz.
 constexpr int kRequestedRefreshRate = 4352;
-// The archetype table starts with this many buckets at a maximum load factor of 1.
-constexpr std::size_t kArchetypeBuckets = 8;
 // The time freeze keeps nothing saved while this value is held.
 constexpr float kNoSavedFrameTime = -1.0f;
 
@@ -65,6 +67,7 @@ constexpr float kUiFontSize = 26.0f;
 const char* const kGuiShaderVersion = "#version 330 core";
 
 Engine* g_engine = nullptr;
+Engine::FirstStateFactory g_defaultFirstState = nullptr;
 
 void KeyCallback(GLFWwindow* /*window*/, int /*key*/, int /*scancode*/, int /*action*/, int /*mods*/)
 {
@@ -75,16 +78,32 @@ void WindowSizeCallback(GLFWwindow* /*window*/, int width, int height)
 {
     GetEngine()->OnWindowSize(width, height);
 }
+
+// What the object layer's requests act on: the current state of the engine's game-state manager.
+GameObjectManager* EngineCurrentObjectManager()
+{
+    GameStateManager* states = g_engine ? g_engine->GetGameStateManager() : nullptr;
+    GameState* state = states ? states->GetGameState() : nullptr;
+    GameStateBaseData* data = state ? state->GetData() : nullptr;
+    return data ? &data->GetObjectManager() : nullptr;
+}
 }  // namespace
 
 Engine* GetEngine() { return g_engine; }
 
-void SetEngine(Engine* engine) { g_engine = engine; }
+// The process's engine also becomes what the lower layers reach through their seams: the tracer,
+// the action system, the archetype table and the current object manager.
+void SetEngine(Engine* engine)
+{
+    g_engine = engine;
+    SetActiveTracer(engine ? &engine->GetTracer() : nullptr);
+    SetActiveActionSystem(engine ? &engine->GetActionSystem() : nullptr);
+    SetActiveArchetypeTable(engine ? &engine->GetArchetypes() : nullptr);
+    SetCurrentObjectManagerSource(engine ? EngineCurrentObjectManager : nullptr);
+}
 
 struct Engine::Members
 {
-    Members() : archetypes(kArchetypeBuckets) { archetypes.max_load_factor(1.0f); }
-
     // Construction order (destruction runs in reverse): physics world, action system, window
     // settings, archetype table, tracer, font table, graphics system, game-state manager, frame
     // history, input system; then the clock and the frame steps.
@@ -105,7 +124,7 @@ struct Engine::Members
     bool fullScreen = true;
     float savedTargetFrameTime = kNoSavedFrameTime;  // kept by the time freeze
 
-    std::unordered_map<std::string, ArchetypeEntry> archetypes;
+    ArchetypeTable archetypes;
     Tracer tracer;
     // The UI typeface is read here already; the GUI binding builds its texture once a window exists.
     FontTable fontTable{kUiFontName, kUiFontSize};
@@ -115,6 +134,7 @@ struct Engine::Members
     InputSystem inputSystem;
 
     std::unique_ptr<EngineClock> clock = CreateSteadyClock();
+    std::function<bool()> timeStopCancelStep;  // installed by the time-control layer
     std::unique_ptr<FrameSteps> frameSteps;
 
     bool windowLibraryReady = false;
@@ -144,7 +164,10 @@ namespace
 class SystemFrameSteps final : public FrameSteps
 {
 public:
-    explicit SystemFrameSteps(Engine& engine) : m_engine(engine) {}
+    SystemFrameSteps(Engine& engine, const std::function<bool()>& timeStopCancelStep)
+        : m_engine(engine), m_timeStopCancelStep(timeStopCancelStep)
+    {
+    }
 
     bool IsWindowClosing() override
     {
@@ -175,10 +198,10 @@ public:
 
     void UpdatePhysics(float dt) override { m_engine.GetPhysicsWorld().Update(dt); }
 
-    // The time-stop overlay's rewind cursor walks one frame toward the present here
-    // (RewindCursor::CancelStep); until the overlay exists there is nothing to unwind, so the
+    // The time-stop overlay's rewind cursor walks one frame toward the present here, through the
+    // step the time-control layer installed; without one there is nothing to unwind, so the
     // present is reached at once.
-    bool CancelTimeStopStep() override { return true; }
+    bool CancelTimeStopStep() override { return m_timeStopCancelStep ? m_timeStopCancelStep() : true; }
 
     void UpdateGraphics() override { m_engine.GetGraphicsSystem().Update(); }
 
@@ -208,12 +231,15 @@ public:
 
 private:
     Engine& m_engine;
+    const std::function<bool()>& m_timeStopCancelStep;  // the engine's member: set or replaced later
 };
 }  // namespace
 
 Engine::Engine() : m_(std::make_unique<Members>())
 {
-    m_->frameSteps = std::make_unique<SystemFrameSteps>(*this);
+    m_->frameSteps = std::make_unique<SystemFrameSteps>(*this, m_->timeStopCancelStep);
+    // The game's input routes: the overlays they open live with the game states.
+    m_->inputSystem.SetRoutes(std::make_unique<GameInputRoutes>());
     m_->inputSystem.ResetBindings();
     m_->inputSystem.InitKeyStates();
 }
@@ -223,7 +249,7 @@ Engine::~Engine()
     // The manager first: it stops the recorder thread, then shuts down, unloads and deletes every
     // state while every system is still there.
     m_->gameStateManager.reset();
-    DeleteArchetypeTable(m_->archetypes);
+    m_->archetypes.Clear();
     SoundManager::Shutdown();
     if (m_->guiReady)
     {
@@ -241,7 +267,9 @@ Engine::~Engine()
         glfwTerminate();
 }
 
-void Engine::Init() { Init(new ShowcaseGameState()); }
+void Engine::SetDefaultFirstState(FirstStateFactory factory) { g_defaultFirstState = factory; }
+
+void Engine::Init() { Init(g_defaultFirstState != nullptr ? g_defaultFirstState() : new BlankGameState()); }
 
 void Engine::Init(GameState* firstState)
 {
@@ -292,7 +320,7 @@ void Engine::Init(GameState* firstState)
 
     m_->graphics.Initialize();
 
-    LoadArchetypeTable(m_->archetypes);
+    LoadArchetypeTable(m_->archetypes.GetEntries());
 
     StartGameStates(first.release());
 
@@ -500,21 +528,18 @@ void Engine::SetClock(std::unique_ptr<EngineClock> clock) { m_->clock = std::mov
 
 void Engine::SetFrameSteps(std::unique_ptr<FrameSteps> steps) { m_->frameSteps = std::move(steps); }
 
+void Engine::SetTimeStopCancelStep(std::function<bool()> step) { m_->timeStopCancelStep = std::move(step); }
+
 const std::vector<BaseComponent*>& Engine::GetArchetype(const std::string& name) const
 {
-    const auto found = m_->archetypes.find(name);
-    if (found == m_->archetypes.end())
-        throw ArchetypeNotFound(name);
-    return found->second.prototypes;
+    return m_->archetypes.GetPrototypes(name);
 }
 
-bool Engine::IsArchetypeCollatable(const std::string& name) const
-{
-    const auto found = m_->archetypes.find(name);
-    return found != m_->archetypes.end() && found->second.collatable;
-}
+bool Engine::IsArchetypeCollatable(const std::string& name) const { return m_->archetypes.IsCollatable(name); }
 
-std::unordered_map<std::string, ArchetypeEntry>& Engine::GetArchetypeTable() { return m_->archetypes; }
+std::unordered_map<std::string, ArchetypeEntry>& Engine::GetArchetypeTable() { return m_->archetypes.GetEntries(); }
+
+ArchetypeTable& Engine::GetArchetypes() { return m_->archetypes; }
 
 // Accessors.
 Tracer& Engine::GetTracer() { return m_->tracer; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "Engine/Core/Tracer.h"
+#include "Engine/Objects/ArchetypeTable.h"
 
 class BaseComponent;
 class PhysicsWorld;
@@ -27,14 +29,6 @@ struct GLFWwindow;
 class EngineClock;
 class FrameSteps;
 
-// An archetype's prototype components (owned by the table) and whether level placement may merge
-// repeated copies into one wide object.
-struct ArchetypeEntry
-{
-    std::vector<BaseComponent*> prototypes;
-    bool collatable = false;
-};
-
 class Engine
 {
 public:
@@ -43,25 +37,26 @@ public:
     public:
         GLInitFailed() : Tracer::Exception("Open GL failed to initialize!") {}
     };
-    class ArchetypeNotFound : public Tracer::Exception
-    {
-    public:
-        explicit ArchetypeNotFound(const std::string& name)
-            : Tracer::Exception("Could not find the archetype named '" + name + "'!")
-        {
-        }
-    };
+    // Raised by archetype lookups (the object layer's archetype table).
+    using ArchetypeNotFound = ::ArchetypeNotFound;
 
     Engine();
     virtual ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Start-up: window, GL, GUI, graphics, archetypes, the first game state, sound. Raises
-    // GLInitFailed when the window, its context or the OpenGL entry points cannot be had.
-    void Init();
-    // The same with the given first state (owned by the engine from here) instead of the game's.
+    // Start-up: window, GL, GUI, graphics, archetypes, the given first game state (owned by the
+    // engine from here), sound. Raises GLInitFailed when the window, its context or the OpenGL
+    // entry points cannot be had. The entry (main.cpp) picks the first state.
     void Init(GameState* firstState);
+    // The same with the default first state: the one the game-state layer installed with
+    // SetDefaultFirstState (the showcase screen), else a blank state.
+    void Init();
+
+    // Makes the first state of an Init without one. The game-state layer installs it during
+    // static initialisation, so the engine never names a game state.
+    using FirstStateFactory = GameState* (*)();
+    static void SetDefaultFirstState(FirstStateFactory factory);
     // Start of a frame: false once the game should stop.
     bool IsRunning();
     // The logic of one frame.
@@ -102,10 +97,16 @@ public:
     // other systems. The engine starts with the real ones.
     void SetClock(std::unique_ptr<EngineClock> clock);
     void SetFrameSteps(std::unique_ptr<FrameSteps> steps);
-
+    // The time-stop cancel step of a frame (see FrameSteps::CancelTimeStopStep): one frame of
+    // unwinding toward the present, true once it is reached. The time-control layer installs it;
+    // without one (or with an empty function) the present counts as reached at once.
+    void SetTimeStopCancelStep(std::function<bool()> step);
+    // The engine's archetype table (owned by the object layer's ArchetypeTable, which archetype
+    // bindings read once this engine is the process's engine).
     const std::vector<BaseComponent*>& GetArchetype(const std::string& name) const;
     bool IsArchetypeCollatable(const std::string& name) const;
     std::unordered_map<std::string, ArchetypeEntry>& GetArchetypeTable();
+    ArchetypeTable& GetArchetypes();
 
 private:
     // Counts the frame and, for scripted test runs, shows its number in the window title.

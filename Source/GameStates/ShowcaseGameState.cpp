@@ -95,6 +95,12 @@ void DrawCentred(ImDrawList& list, ImFont* font, float size, float top, const ch
     const float left = (ImGui::GetIO().DisplaySize.x - extent.x) * 0.5f;
     list.AddText(font, size, ImVec2(left + shift.x, top + shift.y), colour, text);
 }
+
+// An engine started without a first state of its own (Engine::Init()) opens the showcase screen.
+[[maybe_unused]] const bool g_defaultFirstState = [] {
+    Engine::SetDefaultFirstState([]() -> GameState* { return new ShowcaseGameState(); });
+    return true;
+}();
 }  // namespace
 
 ShowcaseGameState::ShowcaseGameState() : GameState(kStateMenu, new GameStateBaseData(false), 0.0f) {}

@@ -18,6 +18,8 @@ public:
     CameraComponent();
     CameraComponent(const CameraComponent& other);
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind: one recorded clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     // Sets the viewport to the engine's window size.
     void Initialize() override;
     void Shutdown() override;

@@ -18,6 +18,8 @@ public:
     FilmReelComponent(const FilmReelComponent& other);
 
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind: one recorded clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     // Not recorded state: copies nothing.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
     // Splits the list (again, replacing what an earlier Initialize split) and gives the owner

@@ -73,6 +73,13 @@ BaseComponent* ParallaxComponent::Clone() const
     return new ParallaxComponent(*this);
 }
 
+bool ParallaxComponent::HasSameRestoredState(const BaseComponent& recorded) const
+{
+    const auto& other = static_cast<const ParallaxComponent&>(recorded);
+    return m_layerCount == other.m_layerCount && m_hasForeground == other.m_hasForeground &&
+           m_secondScenery == other.m_secondScenery;
+}
+
 BaseComponent* ParallaxComponent::CopyStateFrom(const BaseComponent* other)
 {
     const auto* source = static_cast<const ParallaxComponent*>(other);

@@ -48,6 +48,8 @@ public:
     BaseComponent* Clone() const override;
     // Layer count, foreground and scenery.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
+    // The fields CopyStateFrom restores are equal.
+    bool HasSameRestoredState(const BaseComponent& recorded) const override;
     PropertyGroup BuildPropertyGroup() override;
     // Builds the background and the tiles; a reactivated backdrop whose layout did not change
     // keeps its tiles and places them anew. A layer count above kMaxLayers raises BadLayerCount.

@@ -7,7 +7,6 @@
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/Core/Utilities.h"
-#include "Gameplay/TimeControl/ComponentSnapshot.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/RenderSprite.h"
 
@@ -19,10 +18,6 @@ namespace
 constexpr std::size_t kColorChannels = 4;
 // The editor's colour sliders run from 0 to 1 in steps of a tenth.
 const char* const kSliderStep = ".1";
-
-// Still sprites (most of a level's tiles) then share one recorded clone across the history.
-[[maybe_unused]] const bool g_sameStateRegistered =
-    ComponentSnapshot::RegisterSameStateTest(SpriteComponent::TypeName(), SpriteComponent::SameRestoredState);
 
 GraphicsSystem& Graphics()
 {
@@ -91,6 +86,12 @@ BaseComponent* SpriteComponent::CopyStateFrom(const BaseComponent* other)
     m_textureChanged = source->m_textureChanged;
     m_colorFromData = source->m_colorFromData;
     return this;
+}
+
+// Still sprites (most of a level's tiles) share one recorded clone across the history.
+bool SpriteComponent::HasSameRestoredState(const BaseComponent& recorded) const
+{
+    return SameRestoredState(*this, recorded);
 }
 
 bool SpriteComponent::SameRestoredState(const BaseComponent& live, const BaseComponent& recorded)

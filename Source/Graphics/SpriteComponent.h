@@ -37,6 +37,7 @@ public:
     // The frame history's same-state test: whether live holds exactly what CopyStateFrom would
     // restore from recorded, so that the history may keep recorded in place of a new clone.
     static bool SameRestoredState(const BaseComponent& live, const BaseComponent& recorded);
+    bool HasSameRestoredState(const BaseComponent& recorded) const override;
     PropertyGroup BuildPropertyGroup() override;
     void Initialize() override;
     void Shutdown() override;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Collider;
+class Transformation;
 
 class AABB
 {
@@ -53,3 +54,6 @@ private:
     glm::vec2 m_centre{0.0f, 0.0f};
     int m_listSlot = kNotListed;
 };
+
+// The transformation's unrotated extent as a box: centre -/+ half the scale.
+AABB BoundingBoxOf(const Transformation& transformation);

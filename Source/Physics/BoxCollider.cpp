@@ -140,6 +140,12 @@ void BoxCollider::RebuildShape()
         ComputeMass(*body);
 }
 
+void BoxCollider::OnPlacementWidened(float width)
+{
+    SetWidth(width);
+    RebuildShape();
+}
+
 void BoxCollider::ScheduleSkeletonFit()
 {
     GameObject* const owner = GetOwner();

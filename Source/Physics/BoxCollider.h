@@ -41,6 +41,8 @@ public:
     // Zeroes the shape, schedules the skeleton fit when the owner has a skeleton, then
     // updates the shape and the body's mass.
     void RebuildShape() override;
+    // A collated level piece: the box takes the piece's width and rebuilds its shape.
+    void OnPlacementWidened(float width) override;
 
     // Fits the box to skeleton world vertices: the box spans the vertices and the owner's own
     // position, centred on the vertices' mean; the height too when fitHeight is set. An empty

@@ -58,6 +58,10 @@ public:
     // Kind, group, mask, offset and world vertices; no owner, body, callbacks or corner bits,
     // centroid zero, identity rotation, not in any world.
     Collider(const Collider& other);
+
+    // Colliders restore nothing (their CopyStateFrom is the base one): the frame history records
+    // nothing for them. Their shape follows the transform, which is recorded.
+    bool IsRecordedInFrames() const override { return false; }
     Collider& operator=(const Collider&) = delete;
     ~Collider() override;
 

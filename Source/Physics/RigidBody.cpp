@@ -1,5 +1,6 @@
 #include "Physics/RigidBody.h"
 
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -41,6 +42,68 @@ RigidBody::~RigidBody()
 BaseComponent* RigidBody::Clone() const
 {
     return new RigidBody(*this);
+}
+
+BaseComponent* RigidBody::CopyStateFrom(const BaseComponent* other)
+{
+    const auto* recorded = static_cast<const RigidBody*>(other);
+    m_velocity = recorded->m_velocity;
+    m_angularVelocity = recorded->m_angularVelocity;
+    m_usesGravity = recorded->m_usesGravity;
+    return this;
+}
+
+bool RigidBody::HasSameRestoredState(const BaseComponent& recorded) const
+{
+    unsigned char mine[kPackedStateBytes];
+    unsigned char theirs[kPackedStateBytes];
+    const std::size_t size = PackRestoredState(mine);
+    return static_cast<const RigidBody&>(recorded).PackRestoredState(theirs) == size &&
+           std::memcmp(mine, theirs, size) == 0;
+}
+
+namespace
+{
+// Velocity and gravity flag (13 bytes) for a body that does not spin (angular velocity +0);
+// velocity, angular velocity and gravity flag (17 bytes) otherwise, so that equal bytes always
+// mean an equal state.
+constexpr std::size_t kShortPackBytes = sizeof(glm::vec3) + 1;
+constexpr std::size_t kFullPackBytes = sizeof(glm::vec3) + sizeof(float) + 1;
+static_assert(kFullPackBytes <= BaseComponent::kPackedStateBytes, "a body's packed state must fit");
+
+bool Spins(float angularVelocity)
+{
+    const float zero = 0.0f;
+    return std::memcmp(&angularVelocity, &zero, sizeof(float)) != 0;
+}
+}  // namespace
+
+std::size_t RigidBody::PackRestoredState(unsigned char* out) const
+{
+    std::memcpy(out, &m_velocity, sizeof(glm::vec3));
+    if (!Spins(m_angularVelocity))
+    {
+        out[sizeof(glm::vec3)] = m_usesGravity ? 1 : 0;
+        return kShortPackBytes;
+    }
+    std::memcpy(out + sizeof(glm::vec3), &m_angularVelocity, sizeof(float));
+    out[sizeof(glm::vec3) + sizeof(float)] = m_usesGravity ? 1 : 0;
+    return kFullPackBytes;
+}
+
+void RigidBody::UnpackRestoredState(const unsigned char* in, std::size_t size)
+{
+    if (size != kShortPackBytes && size != kFullPackBytes)
+        return;
+    std::memcpy(&m_velocity, in, sizeof(glm::vec3));
+    if (size == kShortPackBytes)
+    {
+        m_angularVelocity = 0.0f;
+        m_usesGravity = in[sizeof(glm::vec3)] != 0;
+        return;
+    }
+    std::memcpy(&m_angularVelocity, in + sizeof(glm::vec3), sizeof(float));
+    m_usesGravity = in[sizeof(glm::vec3) + sizeof(float)] != 0;
 }
 
 void RigidBody::Initialize()

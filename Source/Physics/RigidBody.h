@@ -40,6 +40,18 @@ public:
     ~RigidBody() override;
 
     BaseComponent* Clone() const override;
+    // Restores what changes in play and moves the body (rewind and ghost replay): the velocity
+    // (all three components: moving tiles write z too), the angular velocity, and the gravity flag
+    // (the dash, the vortex and the shards switch it off and on). Not restored: force and torque
+    // (every velocity integration clears them, so a recorded frame holds none), the mass data (it
+    // follows the collider's shape), the body kind and the links (set up at initialisation).
+    BaseComponent* CopyStateFrom(const BaseComponent* other) override;
+    // The fields CopyStateFrom restores, bit for bit.
+    bool HasSameRestoredState(const BaseComponent& recorded) const override;
+    // Velocity, angular velocity (left out while it is +0) and gravity flag: a moving body
+    // changes only these.
+    std::size_t PackRestoredState(unsigned char* out) const override;
+    void UnpackRestoredState(const unsigned char* in, std::size_t size) override;
     // Announces a non-static body to the world (it joins at the next event dispatch) and links
     // the owner's transform "Default". Without a collider the body gets infinite mass.
     void Initialize() override;

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/ActionSystem.h"
 #include "Engine/Engine.h"
 #include "Engine/FrameSteps.h"
+#include "Engine/Objects/ArchetypeTable.h"
+#include "Engine/Objects/ObjectRequests.h"
+#include "Engine/States/GameState.h"
+#include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "StateTestSupport.h"
@@ -261,6 +266,70 @@ TEST(Engine, ArchetypeLookup)
     EXPECT_TRUE(engine->GetArchetype("Narrow").empty());
     EXPECT_THROW(engine->GetArchetype("Missing"), Engine::ArchetypeNotFound);
     EXPECT_STREQ(Engine::ArchetypeNotFound("Missing").what(), "Could not find the archetype named 'Missing'!");
+}
+
+// The lower layers reach the engine only through seams that SetEngine fills and clears.
+TEST(Engine, BecomingTheProcessEngineFillsTheLowerLayersSeams)
+{
+    HookLog log;
+    ScopedEngine engine;
+    EXPECT_EQ(&GetActiveTracer(), &engine->GetTracer());
+    EXPECT_EQ(GetActiveActionSystem(), &engine->GetActionSystem());
+    EXPECT_EQ(GetActiveArchetypeTable(), &engine->GetArchetypes());
+    EXPECT_EQ(&engine->GetArchetypes().GetEntries(), &engine->GetArchetypeTable());
+    EXPECT_EQ(GetCurrentObjectManager(), nullptr);  // no states yet
+    engine->StartGameStates(new LoggingState("A", log));
+    EXPECT_EQ(GetCurrentObjectManager(), &engine->GetGameStateManager()->GetGameState()->GetData()->GetObjectManager());
+    float value = 0.0f;
+    EXPECT_FALSE(AddFloatAction(&value, 1.0f, 1.0f, 0, nullptr, nullptr, nullptr).expired());
+
+    Engine* const current = GetEngine();
+    SetEngine(nullptr);
+    EXPECT_NE(&GetActiveTracer(), &engine->GetTracer());  // the process-wide fallback
+    EXPECT_EQ(GetActiveActionSystem(), nullptr);
+    EXPECT_EQ(GetActiveArchetypeTable(), nullptr);
+    EXPECT_EQ(GetCurrentObjectManager(), nullptr);
+    EXPECT_TRUE(AddFloatAction(&value, 1.0f, 1.0f, 0, nullptr, nullptr, nullptr).expired());
+    SetEngine(current);
+}
+
+// The engine's own cancel step runs the hook the time-control layer installed; without one the
+// present is reached at once.
+TEST(Engine, TimeStopCancelStepRunsTheInstalledHook)
+{
+    HookLog log;
+    ScopedEngine engine;
+    engine->SetClock(std::make_unique<ScriptedClock>());
+    engine->StartGameStates(new LoggingState("A", log));
+    GameStateManager& states = *engine->GetGameStateManager();
+    FrameDeque& history = engine->GetFrameDeque();
+    auto cancelUnderTimeStop = [&] {
+        states.SetOverlayState(new LoggingState("O", log, kStateTimeStop));
+        engine->Update();
+        ASSERT_TRUE(states.IsPaused());
+        history.SetCancelling(true);
+    };
+
+    cancelUnderTimeStop();
+    engine->Update();
+    EXPECT_FALSE(history.IsCancelling());
+    EXPECT_FALSE(engine->IsInputSuspended());
+    engine->Update();  // the overlay goes
+    EXPECT_FALSE(states.IsPaused());
+
+    int steps = 0;
+    engine->SetTimeStopCancelStep([&steps] { return ++steps == 3; });
+    cancelUnderTimeStop();
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        engine->Update();
+        EXPECT_TRUE(history.IsCancelling());
+        EXPECT_TRUE(engine->IsInputSuspended());
+    }
+    engine->Update();
+    EXPECT_EQ(steps, 3);
+    EXPECT_FALSE(history.IsCancelling());
+    EXPECT_FALSE(engine->IsInputSuspended());
 }
 
 TEST(Engine, QuitEndsTheLoopAfterTheFrameCompletes)

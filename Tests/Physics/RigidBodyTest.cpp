@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -154,3 +156,71 @@ TEST(RigidBody, LoadWithoutValuesKeepsTheKind)
     EXPECT_EQ(body.GetPhysType(), kPhysRotating);
 }
 }  // namespace
+
+namespace
+{
+struct BodyState
+{
+    glm::vec3 velocity;
+    float angularVelocity;
+    bool gravity;
+};
+
+std::unique_ptr<RigidBody> BodyWith(const BodyState& state)
+{
+    auto body = std::make_unique<RigidBody>();
+    body->SetVelocity3(state.velocity);
+    body->SetAngularVelocity(state.angularVelocity);
+    body->SetUsesGravity(state.gravity);
+    return body;
+}
+}  // namespace
+
+// What a rewind restores: velocity (all three components), angular velocity and gravity flag,
+// through CopyStateFrom and through the packed bytes the frame history keeps; nothing else.
+TEST(RigidBody, RestoresVelocitySpinAndGravityThroughCopyAndPackedState)
+{
+    const BodyState states[] = {
+        {{3.0f, -4.0f, 0.0f}, 0.0f, true},
+        {{3.0f, -4.0f, 1.0f}, 0.0f, false},   // a moving tile writes z
+        {{0.0f, 0.0f, 0.0f}, 0.25f, true},    // spinning: the longer packing
+        {{0.0f, 0.0f, 0.0f}, -0.0f, true},    // -0 is kept apart from +0
+    };
+    for (const BodyState& state : states)
+    {
+        SCOPED_TRACE(state.angularVelocity);
+        const std::unique_ptr<RigidBody> made = BodyWith(state);
+        RigidBody& recorded = *made;
+        recorded.SetMass(7.0f);
+        recorded.AddForce({1.0f, 1.0f});
+
+        RigidBody copied;
+        EXPECT_EQ(copied.CopyStateFrom(&recorded), &copied);
+        unsigned char bytes[BaseComponent::kPackedStateBytes];
+        const std::size_t size = recorded.PackRestoredState(bytes);
+        ASSERT_GT(size, 0u);
+        RigidBody unpacked;
+        unpacked.UnpackRestoredState(bytes, size);
+        for (const RigidBody* body : {&copied, &unpacked})
+        {
+            EXPECT_EQ(body->GetVelocity3(), state.velocity);
+            EXPECT_EQ(std::signbit(body->GetAngularVelocity()), std::signbit(state.angularVelocity));
+            EXPECT_EQ(body->GetAngularVelocity(), state.angularVelocity);
+            EXPECT_EQ(body->UsesGravity(), state.gravity);
+            EXPECT_EQ(body->GetMass(), 0.0f);  // mass data and force are not restored
+            EXPECT_EQ(body->GetForce(), glm::vec3(0.0f));
+            EXPECT_TRUE(body->HasSameRestoredState(recorded));
+        }
+        // Every other state of the table packs differently and compares unequal.
+        for (const BodyState& other : states)
+        {
+            if (&other == &state)
+                continue;
+            const std::unique_ptr<RigidBody> different = BodyWith(other);
+            unsigned char otherBytes[BaseComponent::kPackedStateBytes];
+            const std::size_t otherSize = different->PackRestoredState(otherBytes);
+            EXPECT_TRUE(otherSize != size || std::memcmp(bytes, otherBytes, size) != 0);
+            EXPECT_FALSE(different->HasSameRestoredState(recorded));
+        }
+    }
+}

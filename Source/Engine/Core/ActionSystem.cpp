@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "Engine/Engine.h"
-
 namespace
 {
+ActionSystem* g_activeActionSystem = nullptr;
+
 // The float value of pi the cosine easing has always used.
 constexpr float kPi = 3.1415927f;
 }  // namespace
@@ -192,7 +192,12 @@ std::weak_ptr<Action<float>> AddFloatAction(float* target, const float& endValue
                                             Action<float>::KeepGoingCallback keepGoing,
                                             Action<float>::EndCallback onEnd)
 {
-    return GetEngine()->GetActionSystem().AddAction(target, endValue, duration, easing,
-                                                    std::move(onStart), std::move(keepGoing),
-                                                    std::move(onEnd));
+    if (g_activeActionSystem == nullptr)
+        return {};
+    return g_activeActionSystem->AddAction(target, endValue, duration, easing, std::move(onStart),
+                                           std::move(keepGoing), std::move(onEnd));
 }
+
+ActionSystem* GetActiveActionSystem() { return g_activeActionSystem; }
+
+void SetActiveActionSystem(ActionSystem* system) { g_activeActionSystem = system; }

@@ -141,9 +141,14 @@ private:
     ActionBase* m_stepping = nullptr;     // the action whose step is running, if any
 };
 
-// ActionSystem::AddAction on the engine's action system. Only the system keeps the action alive,
+// The action system AddFloatAction files actions in: the engine's, set when it becomes the
+// process's engine; null while there is none.
+ActionSystem* GetActiveActionSystem();
+void SetActiveActionSystem(ActionSystem* system);
+
+// ActionSystem::AddAction on the active action system. Only the system keeps the action alive,
 // so the returned handle expires exactly when the system removes the action (it ended, or the
-// system was cleared).
+// system was cleared). Without an active system nothing is added and the handle is empty.
 std::weak_ptr<Action<float>> AddFloatAction(float* target, const float& endValue, float duration,
                                             int easing, Action<float>::StartCallback onStart,
                                             Action<float>::KeepGoingCallback keepGoing,

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <iostream>
 
-#include "Engine/Engine.h"
-
 namespace
 {
+Tracer* g_activeTracer = nullptr;
+
 // Written after a repeated line in the trace file, and after each gathered line of a block.
 const char* const kRepeatCountOpen = " !InternalRepeatCount: '";
 const char* const kRepeatCountClose = "'!";
@@ -269,8 +269,10 @@ void Tracer::RestoreLineOverrides()
 
 Tracer& GetActiveTracer()
 {
-    if (Engine* engine = GetEngine())
-        return engine->GetTracer();
+    if (g_activeTracer != nullptr)
+        return *g_activeTracer;
     static Tracer fallback;
     return fallback;
 }
+
+void SetActiveTracer(Tracer* tracer) { g_activeTracer = tracer; }

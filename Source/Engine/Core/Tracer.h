@@ -140,6 +140,9 @@ private:
     bool m_inBlock = false;
 };
 
-// The engine's tracer, or one process-wide fallback tracer while no engine exists (static
-// initialisation, tests without an engine), so that error lines still reach standard error.
+// The active tracer (the engine's, set when it becomes the process's engine), or one process-wide
+// fallback tracer while there is none (static initialisation, tests without an engine), so that
+// error lines still reach standard error.
 Tracer& GetActiveTracer();
+// Null returns to the fallback.
+void SetActiveTracer(Tracer* tracer);

@@ -1,15 +1,15 @@
 #include "Engine/Objects/ArchetypeBinding.h"
 
+#include "Engine/Objects/ArchetypeTable.h"
 #include "Engine/Objects/BaseComponent.h"
-#include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
 
 void ArchetypeBinding::Apply(const std::string& archetypeName, GameObject* owner)
 {
-    Engine* engine = GetEngine();
-    if (!engine)
-        throw Engine::ArchetypeNotFound(archetypeName);
-    const std::vector<BaseComponent*>& prototypes = engine->GetArchetype(archetypeName);
+    const ArchetypeTable* table = GetActiveArchetypeTable();
+    if (!table)
+        throw ArchetypeNotFound(archetypeName);
+    const std::vector<BaseComponent*>& prototypes = table->GetPrototypes(archetypeName);
     m_owner = owner;
     m_archetypeName = archetypeName;
     m_prototypes = &prototypes;

@@ -21,7 +21,7 @@ public:
         DataNode node;
     };
 
-    // Looks the archetype up in the engine (Engine::ArchetypeNotFound for an unknown name) and
+    // Looks the archetype up in the active table (ArchetypeNotFound for an unknown name) and
     // gives the owner a clone of every prototype, in file order, each under its component name.
     void Apply(const std::string& archetypeName, GameObject* owner);
     // Forgets the archetype; the owner's components stay.

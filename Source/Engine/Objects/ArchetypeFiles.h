@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Engine/Engine.h"
+#include "Engine/Objects/ArchetypeTable.h"
 
 // The folder the game reads its archetypes from, relative to the working directory.
 extern const char* const kArchetypeFolder;

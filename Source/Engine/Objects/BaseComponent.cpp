@@ -65,6 +65,16 @@ void BaseComponent::Load(const DataNode& /*node*/) {}
 
 void BaseComponent::ApplyEditorChanges() {}
 
+bool BaseComponent::HasSameRestoredState(const BaseComponent& /*recorded*/) const { return false; }
+
+bool BaseComponent::IsRecordedInFrames() const { return true; }
+
+std::size_t BaseComponent::PackRestoredState(unsigned char* /*out*/) const { return 0; }
+
+void BaseComponent::UnpackRestoredState(const unsigned char* /*in*/, std::size_t /*size*/) {}
+
+void BaseComponent::OnPlacementWidened(float /*width*/) {}
+
 std::string BaseComponent::GetClassName() const
 {
     const std::string& typeName = GetTypeName();

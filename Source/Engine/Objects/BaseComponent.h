@@ -11,6 +11,7 @@
 // components beside the main thread's frame.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Engine/Objects/ComponentTypeInfo.h"
@@ -42,6 +43,26 @@ public:
     // Copies the recorded state of another component of the same class into this one and returns
     // this (rewind and ghost replay restore frames through it); the base yields null.
     virtual BaseComponent* CopyStateFrom(const BaseComponent* other);
+    // Whether CopyStateFrom(recorded) would leave this component exactly as it is now: the frame
+    // history then keeps the recorded clone instead of making a new one. recorded is a clone of
+    // this component's class. It runs on the recorder thread and may only read the two
+    // components. The base says no (not comparable): such a component is cloned every frame.
+    virtual bool HasSameRestoredState(const BaseComponent& recorded) const;
+    // Whether the frame history records this component at all; the base says yes. A class whose
+    // Clone may not run on the recorder thread, or which restores nothing, says no.
+    virtual bool IsRecordedInFrames() const;
+    // The compact form of the restored state, for classes whose state changes every frame in
+    // play (a moving transform, a body's velocity): a few plain values, at most kPackedStateBytes.
+    // The history then keeps these bytes beside one shared clone instead of a new clone whenever
+    // they change. Writes them and returns their count; the base packs nothing and returns 0 (the
+    // history keeps clones). Two states with equal bytes must restore alike. Runs on the recorder
+    // thread and may only read this component.
+    static constexpr std::size_t kPackedStateBytes = 28;
+    virtual std::size_t PackRestoredState(unsigned char* out) const;
+    // Takes on packed state written by PackRestoredState of a component of this class, as
+    // CopyStateFrom of a component holding that state would (the history unpacks into a fresh
+    // clone, then restores through CopyStateFrom). The base does nothing.
+    virtual void UnpackRestoredState(const unsigned char* in, std::size_t size);
     // The editor description; the base is a group named after the type name, without fields.
     virtual PropertyGroup BuildPropertyGroup();
     // Called when the owner initialises: find siblings, subscribe to events, bind callbacks.
@@ -57,6 +78,10 @@ public:
     virtual void Load(const DataNode& node);
     // Pushes edited values into the systems; the game never calls it.
     virtual void ApplyEditorChanges();
+    // Level placement merged several copies of the owner into one piece as wide as the given
+    // width (the owner's transform now has that scale on x): a component sized from its own data
+    // takes on the new width here. The base does nothing.
+    virtual void OnPlacementWidened(float width);
 
     const ComponentTypeInfo& GetTypeInfo() const { return *m_type; }
     const std::string& GetTypeName() const { return m_type->GetName(); }

@@ -6,10 +6,9 @@
 
 #include "Engine/Data/DataFileContext.h"
 #include "Engine/Data/DataNode.h"
-#include "Engine/Engine.h"
+#include "Engine/Objects/ArchetypeTable.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/TransformComponent.h"
-#include "Physics/BoxCollider.h"
 
 namespace
 {
@@ -365,8 +364,8 @@ void GameObjectManager::PlaceLevelObject(const DataNode& node)
         return;
 
     const ArchetypeBinding& binding = object->GetArchetypeBinding();
-    Engine* engine = GetEngine();
-    const bool collatable = binding.HasArchetype() && engine && engine->IsArchetypeCollatable(binding.GetArchetypeName());
+    const ArchetypeTable* table = GetActiveArchetypeTable();
+    const bool collatable = binding.HasArchetype() && table && table->IsCollatable(binding.GetArchetypeName());
     auto* transform = object->GetComponent<TransformComponent>(kDefaultName);
     const float x0 = transform->GetTranslation().x;
     if (collatable)
@@ -377,12 +376,10 @@ void GameObjectManager::PlaceLevelObject(const DataNode& node)
         const float n = static_cast<float>(count);
         transform->SetTranslationX(unitWidth * 0.5f * (n - 1.0f) + x0);
         transform->SetScaleOnX(n * unitWidth);
-        if (object->HasComponent<BoxCollider>(kDefaultName))
-        {
-            auto* collider = object->GetComponent<BoxCollider>(kDefaultName);
-            collider->SetWidth(transform->GetScale().x);
-            collider->RebuildShape();
-        }
+        // Components sized from their own data (a box collider) take on the new width.
+        const float width = transform->GetScale().x;
+        for (BaseComponent* component : object->Components())
+            component->OnPlacementWidened(width);
         return;
     }
     for (unsigned long i = 1; i < count; ++i)

@@ -1,13 +1,11 @@
 #include "Engine/Objects/ObjectRequests.h"
 
-#include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
-#include "Engine/States/GameState.h"
-#include "Engine/States/GameStateBaseData.h"
-#include "Engine/States/GameStateManager.h"
 
 namespace
 {
+CurrentObjectManagerSource g_currentManagerSource = nullptr;
+
 // Creation needs a state to put the object in; there is none before the engine has started.
 GameObjectManager& RequireCurrentObjectManager(const std::string& objectName)
 {
@@ -18,14 +16,9 @@ GameObjectManager& RequireCurrentObjectManager(const std::string& objectName)
 }
 }  // namespace
 
-GameObjectManager* GetCurrentObjectManager()
-{
-    Engine* engine = GetEngine();
-    GameStateManager* states = engine ? engine->GetGameStateManager() : nullptr;
-    GameState* state = states ? states->GetGameState() : nullptr;
-    GameStateBaseData* data = state ? state->GetData() : nullptr;
-    return data ? &data->GetObjectManager() : nullptr;
-}
+GameObjectManager* GetCurrentObjectManager() { return g_currentManagerSource ? g_currentManagerSource() : nullptr; }
+
+void SetCurrentObjectManagerSource(CurrentObjectManagerSource source) { g_currentManagerSource = source; }
 
 GameObject* CreateObject(std::string name, std::size_t reserve, const Transformation& transformation)
 {

@@ -15,6 +15,10 @@ class Transformation;
 
 // The current state's object manager; null while there is no engine, manager or state.
 GameObjectManager* GetCurrentObjectManager();
+// Where GetCurrentObjectManager looks: the engine installs a function that reads its game-state
+// manager's current state when it becomes the process's engine; null (the default) means none.
+using CurrentObjectManagerSource = GameObjectManager* (*)();
+void SetCurrentObjectManagerSource(CurrentObjectManagerSource source);
 
 GameObject* CreateObject(std::string name, std::size_t reserve, const Transformation& transformation);
 GameObject* CreateArchetypeObject(const ArchetypeObjectRequest& request);

@@ -26,6 +26,12 @@ public:
     BaseComponent* Clone() const override;
     // Translation, rotation and scale of another TransformComponent.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
+    // Translation, rotation and scale equal bit for bit, so that a shared recorded clone restores
+    // exactly what a fresh one would.
+    bool HasSameRestoredState(const BaseComponent& recorded) const override;
+    // Translation, rotation and scale: 5 floats when the z values are the usual 0 and 1, else 7.
+    std::size_t PackRestoredState(unsigned char* out) const override;
+    void UnpackRestoredState(const unsigned char* in, std::size_t size) override;
     PropertyGroup BuildPropertyGroup() override;
     void Initialize() override;
     void Shutdown() override;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "Physics/AABB.h"
 
 Transformation::Transformation()
 {
@@ -88,9 +87,4 @@ glm::vec2 Transformation::GetMinCorner() const
 glm::vec2 Transformation::GetMaxCorner() const
 {
     return {m_translation.x + m_scale.x * 0.5f, m_translation.y + m_scale.y * 0.5f};
-}
-
-AABB Transformation::GetAABB() const
-{
-    return AABB(GetMinCorner(), GetMaxCorner());
 }

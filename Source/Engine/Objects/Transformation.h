@@ -10,7 +10,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-class AABB;
 
 class Transformation
 {
@@ -40,6 +39,9 @@ public:
     void SetScale(const glm::vec2& scale) { SetScale(scale.x, scale.y); }
     void SetScaleOnX(float x) { m_scale.x = x; }
     void SetScaleOnY(float y) { m_scale.y = y; }
+    // All three components, as a restore puts recorded values back.
+    void SetTranslation3(const glm::vec3& translation) { m_translation = translation; }
+    void SetScale3(const glm::vec3& scale) { m_scale = scale; }
     // Translation, rotation and scale of another transformation.
     void SetFrom(const Transformation& other);
 
@@ -53,8 +55,8 @@ public:
     // marked seen. A transformation never marked seen compares against its construction values.
     virtual bool HasChanged();
 
-    // The unrotated extent, centre -/+ half the scale (callers include "Physics/AABB.h").
-    AABB GetAABB() const;
+    // The unrotated extent is centre -/+ half the scale (as a physics box: BoundingBoxOf in
+    // "Physics/AABB.h").
     glm::vec2 GetMinCorner() const;
     glm::vec2 GetMaxCorner() const;
 

@@ -374,8 +374,9 @@ void GameStateManager::RecorderLoop()
         lock.unlock();
 
         const Frame* const previous = m_history.GetSize() > 0 ? &m_history.GetFrame(0) : nullptr;
-        Frame frame = Frame::Record(*m_current->GetData(), previous);
-        m_copying.store(false, std::memory_order_release);
+        // The main thread goes on once the live objects are read; the frame is finished after.
+        Frame frame = Frame::Record(*m_current->GetData(), previous,
+                                    [this] { m_copying.store(false, std::memory_order_release); });
         m_history.PushFront(std::move(frame));
         m_busy.clear(std::memory_order_release);
 

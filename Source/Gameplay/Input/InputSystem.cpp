@@ -10,7 +10,7 @@
 #include "Engine/Core/EventSystem.h"
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateManager.h"
-#include "GameStates/GameInputRoutes.h"
+#include "Gameplay/Input/InputRoutes.h"
 #include "Platform/InputDevice.h"
 #include "Platform/KeyCodes.h"
 
@@ -100,9 +100,26 @@ void ComputeStick(float x, float y, float deadZone, float& directionX, float& di
 }
 
 float TriggerValue(std::uint8_t byte) { return static_cast<float>(byte) / 255.0f; }
+
+// The routes until the game installs its own (the engine does, at construction): every effect is
+// dropped and debug mode is off.
+class NoInputRoutes final : public InputRoutes
+{
+public:
+    void OpenPauseOverlay() override {}
+    void OpenTimeStopOverlay() override {}
+    void ResumeTimeStop() override {}
+    void CancelTimeStop() override {}
+    void LeaveOverlay() override {}
+    void PlaySound(const std::string& /*event*/) override {}
+    bool IsDebugMode() override { return false; }
+    void CheckDebugKeys() override {}
+    void CheckMenuDebugKeys() override {}
+    void HandleDebugModeInput() override {}
+};
 } // namespace
 
-InputSystem::InputSystem() : m_routes(std::make_unique<GameInputRoutes>())
+InputSystem::InputSystem() : m_routes(std::make_unique<NoInputRoutes>())
 {
     m_bindings.emplace_back(GameplayAction::Unbound);
     m_bindings.emplace_back(TimeEditorAction::Unbound);

@@ -1,12 +1,18 @@
 // Recording a frame runs on the recorder thread while the main thread waits (see
 // GameStateManager.h): it only reads the live objects and clones their components.
 //
-// Sharing: consecutive frames of a level differ in few components (most tiles never move), so a
-// component whose class has a same-state test and whose state equals its clone in the newest
-// frame keeps that clone, and an object none of whose recorded components changed keeps the
-// whole component list. Restoring from a shared clone is exactly restoring from a fresh one.
+// Sharing: consecutive frames of a level differ in few components (most tiles never move). A
+// component whose restored state equals its snapshot in the newest frame keeps that snapshot
+// (compared through BaseComponent::HasSameRestoredState, or byte for byte for a class that packs
+// its state); a moving component of a class that packs (transforms, bodies) adds only its packed
+// bytes over the clone it shares with its earlier snapshots; an object none of whose recorded
+// components changed keeps its whole component list, and a run of such objects the whole run.
+// Restoring from shared storage is exactly restoring from a fresh clone.
 #include "Gameplay/TimeControl/Frame.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -18,142 +24,344 @@ namespace
 {
 const char* const kPlayerName = "Player";
 const char* const kGhostName = "Ghost";
-// Particle components are never recorded: their Clone draws from the shared random generator,
-// which only the main thread may use, and rewinding restores no particle state.
-const char* const kParticleTypeName = "class ParticleComponent";
 
 // Finds each object's snapshot in the previous frame. Objects come in the same order frame after
 // frame, so a cursor finds them; an index by object is built only when the order changed.
 class PreviousLookup
 {
 public:
-    explicit PreviousLookup(const Frame* previous)
-        : m_snapshots(previous != nullptr ? &previous->GetObjectSnapshots() : nullptr)
-    {
-    }
+    explicit PreviousLookup(const Frame* previous) : m_previous(previous) {}
 
     const ObjectSnapshot* Find(const GameObject* object)
     {
-        if (m_snapshots == nullptr)
+        if (m_previous == nullptr)
             return nullptr;
-        if (m_cursor < m_snapshots->size() && (*m_snapshots)[m_cursor].GetObject() == object)
-            return &(*m_snapshots)[m_cursor++];
+        const Frame::ObjectSnapshots snapshots = m_previous->GetObjectSnapshots();
+        if (m_cursor < snapshots.size() && snapshots[m_cursor].GetObject() == object)
+            return &snapshots[m_cursor++];
         if (m_index.empty())
         {
-            for (std::size_t i = 0; i < m_snapshots->size(); ++i)
-                m_index.emplace((*m_snapshots)[i].GetObject(), i);
+            for (std::size_t i = 0; i < snapshots.size(); ++i)
+                m_index.emplace(snapshots[i].GetObject(), i);
         }
         const auto found = m_index.find(object);
         if (found == m_index.end())
             return nullptr;
         m_cursor = found->second + 1;
-        return &(*m_snapshots)[found->second];
+        return &snapshots[found->second];
     }
 
 private:
-    const std::vector<ObjectSnapshot>* m_snapshots;
+    const Frame* m_previous;
     std::size_t m_cursor = 0;
     std::unordered_map<const GameObject*, std::size_t> m_index;  // lookup only, never walked
 };
 
-bool SameComponent(const BaseComponent& live, const BaseComponent& clone)
+bool SameSnapshot(const ObjectSnapshot& a, const ObjectSnapshot& b)
 {
-    return &live.GetTypeInfo() == &clone.GetTypeInfo() && live.GetName() == clone.GetName();
+    return a.GetObject() == b.GetObject() && a.GetLifeState() == b.GetLifeState() &&
+           a.GetSharedComponents() == b.GetSharedComponents() && a.GetPackedBytes() == b.GetPackedBytes();
+}
+
+// Collects a frame's object snapshots run by run, keeping the previous frame's run where every
+// snapshot in it is the same.
+class RunBuilder
+{
+public:
+    RunBuilder(const Frame* previous, std::vector<std::shared_ptr<const Frame::Run>>& runs)
+        : m_previous(previous), m_runs(runs)
+    {
+        m_pending.reserve(Frame::kRunLength);
+    }
+
+    void Add(ObjectSnapshot snapshot)
+    {
+        m_pending.push_back(std::move(snapshot));
+        if (m_pending.size() == Frame::kRunLength)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (m_pending.empty())
+            return;
+        const std::size_t index = m_runs.size();
+        if (m_previous != nullptr && index < m_previous->GetRuns().size())
+        {
+            const std::shared_ptr<const Frame::Run>& old = m_previous->GetRuns()[index];
+            if (old->size() == m_pending.size() &&
+                std::equal(old->begin(), old->end(), m_pending.begin(), SameSnapshot))
+            {
+                m_runs.push_back(old);
+                m_pending.clear();
+                return;
+            }
+        }
+        auto run = std::make_shared<Frame::Run>();
+        run->reserve(m_pending.size());
+        for (ObjectSnapshot& snapshot : m_pending)
+            run->push_back(std::move(snapshot));
+        m_runs.push_back(std::move(run));
+        m_pending.clear();
+    }
+
+private:
+    const Frame* m_previous;
+    std::vector<std::shared_ptr<const Frame::Run>>& m_runs;
+    std::vector<ObjectSnapshot> m_pending;
+};
+
+bool SameComponent(const BaseComponent& live, const ComponentSnapshot& recorded)
+{
+    return &live.GetTypeInfo() == &recorded.GetTypeInfo() && live.GetName() == recorded.GetComponentName();
 }
 
 // The old snapshot of the component, looked for at its old position first (the usual case), then
 // anywhere in the old list (the object's tables changed); null when there is none.
 const ComponentSnapshot* FindOld(const BaseComponent& live, const ObjectSnapshot::ComponentList& old, std::size_t position)
 {
-    if (position < old.size() && SameComponent(live, old[position].GetClone()))
+    if (position < old.size() && SameComponent(live, old[position]))
         return &old[position];
     for (const ComponentSnapshot& candidate : old)
     {
-        if (SameComponent(live, candidate.GetClone()))
+        if (SameComponent(live, candidate))
             return &candidate;
     }
     return nullptr;
 }
 
-bool Unchanged(const BaseComponent& live, const ComponentSnapshot* recorded)
+// How many of the object's components frames record: the exact size of a new list.
+std::size_t RecordedCount(const GameObject& object)
 {
-    if (recorded == nullptr)
-        return false;
-    const ComponentSnapshot::SameStateTest test = ComponentSnapshot::FindSameStateTest(live.GetTypeName());
-    return test != nullptr && test(live, recorded->GetClone());
-}
-
-// The object's recorded components, sharing what is unchanged since before: the whole old list
-// when every component matches it one for one, else a new list that still shares the clones of
-// unchanged components.
-std::shared_ptr<const ObjectSnapshot::ComponentList> RecordComponents(const GameObject& object,
-                                                                      const ObjectSnapshot* before)
-{
-    static const ObjectSnapshot::ComponentList kNone;
-    const ObjectSnapshot::ComponentList& old = before != nullptr ? before->GetComponents() : kNone;
-    // Stays null while every component so far is the unchanged one at the same old position.
-    std::shared_ptr<ObjectSnapshot::ComponentList> fresh;
     std::size_t count = 0;
     for (const BaseComponent* component : object.Components())
-    {
-        if (component->GetTypeName() == kParticleTypeName)
-            continue;
-        const ComponentSnapshot* recorded = FindOld(*component, old, count);
-        const bool unchanged = Unchanged(*component, recorded);
-        if (fresh == nullptr && unchanged && count < old.size() && recorded == &old[count])
-        {
-            ++count;
-            continue;
-        }
-        if (fresh == nullptr)
-        {
-            fresh = std::make_shared<ObjectSnapshot::ComponentList>(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count));
-            fresh->reserve(object.GetComponentCount());
-        }
-        if (unchanged)
-        {
-            fresh->push_back(*recorded);
-        }
-        else
-        {
-            BaseComponent* const clone = component->Clone();
-            // A class without a Clone of its own has no state to restore.
-            if (clone == nullptr)
-                continue;
-            fresh->emplace_back(clone);
-        }
-        ++count;
-    }
-    if (fresh != nullptr)
-        return fresh;
-    if (before != nullptr && count == old.size())
-        return before->GetSharedComponents();
-    // Fewer components than before, all of them unchanged.
-    return std::make_shared<ObjectSnapshot::ComponentList>(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(count));
+        count += component->IsRecordedInFrames() ? 1 : 0;
+    return count;
 }
+
+// One live component on its way into a frame.
+struct Decision
+{
+    const BaseComponent* live;
+    const ComponentSnapshot* old;  // its snapshot in the previous list, if any
+    std::size_t packedOffset;      // where its packed bytes start in the object's bytes
+    std::size_t packedSize;        // 0: recorded by clone
+    bool unchanged;                // a clone-recorded component whose old clone still holds
+};
+
+// How one object enters the frame: the previous snapshot as it is, the previous list with this
+// frame's packed bytes, or a list of its own.
+struct Pending
+{
+    enum Kind
+    {
+        kSameAsBefore,
+        kBytesInBlock,
+        kOwnList,
+    };
+    GameObject* object;
+    int lifeState;
+    Kind kind;
+    const ObjectSnapshot* before;
+    std::shared_ptr<const ObjectSnapshot::ComponentList> list;
+    std::uint32_t offset;
+    bool isPlayer = false;
+};
+
+// Builds the pending entries of a frame, reusing its scratch buffers from object to object.
+class ObjectRecorder
+{
+public:
+    explicit ObjectRecorder(std::vector<unsigned char>& blockBytes) : m_blockBytes(blockBytes) {}
+
+    Pending Record(GameObject& object, const ObjectSnapshot* before)
+    {
+        static const ObjectSnapshot::ComponentList kNone;
+        const ObjectSnapshot::ComponentList& old =
+            before != nullptr && before->GetSharedComponents() ? *before->GetSharedComponents() : kNone;
+        m_decisions.clear();
+        m_liveBytes.clear();
+        bool sameList = before != nullptr && before->GetSharedComponents() != nullptr;
+        std::size_t position = 0;
+        unsigned char state[BaseComponent::kPackedStateBytes];
+        for (const BaseComponent* component : object.Components())
+        {
+            // What a class leaves out of frames (particles, whose Clone may not run here;
+            // colliders, which restore nothing) is never recorded.
+            if (!component->IsRecordedInFrames())
+                continue;
+            Decision decision{component, FindOld(*component, old, position), m_liveBytes.size(), 0, false};
+            if (decision.old == nullptr || position >= old.size() || decision.old != &old[position])
+                sameList = false;
+            decision.packedSize = component->PackRestoredState(state);
+            if (decision.packedSize > 0)
+            {
+                m_liveBytes.insert(m_liveBytes.end(), state, state + decision.packedSize);
+                if (decision.old == nullptr || decision.old->GetPackedSize() != decision.packedSize)
+                    sameList = false;
+            }
+            else
+            {
+                decision.unchanged = decision.old != nullptr && !decision.old->IsPacked() &&
+                                     component->HasSameRestoredState(decision.old->GetClone());
+                if (!decision.unchanged)
+                    sameList = false;
+            }
+            m_decisions.push_back(decision);
+            ++position;
+        }
+        if (sameList && position == old.size())
+            return Reuse(object, *before);
+        return Pending{&object, object.GetLifeState(), Pending::kOwnList, nullptr, NewList(), 0};
+    }
+
+private:
+    // The previous list still fits: what differs, if anything, is packed bytes.
+    Pending Reuse(GameObject& object, const ObjectSnapshot& before)
+    {
+        const int lifeState = object.GetLifeState();
+        const unsigned char* effective = before.GetPackedBytes();
+        if (effective == nullptr)
+        {
+            m_listBytes.clear();
+            for (const ComponentSnapshot& entry : *before.GetSharedComponents())
+                m_listBytes.insert(m_listBytes.end(), entry.GetPackedState(), entry.GetPackedState() + entry.GetPackedSize());
+            effective = m_listBytes.data();
+        }
+        const bool sameBytes = m_liveBytes.empty() || std::memcmp(effective, m_liveBytes.data(), m_liveBytes.size()) == 0;
+        if (sameBytes && lifeState == before.GetLifeState())
+            return Pending{&object, lifeState, Pending::kSameAsBefore, &before, nullptr, 0};
+        // Only the life state changed: the list alone holds the bytes, or they go into the block.
+        if (sameBytes && before.GetStateBlock() == nullptr)
+            return Pending{&object, lifeState, Pending::kOwnList, nullptr, before.GetSharedComponents(), 0};
+        const auto offset = static_cast<std::uint32_t>(m_blockBytes.size());
+        m_blockBytes.insert(m_blockBytes.end(), m_liveBytes.begin(), m_liveBytes.end());
+        return Pending{&object, lifeState, Pending::kBytesInBlock, nullptr, before.GetSharedComponents(), offset};
+    }
+
+    // A list of the object's own: unchanged clones kept, packed entries over their old clones.
+    std::shared_ptr<const ObjectSnapshot::ComponentList> NewList()
+    {
+        auto list = std::make_shared<ObjectSnapshot::ComponentList>();
+        list->reserve(m_decisions.size());
+        for (const Decision& decision : m_decisions)
+        {
+            if (decision.packedSize > 0)
+            {
+                std::shared_ptr<const BaseComponent> base;
+                if (decision.old != nullptr && decision.old->IsPacked())
+                    base = decision.old->GetSharedClone();
+                else
+                    base.reset(decision.live->Clone());
+                if (base != nullptr)
+                    list->emplace_back(std::move(base), m_liveBytes.data() + decision.packedOffset, decision.packedSize);
+            }
+            else if (decision.unchanged)
+            {
+                list->push_back(*decision.old);
+            }
+            else if (BaseComponent* const clone = decision.live->Clone())
+            {
+                // A class without a Clone of its own has no state to restore.
+                list->emplace_back(clone);
+            }
+        }
+        return list;
+    }
+
+    std::vector<unsigned char>& m_blockBytes;
+    // Scratch kept on the recording thread from object to object and frame to frame.
+    static thread_local std::vector<Decision> m_decisions;
+    static thread_local std::vector<unsigned char> m_liveBytes;
+    static thread_local std::vector<unsigned char> m_listBytes;
+};
 }  // namespace
+
+thread_local std::vector<Decision> ObjectRecorder::m_decisions;
+thread_local std::vector<unsigned char> ObjectRecorder::m_liveBytes;
+thread_local std::vector<unsigned char> ObjectRecorder::m_listBytes;
 
 Frame Frame::Record(const GameStateBaseData& data, const Frame* previous)
 {
-    return Record(data.GetObjectManager().GetFiledObjects(), previous);
+    return Record(data.GetObjectManager().GetFiledObjects(), previous, nullptr);
+}
+
+Frame Frame::Record(const GameStateBaseData& data, const Frame* previous, const std::function<void()>& copied)
+{
+    return Record(data.GetObjectManager().GetFiledObjects(), previous, copied);
 }
 
 Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previous)
 {
+    return Record(objects, previous, nullptr);
+}
+
+Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previous, const std::function<void()>& copied)
+{
     Frame frame;
-    frame.m_objects.reserve(objects.size());
+    frame.m_runs.reserve(objects.size() / kRunLength + 1);
     PreviousLookup lookup(previous);
+    // Scratch kept from frame to frame on the recording thread, so that an unchanged object
+    // costs no allocation.
+    thread_local std::vector<unsigned char> blockBytes;
+    thread_local std::vector<Pending> pending;
+    blockBytes.clear();
+    pending.clear();
+    pending.reserve(objects.size());
+    ObjectRecorder recorder(blockBytes);
     for (GameObject* object : objects)
     {
         const std::string& name = object->GetName();
         if (name == kGhostName)
             continue;
-        ObjectSnapshot snapshot(object, object->GetLifeState(), RecordComponents(*object, lookup.Find(object)));
-        if (name == kPlayerName)
-            frame.m_player = snapshot;
-        frame.m_objects.push_back(std::move(snapshot));
+        pending.push_back(recorder.Record(*object, lookup.Find(object)));
+        pending.back().isPlayer = name == kPlayerName;
     }
+    // Nothing below reads a live object.
+    if (copied)
+        copied();
+
+    // The frame's packed bytes in one block, then the snapshots, run by run.
+    std::shared_ptr<const StateBlock> block;
+    if (!blockBytes.empty())
+        block = std::make_shared<StateBlock>(std::vector<unsigned char>(blockBytes.begin(), blockBytes.end()));
+    RunBuilder runs(previous, frame.m_runs);
+    for (Pending& entry : pending)
+    {
+        ObjectSnapshot snapshot;
+        if (entry.kind == Pending::kSameAsBefore)
+            snapshot = *entry.before;
+        else if (entry.kind == Pending::kBytesInBlock)
+            snapshot = ObjectSnapshot(entry.object, entry.lifeState, std::move(entry.list), block, entry.offset);
+        else
+            snapshot = ObjectSnapshot(entry.object, entry.lifeState, std::move(entry.list));
+        if (entry.isPlayer)
+            frame.m_player = snapshot;
+        runs.Add(std::move(snapshot));
+        ++frame.m_count;
+    }
+    runs.Flush();
+    pending.clear();  // lets go of the lists it still shares
     return frame;
 }
 
-void Frame::AddObject(ObjectSnapshot snapshot) { m_objects.push_back(std::move(snapshot)); }
+void Frame::AddObject(ObjectSnapshot snapshot)
+{
+    // Runs are immutable once made: the last one is copied when it has room.
+    auto run = std::make_shared<Run>();
+    if (!m_runs.empty() && m_runs.back()->size() < kRunLength)
+    {
+        *run = *m_runs.back();
+        m_runs.pop_back();
+    }
+    run->push_back(std::move(snapshot));
+    m_runs.push_back(std::move(run));
+    ++m_count;
+}
+
+ObjectSnapshot Frame::TakePlayerPart()
+{
+    ObjectSnapshot part = m_player.Detached();
+    m_player = ObjectSnapshot();
+    return part;
+}

@@ -1,11 +1,19 @@
 // One recorded snapshot of a game state's objects.
 //
-// A frame holds, for every object of the state except those named "Ghost", the clones of its
-// components except particle components, and separately the object named "Player" with its
-// component clones (handed to the ghost replay). Particle components are never recorded: their
-// Clone draws from the shared random generator, which only the main thread may use.
+// A frame holds, for every object of the state except those named "Ghost", the recorded state of
+// its components, and separately the object named "Player" with its components (handed to the
+// ghost replay). Components whose class is not recorded in frames (BaseComponent::
+// IsRecordedInFrames: particles, whose Clone draws from the shared random generator that only the
+// main thread may use, and colliders, which restore nothing) are left out.
+//
+// Storage is shared with the neighbouring frames: the object snapshots are kept in runs of
+// kRunLength consecutive objects, and a run in which no object changed is the previous frame's
+// run itself; within a run, an unchanged object keeps its previous component list.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,6 +25,61 @@ class GameStateBaseData;
 class Frame
 {
 public:
+    // Objects per shared run of snapshots.
+    static constexpr std::size_t kRunLength = 16;
+    using Run = std::vector<ObjectSnapshot>;
+
+    // The frame's object snapshots in recording order, as a read-only sequence.
+    class ObjectSnapshots
+    {
+    public:
+        class Iterator
+        {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = ObjectSnapshot;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const ObjectSnapshot*;
+            using reference = const ObjectSnapshot&;
+
+            Iterator(const ObjectSnapshots* owner, std::size_t index) : m_owner(owner), m_index(index) {}
+            reference operator*() const { return (*m_owner)[m_index]; }
+            pointer operator->() const { return &(*m_owner)[m_index]; }
+            Iterator& operator++()
+            {
+                ++m_index;
+                return *this;
+            }
+            Iterator operator++(int)
+            {
+                Iterator before = *this;
+                ++m_index;
+                return before;
+            }
+            bool operator==(const Iterator& other) const { return m_index == other.m_index; }
+            bool operator!=(const Iterator& other) const { return m_index != other.m_index; }
+
+        private:
+            const ObjectSnapshots* m_owner;
+            std::size_t m_index;
+        };
+
+        explicit ObjectSnapshots(const Frame& frame) : m_frame(&frame) {}
+        std::size_t size() const { return m_frame->m_count; }
+        bool empty() const { return m_frame->m_count == 0; }
+        const ObjectSnapshot& operator[](std::size_t index) const
+        {
+            return (*m_frame->m_runs[index / kRunLength])[index % kRunLength];
+        }
+        const ObjectSnapshot& front() const { return (*this)[0]; }
+        const ObjectSnapshot& back() const { return (*this)[size() - 1]; }
+        Iterator begin() const { return Iterator(this, 0); }
+        Iterator end() const { return Iterator(this, size()); }
+
+    private:
+        const Frame* m_frame;
+    };
+
     Frame() = default;
     Frame(Frame&&) noexcept = default;
     Frame& operator=(Frame&&) noexcept = default;
@@ -24,11 +87,17 @@ public:
     Frame& operator=(const Frame&) = delete;
 
     // Records every filed object of a state, shut-down ones with their life state and still
-    // ones without update components alike, in ID order. Components whose recorded state equals
-    // their clone in previous (the newest frame so far, or null) share that clone.
+    // ones without update components alike, in ID order. What is unchanged since previous (the
+    // newest frame so far, or null) is shared with it.
     static Frame Record(const GameStateBaseData& data, const Frame* previous);
     // The same over a list of objects, in the list's order.
     static Frame Record(const std::vector<GameObject*>& objects, const Frame* previous);
+    // The same, calling copied (when set) as soon as the live objects have been read for the
+    // last time: the rest (building the frame's shared runs) reads only recorded data, so the
+    // main thread may go on from there.
+    static Frame Record(const std::vector<GameObject*>& objects, const Frame* previous,
+                        const std::function<void()>& copied);
+    static Frame Record(const GameStateBaseData& data, const Frame* previous, const std::function<void()>& copied);
 
     // Appends the next object's snapshot, in the manager's order.
     void AddObject(ObjectSnapshot snapshot);
@@ -37,11 +106,17 @@ public:
     // Null when the state has no object named "Player".
     GameObject* GetPlayer() const { return m_player.GetObject(); }
     const ObjectSnapshot::ComponentList& GetPlayerComponents() const { return m_player.GetComponents(); }
-    // The player's object and components, moved out in the shape the ghost replay takes.
-    ObjectSnapshot TakePlayerPart() { return std::move(m_player); }
-    const std::vector<ObjectSnapshot>& GetObjectSnapshots() const { return m_objects; }
+    // The player's object and components in the shape the ghost replay takes, as a complete list
+    // of its own (it outlives the frame); the frame keeps no player part after.
+    ObjectSnapshot TakePlayerPart();
+    // Returned by value: a light view of this frame, valid while the frame lives.
+    ObjectSnapshots GetObjectSnapshots() const { return ObjectSnapshots(*this); }
+    // The shared runs (for tests and figures: consecutive frames hold the same run object
+    // where nothing in it changed).
+    const std::vector<std::shared_ptr<const Run>>& GetRuns() const { return m_runs; }
 
 private:
     ObjectSnapshot m_player;
-    std::vector<ObjectSnapshot> m_objects;
+    std::vector<std::shared_ptr<const Run>> m_runs;
+    std::size_t m_count = 0;
 };

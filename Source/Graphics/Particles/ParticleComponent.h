@@ -31,6 +31,9 @@ public:
     BaseComponent* Clone() const override;
     // Particles are not recorded state: copies nothing.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
+    // Never recorded: Clone draws from the shared random generator, which only the main thread
+    // may use, and rewinding restores no particle state.
+    bool IsRecordedInFrames() const override { return false; }
     PropertyGroup BuildPropertyGroup() override;
     // Turns every effect on.
     void Initialize() override;

@@ -10,7 +10,6 @@
 #include "Graphics/Skeleton/SpineObject.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Gameplay/Input/ActionSignal.h"
-#include "Gameplay/TimeControl/ComponentSnapshot.h"
 #include "Graphics/GraphicsSystem.h"
 
 GenerateClassData(C_SpineAnimation)
@@ -32,10 +31,6 @@ GraphicsSystem* Graphics()
 // Floats are compared bit for bit: a shared clone must restore exactly what a new one would.
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
 
-// A skeleton that stands still (frozen, or an animation that ended) then shares one recorded
-// clone across the history.
-[[maybe_unused]] const bool g_sameStateRegistered =
-    ComponentSnapshot::RegisterSameStateTest(C_SpineAnimation::TypeName(), C_SpineAnimation::SameRestoredState);
 }  // namespace
 
 C_SpineAnimation::C_SpineAnimation() : UpdateComponent(TypeInfo()) {}
@@ -73,6 +68,13 @@ BaseComponent* C_SpineAnimation::CopyStateFrom(const BaseComponent* other)
     m_trackTime = recorded->m_trackTime;
     m_restored = true;
     return this;
+}
+
+// A skeleton that stands still (frozen, or an animation that ended) shares one recorded clone
+// across the history.
+bool C_SpineAnimation::HasSameRestoredState(const BaseComponent& recorded) const
+{
+    return SameRestoredState(*this, recorded);
 }
 
 bool C_SpineAnimation::SameRestoredState(const BaseComponent& live, const BaseComponent& recorded)

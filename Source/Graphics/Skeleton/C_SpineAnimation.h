@@ -41,6 +41,7 @@ public:
     // The frame history's same-state test: whether live holds exactly what CopyStateFrom would
     // restore from recorded, so that the history may keep recorded in place of a new clone.
     static bool SameRestoredState(const BaseComponent& live, const BaseComponent& recorded);
+    bool HasSameRestoredState(const BaseComponent& recorded) const override;
     // Loads the skeleton of the asset (SpineObject raises an error naming a missing or malformed
     // file), files it on the layer and subscribes to the time-control signals.
     void Initialize() override;

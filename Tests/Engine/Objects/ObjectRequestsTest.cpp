@@ -3,7 +3,7 @@
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
-#include "Engine/Objects/Spawning.h"
+#include "Engine/States/Spawning.h"
 #include "Engine/Objects/TransformComponent.h"
 
 #include <gtest/gtest.h>

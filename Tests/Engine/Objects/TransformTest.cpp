@@ -5,11 +5,11 @@
 #include "Engine/Data/Serializer.h"
 #include "Engine/Objects/Transformation.h"
 #include "Engine/Objects/TransformComponent.h"
-#include "Physics/AABB.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -40,18 +40,6 @@ TEST(Transformation, MatrixIsTranslationRotationScale)
     ExpectColumn(matrix, 0, {0.0f, 2.0f, 0.0f});
     ExpectColumn(matrix, 1, {-1.0f, 0.0f, 0.0f});
     ExpectColumn(matrix, 2, {10.0f, 20.0f, 1.0f});
-}
-
-TEST(Transformation, BoxIgnoresRotation)
-{
-    Transformation t(glm::vec2(100.0f, 50.0f), 0.0f, glm::vec2(64.0f, 32.0f));
-    for (float rotation : {0.0f, 1.0f, kPi})
-    {
-        t.SetRotation(rotation);
-        const AABB box = t.GetAABB();
-        EXPECT_EQ(box.GetMin(), glm::vec3(68.0f, 34.0f, 1.0f));
-        EXPECT_EQ(box.GetMax(), glm::vec3(132.0f, 66.0f, 1.0f));
-    }
 }
 
 TEST(Transformation, ChangeTestComparesBitsWithTheLastSeenValues)
@@ -201,4 +189,57 @@ TEST(C_PreviousTransform, CopiesTheDefaultTransformAtEachUpdate)
     GameObject bare("Bare", 1);
     bare.AddComponent(new C_PreviousTransform());
     EXPECT_THROW(bare.Update(&dt), std::out_of_range);
+}
+
+// The frame history's packed form of a transform restores exactly what CopyStateFrom would,
+// the unusual z values and -0 included, and equal bytes only ever come from equal transforms.
+TEST(TransformComponent, PackedStateRestoresExactlyWhatCopyStateFromWould)
+{
+    struct Case
+    {
+        glm::vec3 translation;
+        float rotation;
+        glm::vec3 scale;
+    };
+    const Case cases[] = {
+        {{10.0f, -20.0f, 0.0f}, 0.5f, {64.0f, 32.0f, 1.0f}},  // the usual z values: the short form
+        {{10.0f, -20.0f, 2.0f}, 0.5f, {64.0f, 32.0f, 1.0f}},
+        {{10.0f, -20.0f, 0.0f}, 0.5f, {64.0f, 32.0f, 3.0f}},
+        {{10.0f, -20.0f, -0.0f}, 0.5f, {64.0f, 32.0f, 1.0f}},
+        {{0.0f, 0.0f, 0.0f}, -0.0f, {1.0f, 1.0f, 1.0f}},
+    };
+    auto make = [](const Case& c) {
+        auto transform = std::make_unique<TransformComponent>();
+        transform->SetTranslation3(c.translation);
+        transform->SetRotation(c.rotation);
+        transform->SetScale3(c.scale);
+        return transform;
+    };
+    for (const Case& c : cases)
+    {
+        const auto recorded = make(c);
+        unsigned char bytes[BaseComponent::kPackedStateBytes];
+        const std::size_t size = recorded->PackRestoredState(bytes);
+        ASSERT_GT(size, 0u);
+        TransformComponent unpacked;
+        unpacked.UnpackRestoredState(bytes, size);
+        TransformComponent copied;
+        copied.CopyStateFrom(recorded.get());
+        for (const TransformComponent* t : {&unpacked, &copied})
+        {
+            EXPECT_EQ(std::memcmp(&t->GetTranslation(), &c.translation, sizeof(glm::vec3)), 0);
+            EXPECT_EQ(std::memcmp(&t->GetScale(), &c.scale, sizeof(glm::vec3)), 0);
+            const float rotation = t->GetRotation();
+            EXPECT_EQ(std::memcmp(&rotation, &c.rotation, sizeof(float)), 0);
+            EXPECT_TRUE(t->HasSameRestoredState(*recorded));
+        }
+        for (const Case& other : cases)
+        {
+            if (&other == &c)
+                continue;
+            unsigned char otherBytes[BaseComponent::kPackedStateBytes];
+            const std::size_t otherSize = make(other)->PackRestoredState(otherBytes);
+            EXPECT_TRUE(otherSize != size || std::memcmp(bytes, otherBytes, size) != 0);
+        }
+    }
 }

@@ -19,8 +19,8 @@ namespace
 {
 constexpr float kInterval = 1.0f / 60.0f;
 
-// A stand-in for particles: its type name is the particle class's, and its Clone must never run
-// on the recorder thread.
+// A stand-in for particles: it bears the particle class's type name and, like it, says it is never
+// recorded, so its Clone must never run on the recorder thread.
 class ParticleStandIn : public UpdateComponent
 {
 public:
@@ -36,6 +36,8 @@ public:
         ++s_clones;
         return new ParticleStandIn(*this);
     }
+    // Like the particle component: left out of every frame.
+    bool IsRecordedInFrames() const override { return false; }
     static int s_clones;
 };
 int ParticleStandIn::s_clones = 0;

@@ -1,7 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <memory>
+
 #include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/GameObjectManager.h"
+#include "Graphics/ParallaxComponent.h"
+#include "Graphics/Skeleton/C_SpineAnimation.h"
+#include "Graphics/SpriteComponent.h"
+#include "Physics/BoxCollider.h"
+#include "Physics/RigidBody.h"
+#include "Engine/Objects/Transformation.h"
 #include "Engine/Objects/TransformComponent.h"
+#include "Engine/Objects/UpdateComponent.h"
 #include "Gameplay/TimeControl/Frame.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "Scenes/SnapshotScene.h"
@@ -29,7 +41,56 @@ const ObjectSnapshot& SnapshotOf(const Frame& frame, const GameObject* object)
     }
     throw std::out_of_range("object not recorded");
 }
+
+// A component whose class says whether it is recorded and whether it can compare its state.
+class FlaggedComponent : public UpdateComponent
+{
+    COMPONENT_TYPE(FlaggedComponent)
+public:
+    FlaggedComponent(bool recorded = true, bool comparable = false)
+        : UpdateComponent(TypeInfo()), m_recorded(recorded), m_comparable(comparable)
+    {
+    }
+    FlaggedComponent(const FlaggedComponent& other) = default;
+    BaseComponent* Clone() const override
+    {
+        EXPECT_TRUE(m_recorded) << "a component left out of frames was cloned";
+        return new FlaggedComponent(*this);
+    }
+    bool IsRecordedInFrames() const override { return m_recorded; }
+    bool HasSameRestoredState(const BaseComponent&) const override { return m_comparable; }
+
+private:
+    bool m_recorded;
+    bool m_comparable;
+};
 }  // namespace
+
+GenerateClassData(FlaggedComponent)
+
+// What is recorded and what is shared are properties of the component, whatever its names.
+TEST(FrameRecord, ComponentsDecideWhetherTheyAreRecordedAndShared)
+{
+    GameObject object("Thing", 4, Transformation(glm::vec2(1.0f, 2.0f), 0.0f, glm::vec2(1.0f)));
+    object.AddComponent(new FlaggedComponent(false, false), "Left out");
+    object.AddComponent(new FlaggedComponent(true, false), "Not comparable");
+    object.AddComponent(new FlaggedComponent(true, true), "Comparable");
+    const std::vector<GameObject*> objects = {&object};
+    const Frame first = Frame::Record(objects, nullptr);
+    const Frame second = Frame::Record(objects, &first);
+
+    const auto& before = SnapshotOf(first, &object).GetComponents();
+    const auto& now = SnapshotOf(second, &object).GetComponents();
+    ASSERT_EQ(now.size(), 3u);  // the transform and two flagged components
+    ASSERT_EQ(before.size(), 3u);
+    for (std::size_t i = 0; i < now.size(); ++i)
+    {
+        const std::string& name = now[i].GetComponentName();
+        EXPECT_NE(name, "Left out");
+        // The still transform and the comparable component keep their clones.
+        EXPECT_EQ(now[i].SharesCloneWith(before[i]), name != "Not comparable") << name;
+    }
+}
 
 TEST(FrameRecord, StillObjectsShareTheirWholeListAndMoversOnlyTheirStillParts)
 {
@@ -42,42 +103,183 @@ TEST(FrameRecord, StillObjectsShareTheirWholeListAndMoversOnlyTheirStillParts)
 
     const GameObject* tile = scene.GetObjects().front();
     EXPECT_EQ(SnapshotOf(newer, tile).GetSharedComponents(), SnapshotOf(older, tile).GetSharedComponents());
+    // A run of still tiles is the previous frame's run itself; the runs with movers are new.
+    EXPECT_EQ(newer.GetRuns().front(), older.GetRuns().front());
+    EXPECT_NE(newer.GetRuns().back(), older.GetRuns().back());
 
+    // The collider is left out (it restores nothing); the transform and the body are packed
+    // state over the clones they keep sharing.
     const GameObject* mover = scene.GetMovers().front();
     const auto& now = SnapshotOf(newer, mover).GetComponents();
     const auto& before = SnapshotOf(older, mover).GetComponents();
-    ASSERT_EQ(now.size(), 4u);
-    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(now.size(), 3u);
+    ASSERT_EQ(before.size(), 3u);
     for (std::size_t i = 0; i < now.size(); ++i)
     {
+        EXPECT_NE(now[i].GetTypeName(), BoxCollider::TypeName());
         const bool moves = now[i].GetTypeName() == TransformComponent::TypeName() ||
-                           now[i].GetTypeName().find("Body") != std::string::npos;
+                           now[i].GetTypeName() == RigidBody::TypeName();
         EXPECT_EQ(now[i].SharesCloneWith(before[i]), !moves) << now[i].GetTypeName();
+        EXPECT_EQ(now[i].IsPacked(), moves) << now[i].GetTypeName();
+        EXPECT_EQ(now[i].GetSharedClone(), before[i].GetSharedClone()) << now[i].GetTypeName();
     }
 }
 
-TEST(FrameRecord, RestoringKStepsBackGivesThatFramesState)
+// Every restored field of every recorded class, as the scene held it when a frame was recorded:
+// taken on the main thread beside the recorder's frame, compared after restoring that frame.
+class RecordedState
 {
-    Scenes::SnapshotScene scene;
-    FrameDeque history;
-    RecordScene(scene, history);
-    for (int back : {0, 3, kFrames - 1})
+public:
+    explicit RecordedState(const std::vector<GameObject*>& objects)
     {
-        SCOPED_TRACE(back);
-        for (const ObjectSnapshot& snapshot : history.GetFrame(back).GetObjectSnapshots())
-            snapshot.RestoreComponents();
-        const int at = kFrames - 1 - back;
-        for (int m = 0; m < Scenes::SnapshotScene::kMoverCount; ++m)
+        for (const GameObject* object : objects)
         {
-            const GameObject& mover = *scene.GetMovers()[m];
-            EXPECT_EQ(glm::vec2(mover.GetComponent<TransformComponent>()->GetTranslation()),
-                      Scenes::SnapshotScene::MoverPosition(m, at));
-            if (scene.BodiesRestoreVelocity())
+            for (const BaseComponent* component : object->Components())
             {
-                EXPECT_EQ(scene.BodyVelocity(mover), Scenes::SnapshotScene::MoverVelocity(m, at));
+                if (!component->IsRecordedInFrames())
+                    continue;
+                Entry entry{component, std::unique_ptr<BaseComponent>(component->Clone())};
+                if (const auto* body = dynamic_cast<const RigidBody*>(component))
+                {
+                    entry.velocity = body->GetVelocity3();
+                    entry.angularVelocity = body->GetAngularVelocity();
+                    entry.gravity = body->UsesGravity();
+                }
+                m_entries.push_back(std::move(entry));
             }
         }
     }
+
+    // Compares the live components with what was taken; returns how many were compared.
+    int ExpectRestored() const
+    {
+        for (const Entry& entry : m_entries)
+        {
+            const BaseComponent& live = *entry.live;
+            const std::string where = live.GetOwner()->GetName() + "/" + live.GetName() + " " + live.GetTypeName();
+            if (const auto* transform = dynamic_cast<const TransformComponent*>(&live))
+            {
+                const auto& then = static_cast<const TransformComponent&>(*entry.taken);
+                EXPECT_EQ(transform->GetTranslation(), then.GetTranslation()) << where;
+                EXPECT_EQ(transform->GetRotation(), then.GetRotation()) << where;
+                EXPECT_EQ(transform->GetScale(), then.GetScale()) << where;
+            }
+            else if (const auto* body = dynamic_cast<const RigidBody*>(&live))
+            {
+                EXPECT_EQ(body->GetVelocity3(), entry.velocity) << where;
+                EXPECT_EQ(body->GetAngularVelocity(), entry.angularVelocity) << where;
+                EXPECT_EQ(body->UsesGravity(), entry.gravity) << where;
+            }
+            else if (const auto* sprite = dynamic_cast<const SpriteComponent*>(&live))
+            {
+                const auto& then = static_cast<const SpriteComponent&>(*entry.taken);
+                EXPECT_EQ(sprite->GetTexture(), then.GetTexture()) << where;
+                EXPECT_EQ(sprite->GetTransformName(), then.GetTransformName()) << where;
+                EXPECT_EQ(sprite->IsTextured(), then.IsTextured()) << where;
+                EXPECT_TRUE(SpriteComponent::SameRestoredState(*sprite, then)) << where;
+            }
+            else if (const auto* animation = dynamic_cast<const C_SpineAnimation*>(&live))
+            {
+                const auto& then = static_cast<const C_SpineAnimation&>(*entry.taken);
+                EXPECT_EQ(animation->GetAnimationName(), then.GetAnimationName()) << where;
+                EXPECT_EQ(animation->GetSkeletonName(), then.GetSkeletonName()) << where;
+                EXPECT_EQ(animation->IsLooping(), then.IsLooping()) << where;
+                EXPECT_TRUE(animation->IsRestored()) << where;
+                // Layer, track time and speed, bit for bit.
+                EXPECT_TRUE(C_SpineAnimation::SameRestoredState(*animation, then)) << where;
+            }
+            else if (const auto* parallax = dynamic_cast<const ParallaxComponent*>(&live))
+            {
+                const auto& then = static_cast<const ParallaxComponent&>(*entry.taken);
+                EXPECT_EQ(parallax->GetLayerCount(), then.GetLayerCount()) << where;
+            }
+            else
+            {
+                ADD_FAILURE() << "no comparison for " << where;
+            }
+        }
+        return static_cast<int>(m_entries.size());
+    }
+
+private:
+    struct Entry
+    {
+        const BaseComponent* live;
+        std::unique_ptr<BaseComponent> taken;
+        glm::vec3 velocity{0.0f};
+        float angularVelocity = 0.0f;
+        bool gravity = true;
+    };
+    std::vector<Entry> m_entries;
+};
+
+TEST(FrameRecord, RestoringKFramesBackGivesEveryRestoredFieldOfThatFrame)
+{
+    constexpr int kRecorded = 95;  // past three changes of gravity, picture and animation
+    Scenes::SnapshotScene scene;
+    FrameDeque history;
+    std::vector<RecordedState> states;
+    for (int frame = 0; frame < kRecorded; ++frame)
+    {
+        scene.Step(frame);
+        history.PushFront(Frame::Record(scene.GetObjects(), history.GetSize() > 0 ? &history.GetFrame(0) : nullptr));
+        states.emplace_back(scene.GetObjects());
+    }
+    // The scene runs on, so that every restore has something to undo.
+    scene.Step(500);
+    for (int back : {0, 1, 29, 30, 31, 64, kRecorded - 1})
+    {
+        SCOPED_TRACE("back " + std::to_string(back));
+        int restored = 0;
+        for (const ObjectSnapshot& snapshot : history.GetFrame(back).GetObjectSnapshots())
+            restored += snapshot.RestoreComponents();
+        const RecordedState& expected = states[kRecorded - 1 - back];
+        EXPECT_EQ(restored, expected.ExpectRestored());
+        const int at = kRecorded - 1 - back;
+        EXPECT_EQ(glm::vec2(scene.GetMovers()[7]->GetComponent<TransformComponent>()->GetTranslation()),
+                  Scenes::SnapshotScene::MoverPosition(7, at));
+        EXPECT_EQ(scene.GetMovers()[7]->GetComponent<RigidBody>()->GetVelocity(), Scenes::SnapshotScene::MoverVelocity(7, at));
+    }
+}
+
+// An object destroyed after a frame is still in that frame, alive; restoring the frame puts its
+// state back and its manager brings it back.
+TEST(FrameRecord, AnObjectDestroyedAfterAFrameComesBackWithThatFramesState)
+{
+    GameObjectManager manager;
+    GameObject* stays = manager.CreateObject("Stays", 2, Transformation(glm::vec2(0.0f), 0.0f, glm::vec2(1.0f)));
+    GameObject* goes = manager.CreateObject("Goes", 2, Transformation(glm::vec2(10.0f, 20.0f), 0.5f, glm::vec2(3.0f)));
+    goes->AddComponent(new TransformComponent(glm::vec2(1.0f, 2.0f), 0.0f, glm::vec2(4.0f)), "Marker");
+    FrameDeque history;
+    auto record = [&] {
+        history.PushFront(Frame::Record(manager.GetFiledObjects(), history.GetSize() > 0 ? &history.GetFrame(0) : nullptr));
+    };
+    record();
+    goes->GetComponent<TransformComponent>()->SetTranslation(glm::vec2(11.0f, 21.0f));
+    record();  // the frame the rewind goes back to
+    goes->GetComponent<TransformComponent>()->SetTranslation(glm::vec2(50.0f, 60.0f));
+    goes->GetComponent<TransformComponent>("Marker")->SetRotation(2.0f);
+    manager.DestroyObject(goes);
+    ASSERT_TRUE(goes->IsDestroyed());
+    stays->GetComponent<TransformComponent>()->SetTranslation(glm::vec2(5.0f, 5.0f));
+    record();
+    record();
+
+    EXPECT_EQ(SnapshotOf(history.GetFrame(0), goes).GetLifeState(), kLifeShutDown);
+    const ObjectSnapshot& then = SnapshotOf(history.GetFrame(2), goes);
+    EXPECT_EQ(then.GetLifeState(), kLifeInitialized);
+    for (const ObjectSnapshot& snapshot : history.GetFrame(2).GetObjectSnapshots())
+        snapshot.RestoreComponents();
+    if (then.GetLifeState() == kLifeInitialized && goes->IsDestroyed())
+        manager.ReactivateObject(goes->GetName(), goes->GetID());
+
+    EXPECT_FALSE(goes->IsDestroyed());
+    EXPECT_EQ(goes->GetLifeState(), kLifeInitialized);
+    EXPECT_EQ(glm::vec2(goes->GetComponent<TransformComponent>()->GetTranslation()), glm::vec2(11.0f, 21.0f));
+    EXPECT_EQ(goes->GetComponent<TransformComponent>()->GetRotation(), 0.5f);
+    EXPECT_EQ(goes->GetComponent<TransformComponent>()->GetScale(), glm::vec3(3.0f, 3.0f, 1.0f));
+    EXPECT_EQ(goes->GetComponent<TransformComponent>("Marker")->GetRotation(), 0.0f);
+    EXPECT_EQ(glm::vec2(stays->GetComponent<TransformComponent>()->GetTranslation()), glm::vec2(0.0f));
 }
 
 TEST(FrameRecord, AComponentAddedLaterGetsANewListThatKeepsTheOldClones)
@@ -104,7 +306,26 @@ TEST(FrameRecord, AComponentAddedLaterGetsANewListThatKeepsTheOldClones)
 TEST(FrameRecord, StateWithoutAPlayerRecordsANullPlayer)
 {
     Scenes::SnapshotScene scene;
-    const Frame frame = Frame::Record(scene.GetObjects(), nullptr);
+    const std::vector<GameObject*> tiles(scene.GetObjects().begin(), scene.GetObjects().begin() + 3);
+    const Frame frame = Frame::Record(tiles, nullptr);
     EXPECT_EQ(frame.GetPlayer(), nullptr);
     EXPECT_TRUE(frame.GetPlayerComponents().empty());
+}
+
+TEST(FrameRecord, ThePlayerIsRecordedTwiceAndItsPackedStateReadsBackAsAClone)
+{
+    Scenes::SnapshotScene scene;
+    scene.Step(12);
+    const Frame frame = Frame::Record(scene.GetObjects(), nullptr);
+    ASSERT_EQ(frame.GetPlayer(), &scene.GetPlayer());
+    EXPECT_EQ(&frame.GetPlayerComponents(), &SnapshotOf(frame, &scene.GetPlayer()).GetComponents());
+    for (const ComponentSnapshot& component : frame.GetPlayerComponents())
+    {
+        if (component.GetTypeName() == RigidBody::TypeName())
+            EXPECT_EQ(static_cast<const RigidBody&>(component.GetClone()).GetVelocity(),
+                      scene.GetPlayer().GetComponent<RigidBody>()->GetVelocity());
+        if (component.GetTypeName() == TransformComponent::TypeName())
+            EXPECT_EQ(static_cast<const TransformComponent&>(component.GetClone()).GetTranslation(),
+                      scene.GetPlayer().GetComponent<TransformComponent>()->GetTranslation());
+    }
 }

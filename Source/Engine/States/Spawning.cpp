@@ -1,4 +1,4 @@
-#include "Engine/Objects/Spawning.h"
+#include "Engine/States/Spawning.h"
 
 #include "Engine/Objects/GameObjectManager.h"
 #include "Engine/States/GameState.h"

@@ -1,22 +1,37 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/GameObjectManager.h"
-#include "Engine/States/GameStateManager.h"
-#include "Engine/Objects/NearestPlayerOrGhost.h"
 #include "Engine/Objects/ObjectRequests.h"
 #include "Engine/Objects/Transformation.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/States/BlankGameState.h"
+#include "Graphics/CameraComponent.h"
 #include "Physics/BoxCollider.h"
-#include "Engine/StateTestSupport.h"
+#include "Physics/NearestPlayerOrGhost.h"
 
 namespace
 {
-// A level state whose objects the test places.
+// An engine (no window) made the process's engine, with a current state whose objects the test
+// places.
 struct NearestHarness
 {
-    NearestHarness() { engine->StartGameStates(new LoggingState("Level", log, kStateLevel)); }
+    NearestHarness()
+    {
+        SetEngine(engine.get());
+        // Every state loads a default camera from this archetype.
+        engine->GetArchetypeTable()["Camera"].prototypes = {new TransformComponent(), new CameraComponent()};
+        engine->StartGameStates(new BlankGameState());
+    }
+    ~NearestHarness()
+    {
+        engine.reset();
+        SetEngine(nullptr);
+    }
 
     // An object of the current state at the centre, with a box collider unless told not to.
     GameObject* Place(const std::string& name, glm::vec2 centre, bool collider = true)
@@ -30,8 +45,7 @@ struct NearestHarness
         return object;
     }
 
-    HookLog log;
-    ScopedEngine engine;
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
 };
 
 TEST(NearestPlayerOrGhost, WithoutAPlayerThePointItself)

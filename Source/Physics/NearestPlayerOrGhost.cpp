@@ -1,4 +1,4 @@
-#include "Engine/Objects/NearestPlayerOrGhost.h"
+#include "Physics/NearestPlayerOrGhost.h"
 
 #include <iterator>
 #include <utility>
