@@ -27,6 +27,7 @@
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/ShowcaseGameState.h"
+#include "GameStates/TimeEditorState.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "Graphics/Hud/FontTable.h"
 #include "Graphics/GraphicsSystem.h"
@@ -156,10 +157,14 @@ public:
 
     void UpdatePhysics(float dt) override { m_engine.GetPhysicsWorld().Update(dt); }
 
-    // The time-stop overlay's rewind cursor walks one frame toward the present here
-    // (RewindCursor::CancelStep); until the overlay exists there is nothing to unwind, so the
-    // present is reached at once.
-    bool CancelTimeStopStep() override { return true; }
+    // The time-stop overlay's rewind cursor walks one frame toward the present; without that
+    // overlay there is nothing to unwind.
+    bool CancelTimeStopStep() override
+    {
+        GameStateManager* states = m_engine.GetGameStateManager();
+        auto* timeStop = states != nullptr ? dynamic_cast<TimeEditorState*>(states->GetOverlayState()) : nullptr;
+        return timeStop == nullptr || timeStop->GetCursor().CancelStep();
+    }
 
     void UpdateGraphics() override { m_engine.GetGraphicsSystem().Update(); }
 
@@ -195,6 +200,7 @@ private:
 Engine::Engine() : m_(std::make_unique<Members>())
 {
     m_->frameSteps = std::make_unique<SystemFrameSteps>(*this);
+    InstallTimeControlHooks();
     m_->inputSystem.ResetBindings();
     m_->inputSystem.InitKeyStates();
 }

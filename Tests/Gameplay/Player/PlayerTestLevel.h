@@ -1,0 +1,129 @@
+// A small level for the player's and the time control's tests: a long floor, a platform, a wall
+// and the Player from its archetype, loaded by a level state that records every 1/60 s. The
+// engine runs real frames (input, state update, timed actions, events, physics, recorder) on a
+// clock that moves 1/60 s per frame; keys and pads come from a fake device through the real
+// input system, and every sound request is logged.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Engine/Engine.h"
+#include "Engine/EngineClock.h"
+#include "Engine/States/GameState.h"
+#include "Platform/InputDevice.h"
+#include "Platform/PadState.h"
+
+class AbilityDash;
+class AbilityPound;
+class BoxCollider;
+class C_SpineAnimation;
+class GameObject;
+class PlayerController;
+class RigidBody;
+class Transformation;
+
+namespace PlayerTest
+{
+// Floor top at y = 0, platform top at y = 192 (x 512 .. 768), wall face at x = 1568.
+constexpr float kFloorTop = 0.0f;
+constexpr float kPlatformTop = 192.0f;
+constexpr float kPlatformLeft = 512.0f;
+constexpr float kPlatformRight = 768.0f;
+constexpr float kWallFace = 1568.0f;
+
+std::string FixturePath(const std::string& file);
+
+class FakeDevice : public InputDevice
+{
+public:
+    bool IsKeyPressed(int key) const override { return keys.count(key) != 0; }
+    bool ReadPad(int slot, PadState& state) const override;
+
+    std::set<int> keys;
+    std::array<std::optional<PadState>, kPadSlotCount> pads;
+};
+
+// Moves by exactly what is slept, so every paced frame lasts 16 ms.
+class StepClock : public EngineClock
+{
+public:
+    std::int64_t NowNanoseconds() override { return m_now; }
+    void SleepMilliseconds(std::int64_t milliseconds) override { m_now += milliseconds * 1'000'000; }
+
+private:
+    std::int64_t m_now = 1'000'000'000;
+};
+
+class LevelState : public GameState
+{
+public:
+    explicit LevelState(std::string levelFile);
+    void OnLoad() override;
+    void OnUpdate(float* /*dt*/) override {}
+    void DrawUI() override {}
+    GameState* NewInstance() override { return new LevelState(m_levelFile); }
+
+private:
+    std::string m_levelFile;
+};
+
+class Level
+{
+public:
+    // withWindow: the engine opens its real window (the test needs a display) and draws.
+    explicit Level(bool withWindow = false, const std::string& levelFile = FixturePath("PlayerTest.level"));
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+    // One whole engine frame.
+    void Frame();
+    void Frames(int count);
+    // Frames until the predicate holds (at most limit); true when it did.
+    template <class Predicate>
+    bool FramesUntil(Predicate predicate, int limit)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            if (predicate())
+                return true;
+            Frame();
+        }
+        return predicate();
+    }
+    // Holds the keys for one frame, then lets them go.
+    void Tap(std::initializer_list<int> keys);
+    void Hold(int key) { device->keys.insert(key); }
+    void Release(int key) { device->keys.erase(key); }
+
+    Engine& GetEngine() { return *engine; }
+    GameState* GetLevelState() const;
+    GameObject& Player() const;
+    PlayerController& Controller() const;
+    RigidBody& Body() const;
+    BoxCollider& Collider() const;
+    Transformation& PlayerTransform() const;
+    C_SpineAnimation& Animation() const;
+    AbilityDash& Dash() const;
+    AbilityPound& Pound() const;
+    GameObject* Find(const std::string& name) const;
+    // Puts the player at rest on the floor at x.
+    void SettleOnFloor(float x = 0.0f);
+
+    // Sound events requested since the last TakeSounds.
+    std::vector<std::string> TakeSounds();
+    int CountSounds(const std::string& event) const;
+
+    std::unique_ptr<Engine> engine;
+    FakeDevice* device = nullptr;
+    std::vector<std::string> sounds;
+
+private:
+    int m_soundListener = 0;
+};
+}  // namespace PlayerTest
