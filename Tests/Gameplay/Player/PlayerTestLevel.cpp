@@ -125,6 +125,26 @@ GameObject* Level::Find(const std::string& name) const
     return GetLevelState()->GetData()->GetObjectManager().FindObjectOrNull(name);
 }
 
+GameObject* Level::SpawnBox(const std::string& name, float x, float y, float width, float height, unsigned group,
+                           bool dynamic)
+{
+    GameObjectManager& objects = GetLevelState()->GetData()->GetObjectManager();
+    GameObject* object = objects.CreateObject(name, 4, Transformation(glm::vec2(x, y), 0.0f, glm::vec2(width, height)));
+    if (dynamic)
+    {
+        auto* body = new RigidBody();
+        body->SetPhysType(kPhysNonRotating);
+        object->AddComponent(body);
+    }
+    auto* box = new BoxCollider();
+    box->SetWidth(width);
+    box->SetHeight(height);
+    box->SetCollisionGroup(group);
+    object->AddComponent(box);
+    object->Initialize();
+    return object;
+}
+
 void Level::SettleOnFloor(float x)
 {
     PlayerTransform().SetTranslation(x, PlayerTransform().GetTranslation().y);

@@ -48,12 +48,14 @@ public:
     std::array<std::optional<PadState>, kPadSlotCount> pads;
 };
 
-// Moves by exactly what is slept, so every paced frame lasts 16 ms.
+// Moves only when slept, by the slept time and the millisecond the sleep's rounding dropped: every
+// paced frame lasts 17 ms, a little over the record interval, as the game's own frames do, so
+// that every frame records a snapshot.
 class StepClock : public EngineClock
 {
 public:
     std::int64_t NowNanoseconds() override { return m_now; }
-    void SleepMilliseconds(std::int64_t milliseconds) override { m_now += milliseconds * 1'000'000; }
+    void SleepMilliseconds(std::int64_t milliseconds) override { m_now += (milliseconds + 1) * 1'000'000; }
 
 private:
     std::int64_t m_now = 1'000'000'000;
@@ -112,6 +114,10 @@ public:
     AbilityDash& Dash() const;
     AbilityPound& Pound() const;
     GameObject* Find(const std::string& name) const;
+    // An initialised object with a "Default" transform and box collider of the group (a static
+    // body unless dynamic), filed in the level now.
+    GameObject* SpawnBox(const std::string& name, float x, float y, float width, float height, unsigned group,
+                         bool dynamic = false);
     // Puts the player at rest on the floor at x.
     void SettleOnFloor(float x = 0.0f);
 
