@@ -37,14 +37,15 @@ bool FakeDevice::ReadPad(int slot, PadState& state) const
     return true;
 }
 
-LevelState::LevelState(std::string levelFile)
-    : GameState(kStateLevel, new GameStateBaseData(false), 1.0f / 60.0f), m_levelFile(std::move(levelFile))
+LevelState::LevelState(std::string levelFile, float recordInterval)
+    : GameState(kStateLevel, new GameStateBaseData(false), recordInterval), m_levelFile(std::move(levelFile))
 {
 }
 
 void LevelState::OnLoad() { GetData()->GetObjectManager().LoadLevelObjects(m_levelFile); }
 
-Level::Level(bool withWindow, const std::string& levelFile) : engine(std::make_unique<Engine>())
+Level::Level(bool withWindow, const std::string& levelFile, float recordInterval)
+    : engine(std::make_unique<Engine>())
 {
     SetEngine(engine.get());
     PlayerController::SetTraceEnabled(false);
@@ -55,7 +56,7 @@ Level::Level(bool withWindow, const std::string& levelFile) : engine(std::make_u
         if (event.action == SoundAction::Play)
             sounds.push_back(event.eventName);
     });
-    auto* state = new LevelState(levelFile);
+    auto* state = new LevelState(levelFile, recordInterval);
     if (withWindow)
     {
         engine->Init(state);

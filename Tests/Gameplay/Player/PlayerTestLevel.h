@@ -64,11 +64,11 @@ private:
 class LevelState : public GameState
 {
 public:
-    explicit LevelState(std::string levelFile);
+    explicit LevelState(std::string levelFile, float recordInterval = 1.0f / 60.0f);
     void OnLoad() override;
     void OnUpdate(float* /*dt*/) override {}
     void DrawUI() override {}
-    GameState* NewInstance() override { return new LevelState(m_levelFile); }
+    GameState* NewInstance() override { return new LevelState(m_levelFile, GetRecordInterval()); }
 
 private:
     std::string m_levelFile;
@@ -78,7 +78,8 @@ class Level
 {
 public:
     // withWindow: the engine opens its real window (the test needs a display) and draws.
-    explicit Level(bool withWindow = false, const std::string& levelFile = FixturePath("PlayerTest.level"));
+    explicit Level(bool withWindow = false, const std::string& levelFile = FixturePath("PlayerTest.level"),
+                   float recordInterval = 1.0f / 60.0f);
     ~Level();
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
@@ -120,6 +121,10 @@ public:
                          bool dynamic = false);
     // Puts the player at rest on the floor at x.
     void SettleOnFloor(float x = 0.0f);
+
+    // Holds pad slot 0 in this state (connected) until ReleasePad.
+    void SetPad(const PadState& pad) { device->pads[0] = pad; }
+    void ReleasePad() { device->pads[0].reset(); }
 
     // Sound events requested since the last TakeSounds.
     std::vector<std::string> TakeSounds();
