@@ -1,6 +1,10 @@
 #include "Gameplay/Player/PlayerTestLevel.h"
 
+#include <GL/glew.h>
+#include <stb_image_write.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "Audio/SoundEvent.h"
 #include "Engine/Core/ActionSystem.h"
@@ -17,6 +21,9 @@
 #include "Gameplay/Player/AbilityPound.h"
 #include "Gameplay/Player/PlayerController.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
+#include "Graphics/CameraComponent.h"
+#include "Graphics/Gpu/TextureLoader.h"
+#include "Graphics/GraphicsSystem.h"
 #include "Graphics/Skeleton/C_SpineAnimation.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/RigidBody.h"
@@ -42,7 +49,19 @@ LevelState::LevelState(std::string levelFile, float recordInterval)
 {
 }
 
-void LevelState::OnLoad() { GetData()->GetObjectManager().LoadLevelObjects(m_levelFile); }
+void LevelState::OnLoad()
+{
+    // With a window: the skeleton pages and the HUD pictures.
+    if (TextureLoader* textures = ::GetEngine()->GetGraphicsSystem().GetTextureLoader())
+    {
+        for (const char* folder : {"LevelOne-3", "LevelOne-2"})
+        {
+            textures->LoadFolder(folder);
+            textures->FinishLoads();
+        }
+    }
+    GetData()->GetObjectManager().LoadLevelObjects(m_levelFile);
+}
 
 Level::Level(bool withWindow, const std::string& levelFile, float recordInterval)
     : engine(std::make_unique<Engine>())
@@ -90,6 +109,62 @@ void Level::Frame()
         engine->Update();
         engine->Draw();
     }
+}
+
+void Picture::Save(const std::string& path) const
+{
+    std::vector<std::uint8_t> flipped(rgba.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rgba[static_cast<std::size_t>(height - 1 - y) * row], row, &flipped[static_cast<std::size_t>(y) * row]);
+    stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row));
+}
+
+ColourArea FindColour(const Picture& picture, int r, int g, int b, int tolerance)
+{
+    ColourArea area;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+        {
+            const std::uint8_t* c = picture.At(x, y);
+            if (std::abs(c[0] - r) > tolerance || std::abs(c[1] - g) > tolerance || std::abs(c[2] - b) > tolerance)
+                continue;
+            ++area.count;
+            area.minX = std::min(area.minX, x);
+            area.maxX = std::max(area.maxX, x);
+            area.minY = std::min(area.minY, y);
+            area.maxY = std::max(area.maxY, y);
+        }
+    return area;
+}
+
+float MeanSaturation(const Picture& picture)
+{
+    double sum = 0.0;
+    const std::size_t pixels = static_cast<std::size_t>(picture.width) * picture.height;
+    for (std::size_t i = 0; i < pixels; ++i)
+    {
+        const std::uint8_t* c = &picture.rgba[i * 4];
+        sum += std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+    }
+    return static_cast<float>(sum / static_cast<double>(pixels));
+}
+
+Picture Level::FrameAndRead()
+{
+    Picture picture;
+    if (!engine->IsRunning())
+        return picture;
+    engine->Update();
+    engine->GetGraphicsSystem().Render();
+    picture.width = static_cast<int>(engine->GetWindowSize().first);
+    picture.height = static_cast<int>(engine->GetWindowSize().second);
+    picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    engine->Draw();
+    return picture;
 }
 
 void Level::Frames(int count)
@@ -151,6 +226,14 @@ void Level::SettleOnFloor(float x)
     PlayerTransform().SetTranslation(x, PlayerTransform().GetTranslation().y);
     FramesUntil([this] { return Collider().IsGrounded() && std::abs(Body().GetVelocity().y) < 1.0f; }, 120);
     Frames(10);
+}
+
+glm::vec2 Level::ToWindow(const glm::vec2& world) const
+{
+    const CameraComponent& camera = *engine->GetGameStateManager()->GetCamera()->GetComponent<CameraComponent>();
+    const glm::vec2 window(engine->GetWindowSize().first, engine->GetWindowSize().second);
+    const glm::vec2 scale = window / camera.GetViewportSize();
+    return (world - camera.GetPosition()) * scale + window * 0.5f;
 }
 
 std::vector<std::string> Level::TakeSounds()

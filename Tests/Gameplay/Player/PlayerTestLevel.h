@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "Engine/Engine.h"
 #include "Engine/EngineClock.h"
 #include "Engine/States/GameState.h"
@@ -74,6 +76,30 @@ private:
     std::string m_levelFile;
 };
 
+// A frame as drawn, read back from the window.
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows bottom first, as GL reads them
+
+    // y counts from the bottom, as GL's window coordinates do.
+    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    // Writes the picture (top row first) as a PNG, for people to look at.
+    void Save(const std::string& path) const;
+};
+
+// The pixels whose colour lies within tolerance of (r, g, b), counted, and their bounding box.
+struct ColourArea
+{
+    int count = 0;
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    float CentreX() const { return 0.5f * (minX + maxX); }
+};
+ColourArea FindColour(const Picture& picture, int r, int g, int b, int tolerance);
+// The mean difference between the largest and the smallest channel: 0 for a grey picture.
+float MeanSaturation(const Picture& picture);
+
 class Level
 {
 public:
@@ -87,6 +113,8 @@ public:
     // One whole engine frame.
     void Frame();
     void Frames(int count);
+    // A whole frame whose drawing is also read back (a window is needed).
+    Picture FrameAndRead();
     // Frames until the predicate holds (at most limit); true when it did.
     template <class Predicate>
     bool FramesUntil(Predicate predicate, int limit)
@@ -125,6 +153,10 @@ public:
     // Holds pad slot 0 in this state (connected) until ReleasePad.
     void SetPad(const PadState& pad) { device->pads[0] = pad; }
     void ReleasePad() { device->pads[0].reset(); }
+
+    // Where a world point shows in the window (pixels from the bottom left): the camera shows one
+    // world unit per pixel around its position.
+    glm::vec2 ToWindow(const glm::vec2& world) const;
 
     // Sound events requested since the last TakeSounds.
     std::vector<std::string> TakeSounds();
