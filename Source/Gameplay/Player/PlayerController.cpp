@@ -60,6 +60,12 @@ std::function<void()>& DeathTimeStop()
     static std::function<void()> start;
     return start;
 }
+
+std::function<void(GameObject&)>& BossStrike()
+{
+    static std::function<void(GameObject&)> strike;
+    return strike;
+}
 }  // namespace
 
 std::string FormatPlayerStateLine(std::uint32_t state)
@@ -138,6 +144,8 @@ BaseComponent* PlayerController::CopyStateFrom(const BaseComponent* /*other*/) {
 PropertyGroup PlayerController::BuildPropertyGroup() { return PropertyGroup(GetClassName()); }
 
 void PlayerController::SetDeathTimeStop(std::function<void()> start) { DeathTimeStop() = std::move(start); }
+
+void PlayerController::SetBossStrike(std::function<void(GameObject&)> strike) { BossStrike() = std::move(strike); }
 
 void PlayerController::SetTraceEnabled(bool enabled) { g_traceEnabled = enabled; }
 
@@ -561,7 +569,8 @@ bool PlayerController::OnCollide(CollisionData& data)
     if (group == kBulletGroup)
     {
         ShakeCamera(kHitShakeMagnitude, kHitShakeSeconds);
-        // The boss takes one hit point per strike; its component belongs to the enemies.
+        if (BossStrike())
+            BossStrike()(*otherObject);
         EventSystem<SoundEvent>::Send(SoundEvent(SoundAction::Play, kEnemyDeathSound));
         return false;
     }

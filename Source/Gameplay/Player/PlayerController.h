@@ -65,6 +65,10 @@ public:
     // What starts the after-death time stop; installed by the game states (the overlay lives
     // above this layer). Without one a death does nothing but wait.
     static void SetDeathTimeStop(std::function<void()> start);
+    // What a strike of the active dash or pound does to the boss (collision group 0x40) besides the
+    // camera shake and the sound: one hit point off; installed by the enemies, who own the boss's
+    // component. Without one a strike only shakes and sounds.
+    static void SetBossStrike(std::function<void(GameObject&)> strike);
     // Hands a pending death whose time stop has not been requested yet to the caller, who is about
     // to stop time itself: the death then needs no request of its own. False when there is none.
     bool TakePendingDeath();
