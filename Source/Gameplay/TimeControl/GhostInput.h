@@ -26,8 +26,9 @@ public:
     // Posts the ghost's death sound.
     ~GhostInput() override;
 
-    // Ghosts are never recorded or copied.
-    BaseComponent* Clone() const override { return nullptr; }
+    // Ghosts are never recorded or copied: a clone is an empty replay (no parts, index -1), so
+    // that the class can still be made by name like every other.
+    BaseComponent* Clone() const override { return new GhostInput(); }
     BaseComponent* CopyStateFrom(const BaseComponent* /*other*/) override { return this; }
     void Update(float* dt) override;
 

@@ -19,6 +19,8 @@
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "Gameplay/TimeControl/GhostInput.h"
 #include "Gameplay/TimeControl/SpawnGhost.h"
+#include "Graphics/GraphicsSystem.h"
+#include "Graphics/ParallaxComponent.h"
 #include "Graphics/Skeleton/C_SpineAnimation.h"
 #include "Graphics/Skeleton/SpineObject.h"
 #include "Physics/RigidBody.h"
@@ -412,4 +414,64 @@ TEST(TimeStopFreeze, ATimeStopInAStateThatRecordsNothingOpensNothingAndFreezesNo
     EXPECT_FALSE(States(level).IsPaused());
     EXPECT_GT(level.Animation().GetSpineObject()->GetTimeScale(), 0.0f);
     EXPECT_EQ(level.CountSounds("SFX/Player/sfx_rewind_trigger"), 0);
+}
+
+// ---- The look of a stopped world ----------------------------------------------------------------
+
+TEST(TimeStopLook, StoppingGreysTheWorldDeepensTheBackgroundsAndResumingLeavesOnlyTheGhostsLayerMarked)
+{
+    Level level;
+    GameObject* parallax =
+        level.GetLevelState()->GetData()->GetObjectManager().CreateObject("Parallax", 2, Transformation());
+    parallax->AddComponent(new ParallaxComponent());
+    parallax->Initialize();
+    const unsigned backgrounds = parallax->GetComponent<ParallaxComponent>()->GetLayerCount();
+    ASSERT_GT(backgrounds, 1u);
+    RecordRun(level, 20);
+    StopTime(level);
+    GraphicsSystem& g = level.GetEngine().GetGraphicsSystem();
+    using G = GraphicsSystem;
+    for (unsigned i = 0; i < backgrounds; ++i)
+        EXPECT_FLOAT_EQ(g.GetEffectIntensity(G::kEffectVignette, static_cast<int>(i)), 1.0f + 0.5f * i) << i;
+    EXPECT_FLOAT_EQ(g.GetEffectIntensity(G::kEffectVignette, 9), 1.0f);
+    EXPECT_FLOAT_EQ(g.GetEffectIntensity(G::kEffectTapeRewind, 9), 0.1f);
+    EXPECT_FLOAT_EQ(g.GetEffectIntensity(G::kEffectTapeRewind, 10), 2.0f);
+    EXPECT_FALSE(g.IsEffectEnabled(G::kEffectTapeRewind, 11));
+    EXPECT_FLOAT_EQ(g.GetEffectIntensity(G::kEffectBlackAndWhite, 9), 0.2f);
+    EXPECT_FALSE(g.IsEffectEnabled(G::kEffectBlackAndWhite, 11));
+    EXPECT_TRUE(g.IsEffectEnabled(G::kEffectBlackAndWhite, 10));
+
+    level.Tap({Key::LeftShift});
+    level.Frame();
+    for (int layer : {0, 9, 11})
+    {
+        EXPECT_FALSE(g.IsEffectEnabled(G::kEffectBlackAndWhite, layer)) << layer;
+        EXPECT_FALSE(g.IsEffectEnabled(G::kEffectTapeRewind, layer)) << layer;
+        EXPECT_FLOAT_EQ(g.GetEffectIntensity(G::kEffectVignette, layer), 0.5f) << layer;
+    }
+    EXPECT_FLOAT_EQ(g.GetEffectIntensity(G::kEffectBlackAndWhite, 10), 1.0f);
+    EXPECT_FLOAT_EQ(g.GetEffectIntensity(G::kEffectTapeRewind, 10), 2.0f);
+}
+
+TEST(TimeStopCursor, PadBCancelsAndTheWorldWalksBack)
+{
+    Level level;
+    RecordRun(level, 40);
+    PadState pad;
+    pad.leftTrigger = 255;
+    level.SetPad(pad);
+    ASSERT_TRUE(level.FramesUntil([&] { return TimeStop(level) != nullptr; }, 30));
+    const glm::vec2 present = PlayerAt(level);
+    level.Frames(3);
+    ASSERT_GT(TimeStop(level)->GetCursor().GetIndex(), 0u);
+    pad.leftTrigger = 0;
+    pad.buttons = PadButton::B;
+    level.SetPad(pad);
+    level.TakeSounds();
+    RewindCursor& cursor = TimeStop(level)->GetCursor();
+    ASSERT_TRUE(level.FramesUntil([&] { return cursor.GetIndex() == 0; }, 60));
+    EXPECT_EQ(PlayerAt(level), present);
+    ASSERT_TRUE(level.FramesUntil([&] { return !States(level).IsPaused(); }, 3));
+    EXPECT_EQ(level.CountSounds("SFX/Player/sfx_unwind"), 1);
+    level.ReleasePad();
 }
