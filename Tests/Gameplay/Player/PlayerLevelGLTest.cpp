@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Audio/SoundManager.h"
 #include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/GameObjectManager.h"
@@ -136,7 +137,11 @@ TEST(PlayerLevelWindow, RunsJumpsOntoThePlatformDashesAndPoundsWithItsAnimations
     const std::vector<std::string> sounds = level.TakeSounds();
     for (const char* expected : {"SFX/Player/sfx_player_jump", "SFX/Player/sfx_player_land", "SFX/Player/sfx_player_dash",
                                  "SFX/Player/sfx_ability_groundpound"})
+    {
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), expected), sounds.end()) << expected;
+        // The sound manager (on its silent output here) made an instance of the event.
+        EXPECT_NE(SoundManager::FindInstance(expected), nullptr) << expected;
+    }
 }
 
 TEST(PlayerLevelWindow, StopRewindResumeLeavesAGhostThatReplaysHoldsStillAndDisappears)
@@ -203,4 +208,7 @@ TEST(PlayerLevelWindow, StopRewindResumeLeavesAGhostThatReplaysHoldsStillAndDisa
     EXPECT_GT(DifferentShare(holding, gone, ghostRect), 0.15f);
     EXPECT_LT(DifferentShare(holding, gone, Shifted(ghostRect, ghostRect.top - ghostRect.bottom + 40)), 0.05f);
     EXPECT_EQ(level.CountSounds("SFX/Player/sfx_ghost_death"), 1);
+    for (const char* played : {"SFX/Player/sfx_rewind_trigger", "SFX/Player/sfx_unwind", "SFX/Player/sfx_ghost_spawn",
+                               "SFX/Player/sfx_ghost_death"})
+        EXPECT_NE(SoundManager::FindInstance(played), nullptr) << played;
 }
