@@ -29,7 +29,14 @@ PlayerController* CurrentPlayerController()
 }  // namespace
 
 // The options screen, opened with its pause-overlay flag, becomes the overlay here once it exists.
-void GameInputRoutes::OpenPauseOverlay() {}
+// A death waiting for its time stop comes first: its overlay opens instead, so that this request
+// can never overwrite the death's own and lose it.
+void GameInputRoutes::OpenPauseOverlay()
+{
+    PlayerController* player = CurrentPlayerController();
+    if (player != nullptr && player->TakePendingDeath())
+        StartDeathTimeStop();
+}
 
 // Time stops over a level that records its history, with no overlay up or on its way: anything
 // else would freeze the skeletons with no overlay to let them run again.

@@ -350,6 +350,22 @@ TEST(PlayerDeath, ATimeStopTheFrameAfterATouchIsTheDeathsOnlyTimeStop)
     EXPECT_FALSE(level.Controller().IsDeathPending());
 }
 
+TEST(PlayerDeath, PauseTheFrameAfterATouchGivesWayToTheDeathsTimeStop)
+{
+    Level level;
+    level.SettleOnFloor();
+    level.Frames(130);
+    GameStateManager& states = *level.GetEngine().GetGameStateManager();
+    level.SpawnBox("Enemy", 40.0f, 56.0f, 64.0f, 64.0f, 4);
+    ASSERT_LT(FramesUntilTouch(level), 60);
+    level.Tap({Key::Escape});
+    level.Frame();
+    auto* timeStop = dynamic_cast<TimeEditorState*>(states.GetOverlayState());
+    ASSERT_NE(timeStop, nullptr);
+    EXPECT_TRUE(timeStop->IsAfterDeath());
+    EXPECT_FALSE(states.HasPendingChange());
+}
+
 TEST(PlayerDeath, ADeathWithTooShortAHistoryEndsInTheGameOverScreen)
 {
     Level level;
