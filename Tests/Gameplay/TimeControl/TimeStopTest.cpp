@@ -453,7 +453,7 @@ TEST(TimeStopLook, StoppingGreysTheWorldDeepensTheBackgroundsAndResumingLeavesOn
     EXPECT_FLOAT_EQ(g.GetEffectIntensity(G::kEffectTapeRewind, 10), 2.0f);
 }
 
-TEST(TimeStopCursor, PadBCancelsAndTheWorldWalksBack)
+TEST(TimeStopCursor, PadRightTriggerUnwindsAndBCancelsTheRest)
 {
     Level level;
     RecordRun(level, 40);
@@ -463,8 +463,14 @@ TEST(TimeStopCursor, PadBCancelsAndTheWorldWalksBack)
     ASSERT_TRUE(level.FramesUntil([&] { return TimeStop(level) != nullptr; }, 30));
     const glm::vec2 present = PlayerAt(level);
     level.Frames(3);
-    ASSERT_GT(TimeStop(level)->GetCursor().GetIndex(), 0u);
+    const std::size_t rewound = TimeStop(level)->GetCursor().GetIndex();
+    ASSERT_GE(rewound, 8u);
     pad.leftTrigger = 0;
+    pad.rightTrigger = 255;
+    level.SetPad(pad);
+    level.Frame();
+    EXPECT_EQ(TimeStop(level)->GetCursor().GetIndex(), rewound - 4);
+    pad.rightTrigger = 0;
     pad.buttons = PadButton::B;
     level.SetPad(pad);
     level.TakeSounds();
