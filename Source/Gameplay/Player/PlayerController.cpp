@@ -18,6 +18,7 @@
 #include "Gameplay/Player/AbilityVortex.h"
 #include "Gameplay/Player/PlayerHud.h"
 #include "Gameplay/Player/PlayerProbes.h"
+#include "Gameplay/TimeControl/ComponentSnapshot.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/EffectHelpers.h"
 #include "Graphics/Skeleton/C_SpineAnimation.h"
@@ -27,6 +28,17 @@
 #include "Physics/RigidBody.h"
 
 GenerateClassData(PlayerController)
+
+namespace
+{
+// Rewinding restores neither the controller nor the abilities: one recorded clone of each serves
+// every frame of the history.
+[[maybe_unused]] const bool g_sameStateTests =
+    ComponentSnapshot::RegisterSameStateTest(PlayerController::TypeName(), ComponentSnapshot::RestoresNothing) &&
+    ComponentSnapshot::RegisterSameStateTest(AbilityDash::TypeName(), ComponentSnapshot::RestoresNothing) &&
+    ComponentSnapshot::RegisterSameStateTest(AbilityPound::TypeName(), ComponentSnapshot::RestoresNothing) &&
+    ComponentSnapshot::RegisterSameStateTest(AbilityVortex::TypeName(), ComponentSnapshot::RestoresNothing);
+}  // namespace
 
 namespace
 {
