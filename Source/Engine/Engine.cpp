@@ -34,6 +34,7 @@
 #include "Engine/States/GameStateManager.h"
 #include "Engine/States/BlankGameState.h"
 #include "GameStates/GameInputRoutes.h"
+#include "GameStates/TimeEditorState.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "Graphics/Hud/FontTable.h"
 #include "Graphics/GraphicsSystem.h"
@@ -240,6 +241,14 @@ Engine::Engine() : m_(std::make_unique<Members>())
     m_->frameSteps = std::make_unique<SystemFrameSteps>(*this, m_->timeStopCancelStep);
     // The game's input routes: the overlays they open live with the game states.
     m_->inputSystem.SetRoutes(std::make_unique<GameInputRoutes>());
+    // The time-stop overlay's rewind cursor walks toward the present; without that overlay there
+    // is nothing to unwind.
+    m_->timeStopCancelStep = [this] {
+        GameStateManager* states = GetGameStateManager();
+        auto* timeStop = states != nullptr ? dynamic_cast<TimeEditorState*>(states->GetOverlayState()) : nullptr;
+        return timeStop == nullptr || timeStop->GetCursor().CancelStep();
+    };
+    InstallTimeControlHooks();
     m_->inputSystem.ResetBindings();
     m_->inputSystem.InitKeyStates();
 }

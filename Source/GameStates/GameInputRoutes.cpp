@@ -4,18 +4,76 @@
 #include "Engine/Engine.h"
 #include "Engine/Core/EventSystem.h"
 #include "Engine/States/GameStateManager.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/ObjectRequests.h"
+#include "Engine/States/GameState.h"
+#include "GameStates/TimeEditorState.h"
+#include "Gameplay/Player/PlayerController.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 
+namespace
+{
+// The time-stop overlay when it is the overlay now.
+TimeEditorState* CurrentTimeStop()
+{
+    GameStateManager* states = GetEngine()->GetGameStateManager();
+    return states != nullptr ? dynamic_cast<TimeEditorState*>(states->GetOverlayState()) : nullptr;
+}
+
+PlayerController* CurrentPlayerController()
+{
+    GameObject* player = FindObject("Player");
+    return player != nullptr && player->HasComponent<PlayerController>() ? player->GetComponent<PlayerController>()
+                                                                         : nullptr;
+}
+}  // namespace
+
 // The options screen, opened with its pause-overlay flag, becomes the overlay here once it exists.
-void GameInputRoutes::OpenPauseOverlay() {}
+// A death waiting for its time stop comes first: its overlay opens instead, so that this request
+// can never overwrite the death's own and lose it.
+void GameInputRoutes::OpenPauseOverlay()
+{
+    PlayerController* player = CurrentPlayerController();
+    if (player != nullptr && player->TakePendingDeath())
+        StartDeathTimeStop();
+}
 
-// The time-stop overlay (TimeEditorState, not after a death) becomes the overlay here once it exists.
-void GameInputRoutes::OpenTimeStopOverlay() {}
+// Time stops over a level that records its history, with no overlay up or on its way: anything
+// else would freeze the skeletons with no overlay to let them run again.
+bool GameInputRoutes::CanStopTime()
+{
+    GameStateManager* states = GetEngine()->GetGameStateManager();
+    if (states == nullptr || states->IsPaused() || states->HasPendingChange())
+        return false;
+    const GameState* level = states->GetGameState();
+    return level != nullptr && level->GetKind() == kStateLevel && level->GetRecordInterval() > 0.0f;
+}
 
-// The overlay's rewind cursor resumes here (its Resume hands the rewound span to a ghost) once the
-// time-stop overlay exists; removing the overlay is already the manager's.
+// A death waiting for its time stop takes this one over: the after-death overlay opens, and the
+// death's own delayed request finds it done (two requests would leave one overlay lost).
+void GameInputRoutes::OpenTimeStopOverlay()
+{
+    PlayerController* player = CurrentPlayerController();
+    if (player != nullptr && player->TakePendingDeath())
+    {
+        StartDeathTimeStop();
+        return;
+    }
+    if (GameStateManager* states = GetEngine()->GetGameStateManager())
+        states->SetOverlayState(new TimeEditorState(false));
+}
+
+bool GameInputRoutes::CanEndTimeStop()
+{
+    const TimeEditorState* timeStop = CurrentTimeStop();
+    return timeStop == nullptr || timeStop->CanEndTimeStop();
+}
+
+// The rewound span becomes a ghost, the restored moment the present.
 void GameInputRoutes::ResumeTimeStop()
 {
+    if (TimeEditorState* timeStop = CurrentTimeStop())
+        timeStop->GetCursor().Resume();
     if (GameStateManager* states = GetEngine()->GetGameStateManager())
         states->Unpause();
 }

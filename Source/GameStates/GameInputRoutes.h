@@ -7,7 +7,9 @@ class GameInputRoutes final : public InputRoutes
 {
 public:
     void OpenPauseOverlay() override;
+    bool CanStopTime() override;
     void OpenTimeStopOverlay() override;
+    bool CanEndTimeStop() override;
     void ResumeTimeStop() override;
     void CancelTimeStop() override;
     void LeaveOverlay() override;

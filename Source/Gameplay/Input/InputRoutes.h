@@ -16,8 +16,14 @@ public:
 
     // The pause key or button: the options screen as the pause overlay of a level.
     virtual void OpenPauseOverlay() = 0;
+    // Whether a time stop would open now; when not, the time-stop key or trigger does nothing at
+    // all (no signal that freezes the skeletons, no sound).
+    virtual bool CanStopTime() { return true; }
     // The time-stop key or trigger: the time-stop overlay over the level.
     virtual void OpenTimeStopOverlay() = 0;
+    // Whether the time stop may be resumed or cancelled now; when not, those keys and buttons do
+    // nothing (after a death the overlay first rewinds by itself).
+    virtual bool CanEndTimeStop() { return true; }
     // Under the time-stop overlay: keep the rewound present and remove the overlay.
     virtual void ResumeTimeStop() = 0;
     // Under the time-stop overlay: unwind back to the present, after which the engine removes the

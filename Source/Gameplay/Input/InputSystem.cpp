@@ -350,6 +350,8 @@ void InputSystem::SendPause()
 
 void InputSystem::SendTimeStop()
 {
+    if (!m_routes->CanStopTime())
+        return;
     Send(ActionSignal::TimeStop);
     m_routes->OpenTimeStopOverlay();
     m_routes->PlaySound(kRewindTriggerSound);
@@ -357,7 +359,7 @@ void InputSystem::SendTimeStop()
 
 void InputSystem::SendTimeResume()
 {
-    if (m_timeStopEnded)
+    if (m_timeStopEnded || !m_routes->CanEndTimeStop())
         return;
     m_timeStopEnded = true;
     Send(ActionSignal::TimeResume);
@@ -367,7 +369,7 @@ void InputSystem::SendTimeResume()
 
 void InputSystem::SendTimeCancel()
 {
-    if (m_timeStopEnded)
+    if (m_timeStopEnded || !m_routes->CanEndTimeStop())
         return;
     m_timeStopEnded = true;
     Send(ActionSignal::TimeCancel);

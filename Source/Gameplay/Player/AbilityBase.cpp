@@ -1,0 +1,38 @@
+#include "Gameplay/Player/AbilityBase.h"
+
+#include "Engine/Engine.h"
+
+BaseComponent* AbilityBase::CopyStateFrom(const BaseComponent* /*other*/) { return this; }
+
+PropertyGroup AbilityBase::BuildPropertyGroup() { return PropertyGroup(GetClassName()); }
+
+double AbilityBase::GetPhaseTimer(int phase) const
+{
+    switch (phase)
+    {
+    case 1:
+        return m_phase1;
+    case 2:
+        return m_phase2;
+    default:
+        return m_phase3;
+    }
+}
+
+void AbilityBase::SuspendInput()
+{
+    Engine* engine = GetEngine();
+    if (m_suspendedInput || engine == nullptr || engine->IsInputSuspended())
+        return;
+    engine->SetInputSuspended(true);
+    m_suspendedInput = true;
+}
+
+void AbilityBase::ResumeInput()
+{
+    if (!m_suspendedInput)
+        return;
+    m_suspendedInput = false;
+    if (Engine* engine = GetEngine())
+        engine->SetInputSuspended(false);
+}
