@@ -84,7 +84,13 @@ void LevelGameState::OnLoad()
     GameObject& billboard = RequireObject(kBillboard);
     GameObject& parallax = RequireObject(kParallax);
     if (m_rules.secondScenery)
+    {
+        // Placing the level's objects has initialised them already: the backdrop is built again
+        // with the second scenery before the level's objects start.
         parallax.GetComponent<ParallaxComponent>("Default")->SetSecondScenery(true);
+        parallax.Shutdown();
+        parallax.Initialize();
+    }
 
     EventSystem<SoundEvent>::Send(SoundEvent(SoundAction::Play, kMusic));
     if (m_rules.playerMusic)
