@@ -60,6 +60,13 @@ LevelBaseData::LevelBaseData(unsigned timeLimitSeconds) : GameStateBaseData(fals
 
 LevelBaseData::~LevelBaseData()
 {
+    if (!m_bloomReleased)
+        ReleaseBloom();
+}
+
+void LevelBaseData::ReleaseBloom()
+{
+    m_bloomReleased = true;
     if (Engine* engine = GetEngine())
         engine->GetGraphicsSystem().SetBloomEnabled(false);
 }
@@ -95,6 +102,7 @@ void LevelBaseData::LoadLevel(const std::string& stateTypeName, const std::strin
     if (GameObject* camera = GetCamera())
         camera->GetComponent<CameraComponent>("Default")->SetFollowTarget(m_player);
     engine.GetGraphicsSystem().SetBloomEnabled(true);
+    m_bloomReleased = false;
     engine.SetInputSuspended(false);
 }
 

@@ -42,7 +42,8 @@ public:
     static const char* const kSharedTextureFolders[5];
 
     explicit LevelBaseData(unsigned timeLimitSeconds);
-    // Switches bloom off, then deletes the objects.
+    // Switches bloom off unless the level already did when it was unloaded, then deletes the
+    // objects.
     ~LevelBaseData() override;
 
     // "class W1_L1GameState" gives "W1_L1"; a name without "GameState" is kept whole after the
@@ -57,6 +58,10 @@ public:
     // second call (the level initialised again after a resize or a pop) the objects that exist
     // are only fitted to the window again: no second set is made.
     void CreateHUD();
+    // Bloom off as the level leaves the screen. The level states call it when they unload: the
+    // data itself is deleted only after the next state has loaded and may have switched bloom on
+    // for itself.
+    void ReleaseBloom();
 
     GameObject* GetPlayer() const override { return m_player; }
     LevelTimer& GetTimer() { return m_timer; }
@@ -65,6 +70,7 @@ public:
 private:
     GameObject* m_player = nullptr;
     LevelTimer m_timer;
+    bool m_bloomReleased = false;
     std::string m_stateTypeName;
     std::string m_levelName;
 };

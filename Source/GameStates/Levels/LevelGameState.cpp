@@ -228,4 +228,5 @@ void LevelGameState::OnUnload()
     Engine& engine = *GetEngine();
     engine.GetTracer().SetModeForLine(1).WriteString(m_statistics.Report()).EndLine(std::endl);
     engine.GetFrameDeque().Clear();
+    m_levelData->ReleaseBloom();
 }

@@ -78,4 +78,5 @@ void RecordedLevelGameState::OnUnload()
     Engine& engine = *GetEngine();
     engine.GetTracer().SetModeForLine(1).WriteString(m_statistics.Report()).EndLine(std::endl);
     engine.GetFrameDeque().Clear();
+    m_levelData->ReleaseBloom();
 }

@@ -1,0 +1,273 @@
+// The world-1 levels in a real engine with a window: their files load with every object and
+// picture they name, they wait for the first input, count down, score, and end in exactly one
+// victory or one defeat; and recorded input replayed through the input system plays them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/GameObjectManager.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/States/GameStateManager.h"
+#include "GameStates/Levels/LevelGameState.h"
+#include "GameStates/Levels/W1_L1GameState.h"
+#include "GameStates/Levels/W1_L2GameState.h"
+#include "GameStates/Levels/W1_L3GameState.h"
+#include "GameStates/Overlays/GameOverGameState.h"
+#include "GameStates/Overlays/VictoryGameState.h"
+#include "Gameplay/Debug/DebugKeys.h"
+#include "Gameplay/Level/LevelDataComponent.h"
+#include "Graphics/GraphicsSystem.h"
+#include "Graphics/Gpu/TextureLoader.h"
+#include "Graphics/ParallaxComponent.h"
+#include "Graphics/SpriteComponent.h"
+#include "Platform/KeyCodes.h"
+#include "LevelTestSupport.h"
+
+namespace
+{
+const char* const kHudObjects[] = {"OrbriskIcon", "OrbriskIcon_Dash", "OrbriskIcon_Slam", "OrbriskIcon_TimerBar",
+                                   "OrbriskIcon_TimerBarGlow"};
+
+LevelGameState* Level(LevelEngine& engine)
+{
+    return dynamic_cast<LevelGameState*>(engine.Current());
+}
+
+template <class T>
+T* Overlay(LevelEngine& engine)
+{
+    return dynamic_cast<T*>(engine->GetGameStateManager()->GetOverlayState());
+}
+
+const std::string& Texture(GameObject* object)
+{
+    return object->GetComponent<SpriteComponent>("Default")->GetTexture();
+}
+
+// Runs the level's countdown down to the given time left.
+void SetTimeLeft(LevelGameState& level, float timeLeft)
+{
+    LevelTimer& timer = level.GetLevelData().GetTimer();
+    timer.UpdateAndDraw(timer.GetTimeLeft() - timeLeft);
+}
+}  // namespace
+
+// Each level file places the player, the boxes, the billboard and the backdrop, and every picture
+// that any of its sprites names is loaded; the third level wears the second colour scheme.
+TEST(LevelStates, EachWorldOneLevelLoadsWithEveryNamedObjectAndPicture)
+{
+    LevelEngine engine;
+    struct Case
+    {
+        GameState* state;
+        const char* billboard;
+        bool second;
+    };
+    const Case cases[] = {{new W1_L1GameState(), "Rewind_Tutorial_Keyboard.png", false},
+                          {new W1_L2GameState(), "Dash_Tutorial_Keyboard.png", false},
+                          {new W1_L3GameState(), "Slam_Tutorial_Keyboard.png", true}};
+    for (const Case& c : cases)
+    {
+        engine.Start(c.state);
+        LevelGameState* level = Level(engine);
+        ASSERT_NE(level, nullptr);
+        const std::string name = level->GetLevelData().GetLevelName();
+        GameObjectManager& objects = engine.Objects();
+        for (const char* object : {"Player", "VictoryBox", "DeathBox", "Billboard", "Parallax"})
+            EXPECT_TRUE(objects.HasObjectsNamed(object)) << name << ": " << object;
+        EXPECT_EQ(objects.GetObjectsNamed("VictoryBox").size(), 1u) << name;
+        EXPECT_GE(level->GetDeathBoxes().size(), 2u) << name << ": spikes and the abyss";
+        EXPECT_EQ(engine->GetGameStateManager()->GetPlayer(), objects.FindObject("Player")) << name;
+        EXPECT_EQ(Texture(objects.FindObject("Billboard")), c.billboard) << name;
+        EXPECT_EQ(objects.FindObject("Parallax")->GetComponent<ParallaxComponent>("Default")->IsSecondScenery(), c.second)
+            << name;
+        for (const char* hud : kHudObjects)
+            ASSERT_EQ(objects.GetObjectsNamed(hud).size(), 1u) << name << ": " << hud;
+        EXPECT_EQ(Texture(objects.FindObject("OrbriskIcon_Dash")), c.second ? "UI_Dash_2.png" : "UI_Dash.png") << name;
+        EXPECT_TRUE(engine->GetGraphicsSystem().IsBloomEnabled()) << name << ": the level before leaves it on";
+
+        const TextureLoader& textures = *engine->GetGraphicsSystem().GetTextureLoader();
+        int sprites = 0;
+        for (GameObject* object : objects.GetFiledObjects())
+        {
+            if (!object->HasComponent<SpriteComponent>("Default"))
+                continue;
+            ++sprites;
+            EXPECT_TRUE(textures.HasTexture(Texture(object))) << name << ": " << object->GetName() << " shows "
+                                                              << Texture(object);
+        }
+        EXPECT_GT(sprites, 100) << name;
+        // Solid ground is never thinner than one 64-unit cell.
+        for (const char* solid : {"Ground", "Platform", "CrumbleTile", "PoundTile", "MovingTile"})
+            for (const auto& entry : objects.GetObjectsNamed(solid))
+                EXPECT_GE(entry.second->GetComponent<TransformComponent>("Default")->GetScale().y, 64.0f) << name;
+    }
+}
+
+// Until the first input the level stands still: no frame time, the countdown untouched.
+TEST(LevelStates, AFreshLevelStaysFrozenUntilTheFirstInput)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    LevelGameState* level = Level(engine);
+    ASSERT_NE(level, nullptr);
+    const glm::vec3 start = engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation();
+    engine.Run(8);
+    EXPECT_TRUE(engine->IsTimeFrozen());
+    EXPECT_EQ(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
+    EXPECT_EQ(engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation(),
+              start);
+
+    engine.Input().Press(Key::D);
+    engine.Run(4);
+    EXPECT_FALSE(engine->IsTimeFrozen());
+    EXPECT_LT(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
+}
+
+// The countdown's end opens one game-over overlay, although the time-up test fires every frame
+// after it; its retry is a fresh instance of the level.
+TEST(LevelStates, TimeUpOpensExactlyOneGameOver)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L2GameState());
+    LevelGameState* level = Level(engine);
+    engine.Input().Press(Key::D);
+    engine.Run(2);
+    SetTimeLeft(*level, 0.05f);
+    engine.Run(10);
+    auto* gameOver = Overlay<GameOverGameState>(engine);
+    ASSERT_NE(gameOver, nullptr);
+    EXPECT_TRUE(level->IsDefeatHandled());
+    EXPECT_FALSE(level->IsVictoryHandled());
+    EXPECT_EQ(engine->GetGameStateManager()->GetPushedOverlayCount(), 0u);
+    ASSERT_NE(dynamic_cast<W1_L2GameState*>(gameOver->GetLevelToRetry()), nullptr);
+    EXPECT_NE(gameOver->GetLevelToRetry(), level);
+    // Any later defeat or victory changes nothing.
+    level->OnDefeat();
+    level->OnVictory();
+    engine.Run(5);
+    EXPECT_EQ(Overlay<GameOverGameState>(engine), gameOver);
+    EXPECT_FALSE(level->IsVictoryHandled());
+}
+
+// With 12.34 s left at the victory, the HUD shows 152 while the vortex plays and the victory
+// overlay gets 152, the next level and the last-level flag.
+TEST(LevelStates, TheVictoryScoresTheTimeLeftInTheHudAndTheOverlay)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    engine.Clock().SetSpeedUp(8);
+    LevelGameState* level = Level(engine);
+    engine.Input().Press(Key::D);
+    engine.Run(2);
+    engine.Input().Release(Key::D);
+    SetTimeLeft(*level, 12.34f);
+    level->OnVictory();
+    EXPECT_TRUE(IsGodMode());
+    engine.Run(4);
+    EXPECT_EQ(level->GetShownScore(), 152);
+    EXPECT_EQ(Overlay<VictoryGameState>(engine), nullptr) << "the overlay waits 1.5 s";
+    level->OnDefeat();
+    EXPECT_FALSE(level->IsDefeatHandled()) << "a started victory keeps the defeat out";
+    engine.Run(12);
+    auto* victory = Overlay<VictoryGameState>(engine);
+    ASSERT_NE(victory, nullptr);
+    EXPECT_EQ(victory->GetScore(), 152);
+    EXPECT_FALSE(victory->IsLastLevel());
+    EXPECT_NE(dynamic_cast<W1_L2GameState*>(victory->GetNextLevel()), nullptr);
+    EXPECT_EQ(engine.Objects().FindObject("VictoryBox")->GetComponent<LevelDataComponent>("Default")->GetScore(), 152);
+    EXPECT_EQ(Overlay<GameOverGameState>(engine), nullptr);
+    DisableGodMode();
+}
+
+// The third level is the last: its victory offers the credits, with the first level as next.
+TEST(LevelStates, TheThirdLevelsVictoryIsTheLastLevels)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L3GameState());
+    engine.Clock().SetSpeedUp(8);
+    LevelGameState* level = Level(engine);
+    engine.Input().Press(Key::D);
+    engine.Run(2);
+    level->OnVictory();
+    engine.Run(16);
+    auto* victory = Overlay<VictoryGameState>(engine);
+    ASSERT_NE(victory, nullptr);
+    EXPECT_TRUE(victory->IsLastLevel());
+    EXPECT_NE(dynamic_cast<W1_L1GameState*>(victory->GetNextLevel()), nullptr);
+    DisableGodMode();
+}
+
+// A level initialised again (a window resize, a pop back to it) keeps one set of HUD objects,
+// fitted to the window.
+TEST(LevelStates, InitialisingALevelAgainKeepsOneHud)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    engine->GetGameStateManager()->ReinitializeCurrentState();
+    engine.Run(2);
+    for (const char* hud : kHudObjects)
+        EXPECT_EQ(engine.Objects().GetObjectsNamed(hud).size(), 1u) << hud;
+}
+
+// A level file without its billboard is an error that names the file.
+TEST(LevelStates, ALevelFileWithoutItsBillboardIsAnErrorNamingTheFile)
+{
+    class W9_L9GameState : public LevelGameState
+    {
+        LEVEL_STATE_TYPE(W9_L9GameState)
+    public:
+        W9_L9GameState() : LevelGameState(new LevelBaseData(60), Rules()) {}
+        GameState* NewInstance() override { return new W9_L9GameState(); }
+
+    protected:
+        GameState* NewNextLevel() const override { return new W9_L9GameState(); }
+
+    private:
+        static LevelRules Rules()
+        {
+            LevelRules rules;
+            rules.billboardController = rules.billboardKeyboard = "Billboard_Frame.png";
+            return rules;
+        }
+    };
+
+    LevelEngine engine;
+    const std::string path = "Data/Game/Levels/W9_L9.level";
+    {
+        std::ofstream file(path);
+        file << "<Player Archetype=\"Player\" p=\"\"/>\n<Parallax p=\"\">\n\t<TransformComponent p=\"\"/>\n"
+                "\t<ParallaxComponent p=\"\"/>\n</Parallax>\n";
+    }
+    W9_L9GameState state;
+    try
+    {
+        state.Load();
+        ADD_FAILURE() << "no error";
+    }
+    catch (const LevelGameState::MissingLevelObject& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("'Data/Game/Levels/W9_L9.level'"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("'Billboard'"), std::string::npos) << error.what();
+    }
+    std::remove(path.c_str());
+}
+
+// A recorded run that holds right from the start runs into the first pit, falls into the abyss
+// and loses the level.
+TEST(LevelStates, ARecordedRunIntoThePitLosesTheFirstLevel)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    LevelGameState* level = Level(engine);
+    const std::vector<InputStep> holdRight = {{0, Key::D, true}};
+    engine.Replay(holdRight, 500);
+    EXPECT_TRUE(level->IsDefeatHandled())
+        << "the player ended at x = " << engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().x
+        << ", y = " << engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().y;
+    EXPECT_NE(Overlay<GameOverGameState>(engine), nullptr);
+    EXPECT_FALSE(level->IsVictoryHandled());
+}
