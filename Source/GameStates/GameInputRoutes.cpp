@@ -4,6 +4,7 @@
 #include "Engine/Engine.h"
 #include "Engine/Core/EventSystem.h"
 #include "Engine/States/GameStateManager.h"
+#include "Gameplay/Debug/DebugKeys.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 
 // The options screen, opened with its pause-overlay flag, becomes the overlay here once it exists.
@@ -33,8 +34,8 @@ void GameInputRoutes::PlaySound(const std::string& event)
     EventSystem<SoundEvent>::Send(SoundEvent(SoundAction::Play, event));
 }
 
-// The developer keys plug in here once they exist; until then debug mode is never on.
-bool GameInputRoutes::IsDebugMode() { return false; }
-void GameInputRoutes::CheckDebugKeys() {}
-void GameInputRoutes::CheckMenuDebugKeys() {}
-void GameInputRoutes::HandleDebugModeInput() {}
+// The developer keys (Gameplay/Debug/DebugKeys.h).
+bool GameInputRoutes::IsDebugMode() { return ::IsDebugMode(); }
+void GameInputRoutes::CheckDebugKeys() { ::CheckDebugKeys(); }
+void GameInputRoutes::CheckMenuDebugKeys() { ::CheckMenuDebugKeys(); }
+void GameInputRoutes::HandleDebugModeInput() { ::HandleDebugModeInput(); }

@@ -264,6 +264,11 @@ bool IsGodMode()
     return g_settings.godMode;
 }
 
+bool IsFullScreenKeyArmed()
+{
+    return g_settings.fullScreenArmed != 0;
+}
+
 void ResetDebugKeys()
 {
     g_settings = DebugSettings();

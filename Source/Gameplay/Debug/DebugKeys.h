@@ -48,5 +48,7 @@ void LoseCurrentLevel();
 
 bool IsDebugMode();
 bool IsGodMode();
+// F11 acts only while armed: for a second after a press, or until the state changes.
+bool IsFullScreenKeyArmed();
 // Everything back to the start of a run, for tests.
 void ResetDebugKeys();

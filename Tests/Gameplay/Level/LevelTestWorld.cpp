@@ -29,10 +29,15 @@ public:
 class PlainLevel : public GameState
 {
 public:
-    PlainLevel() : GameState(kStateLevel, new PlayerData()) {}
+    explicit PlainLevel(LevelTestWorld::HookCounts& counts) : GameState(kStateLevel, new PlayerData()), m_counts(counts) {}
     void OnUpdate(float*) override {}
     void DrawUI() override {}
-    GameState* NewInstance() override { return new PlainLevel(); }
+    GameState* NewInstance() override { return new PlainLevel(m_counts); }
+    void OnVictory() override { ++m_counts.victories; }
+    void OnDefeat() override { ++m_counts.defeats; }
+
+private:
+    LevelTestWorld::HookCounts& m_counts;
 };
 }  // namespace
 
@@ -43,7 +48,7 @@ LevelTestWorld::LevelTestWorld() : m_previousEngine(::GetEngine()), m_engine(std
     table["Camera"].prototypes = {new TransformComponent(), new CameraComponent()};
     // The crumble dust: its life is what the tests look at, not its particles.
     table["CrumbleParticleObject"].prototypes = {new TransformComponent()};
-    m_engine->StartGameStates(new PlainLevel());
+    m_engine->StartGameStates(new PlainLevel(m_counts));
     DispatchAllEvents();
 }
 
@@ -94,6 +99,11 @@ void LevelTestWorld::Run(int count, float dt)
         m_engine->GetPhysicsWorld().Update(dt);
         DispatchAllEvents();
     }
+}
+
+GameState* LevelTestWorld::NewLevel()
+{
+    return new PlainLevel(m_counts);
 }
 
 int LevelTestWorld::CountLive(const std::string& name)

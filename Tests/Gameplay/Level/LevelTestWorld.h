@@ -11,12 +11,20 @@
 
 class Engine;
 class GameObject;
+class GameState;
 class GameObjectManager;
 
 class LevelTestWorld
 {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
+
+    // How often the level's victory and defeat hooks ran.
+    struct HookCounts
+    {
+        int victories = 0;
+        int defeats = 0;
+    };
 
     struct BoxSpec
     {
@@ -45,8 +53,12 @@ public:
     GameObjectManager& Objects();
     // How many live (not shut down) objects bear the name.
     int CountLive(const std::string& name);
+    const HookCounts& GetHookCounts() const { return m_counts; }
+    // Another level of the same kind, sharing the counts.
+    GameState* NewLevel();
 
 private:
+    HookCounts m_counts;
     Engine* m_previousEngine;
     std::unique_ptr<Engine> m_engine;
 };
