@@ -3,7 +3,15 @@
 // victory or one defeat; and recorded input replayed through the input system plays them.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <set>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -270,4 +278,83 @@ TEST(LevelStates, ARecordedRunIntoThePitLosesTheFirstLevel)
         << ", y = " << engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().y;
     EXPECT_NE(Overlay<GameOverGameState>(engine), nullptr);
     EXPECT_FALSE(level->IsVictoryHandled());
+}
+
+namespace
+{
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows bottom first, as GL reads them
+
+    const std::uint8_t* At(int x, int yFromTop) const
+    {
+        return &rgba[(static_cast<std::size_t>(height - 1 - yFromTop) * width + x) * 4];
+    }
+};
+
+Picture RunFrameAndRead(LevelEngine& engine)
+{
+    engine->Update();
+    engine->GetGraphicsSystem().Render();
+    Picture picture;
+    picture.width = static_cast<int>(engine->GetWindowSize().first);
+    picture.height = static_cast<int>(engine->GetWindowSize().second);
+    picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    ImGui::EndFrame();
+    engine->GetGameStateManager()->WaitForSnapshot();
+    return picture;
+}
+
+// Distinct colours in a band of the window, given as shares of its height from the top.
+std::size_t DistinctColours(const Picture& p, float top, float bottom, float left = 0.0f, float right = 1.0f)
+{
+    std::set<std::uint32_t> colours;
+    for (int y = static_cast<int>(top * p.height); y < static_cast<int>(bottom * p.height); ++y)
+        for (int x = static_cast<int>(left * p.width); x < static_cast<int>(right * p.width); ++x)
+        {
+            const std::uint8_t* c = p.At(x, y);
+            colours.insert(static_cast<std::uint32_t>(c[0]) << 16 | c[1] << 8 | c[2]);
+        }
+    return colours.size();
+}
+
+void WriteScreenshot(const Picture& p, const std::string& file)
+{
+    std::vector<std::uint8_t> topFirst(p.rgba.size());
+    const std::size_t row = static_cast<std::size_t>(p.width) * 4;
+    for (int y = 0; y < p.height; ++y)
+        std::copy_n(p.At(0, y), row, &topFirst[y * row]);
+    for (std::size_t i = 3; i < topFirst.size(); i += 4)
+        topFirst[i] = 255;
+    ASSERT_NE(stbi_write_png(file.c_str(), p.width, p.height, 4, topFirst.data(), static_cast<int>(row)), 0);
+}
+}  // namespace
+
+// Each level in play draws its backdrop, its tiles and billboard and the HUD; the pictures are
+// written into the run folder ("level-w1-l1.png", ...) for people to look at.
+TEST(LevelStates, EachLevelDrawsItsSceneryTilesAndHud)
+{
+    LevelEngine engine;
+    const std::pair<GameState*, const char*> levels[] = {{new W1_L1GameState(), "level-w1-l1.png"},
+                                                         {new W1_L2GameState(), "level-w1-l2.png"},
+                                                         {new W1_L3GameState(), "level-w1-l3.png"}};
+    for (const auto& [state, file] : levels)
+    {
+        engine.Start(state);
+        engine.Input().Press(Key::D);
+        engine.RunLogic(20);
+        engine.Input().Release(Key::D);
+        engine.Run();
+        const Picture picture = RunFrameAndRead(engine);
+        WriteScreenshot(picture, file);
+        EXPECT_GT(DistinctColours(picture, 0.15f, 0.55f), 200u) << file << ": the backdrop and billboard drew";
+        EXPECT_GT(DistinctColours(picture, 0.55f, 0.8f), 100u) << file << ": the ground drew";
+        EXPECT_GT(DistinctColours(picture, 0.82f, 1.0f, 0.4f, 0.6f), 50u) << file << ": the time gauge drew";
+        EXPECT_GT(DistinctColours(picture, 0.0f, 0.08f), 20u) << file << ": the timer bar drew";
+    }
 }
