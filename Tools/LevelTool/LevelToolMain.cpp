@@ -9,6 +9,8 @@
 //     # a comment
 //     scheme 2              the tiles use the second colour set ("_2" pictures)
 //     billboard 10 4        the billboard's size in cells (default 10 by 5)
+//     origin -1280 -640     the world position of the grid's bottom-left corner (default 0 0)
+//     parallax NAME         the backdrop object's name (default "Parallax"); "none" for no backdrop
 //     grid                  the grid starts on the next line and runs to the end of the file
 //
 // Cells:
@@ -22,9 +24,9 @@
 //        its first cell (above or below) does
 //     D  a death box (spikes); rows of D cells merge into one box. Below the whole map lies one
 //        wide death box that catches every fall into a pit.
-//     V  the victory box: the bounding box of every V cell
+//     V  the victory box: the bounding box of every V cell (a level won another way has none)
 //     P  the player's start
-//     B  the billboard's top-left cell
+//     B  the billboard's top-left cell (a level without a billboard has none)
 //     enemy letters, see kEnemies: placed only when the archetype folder defines the archetype
 //
 // The ground and platform runs are cut into pieces of 4, 2 and 1 cells, each one object with its
@@ -68,6 +70,9 @@ struct MapFile
     std::string scheme;  // "" or "_2"
     int billboardWidth = 10;
     int billboardHeight = 5;
+    float originX = 0.0f;
+    float originY = 0.0f;
+    std::string parallax = "Parallax";
     std::vector<std::string> rows;  // top first, padded to one width
 };
 
@@ -167,6 +172,10 @@ MapFile ReadMap(const fs::path& path)
         }
         else if (key == "billboard")
             words >> map.billboardWidth >> map.billboardHeight;
+        else if (key == "origin")
+            words >> map.originX >> map.originY;
+        else if (key == "parallax")
+            words >> map.parallax;
         else
             throw std::runtime_error(path.string() + ":" + std::to_string(lineNumber) + ": unknown setting '" + key + "'");
     }
@@ -239,8 +248,8 @@ private:
         return m_map.rows[row][col];
     }
     // Centre of a block of cells with its top-left cell at (row, col).
-    float X(int col, int cells = 1) const { return col * kCell + cells * kCell * 0.5f; }
-    float Y(int row, int cells = 1) const { return (m_height - row) * kCell - cells * kCell * 0.5f; }
+    float X(int col, int cells = 1) const { return m_map.originX + col * kCell + cells * kCell * 0.5f; }
+    float Y(int row, int cells = 1) const { return m_map.originY + (m_height - row) * kCell - cells * kCell * 0.5f; }
 
     void FindPlayer()
     {
@@ -259,8 +268,10 @@ private:
 
     void WriteParallax()
     {
-        m_out.Begin("Parallax");
-        m_out.Transform(X(m_playerCol), kParallaxHeight, 1.0f, 1.0f);
+        if (m_map.parallax == "none")
+            return;
+        m_out.Begin(m_map.parallax);
+        m_out.Transform(X(m_playerCol), m_map.originY + kParallaxHeight, 1.0f, 1.0f);
         m_out.Raw("\t<ParallaxComponent p=\"\"/>\n");
         m_out.End();
     }
@@ -279,7 +290,6 @@ private:
                     m_out.End();
                     return;
                 }
-        throw std::runtime_error(m_map.name + ": no 'B' (billboard)");
     }
 
     // Cuts a run into pieces of 4, 2 and 1 cells; calls piece(first column, cells).
@@ -434,7 +444,8 @@ private:
         }
         // The abyss: one wide box under the whole map.
         const float width = (m_width + 2 * kAbyssMargin) * kCell;
-        WriteDeathBox(m_width * kCell * 0.5f, -kAbyssDepth * kCell, width, 2 * kCell, nullptr);
+        WriteDeathBox(m_map.originX + m_width * kCell * 0.5f, m_map.originY - kAbyssDepth * kCell, width, 2 * kCell,
+                      nullptr);
     }
 
     void WriteVictoryBox()
@@ -450,7 +461,7 @@ private:
                     right = std::max(right, c);
                 }
         if (bottom < 0)
-            throw std::runtime_error(m_map.name + ": no 'V' (victory box)");
+            return;  // a level won another way
         const int w = right - left + 1;
         const int h = bottom - top + 1;
         m_out.Begin("VictoryBox");

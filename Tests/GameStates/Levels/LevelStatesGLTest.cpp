@@ -20,6 +20,7 @@
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/Levels/LevelGameState.h"
+#include "GameStates/Levels/PrototypeLevels.h"
 #include "GameStates/Levels/W1_L1GameState.h"
 #include "GameStates/Levels/W1_L2GameState.h"
 #include "GameStates/Levels/W1_L3GameState.h"
@@ -357,4 +358,43 @@ TEST(LevelStates, EachLevelDrawsItsSceneryTilesAndHud)
         EXPECT_GT(DistinctColours(picture, 0.82f, 1.0f, 0.4f, 0.6f), 50u) << file << ": the time gauge drew";
         EXPECT_GT(DistinctColours(picture, 0.0f, 0.08f), 20u) << file << ": the timer bar drew";
     }
+}
+
+// The prototype levels load from their own files and play to their ends: LevelOne's victory box
+// leads to W1_L1, LevelTwo is won on its ledge, LevelThree has its backdrop.
+TEST(PrototypeLevels, EachLoadsAndPlaysToItsEnd)
+{
+    LevelEngine engine;
+    engine.Start(new LevelOneGameState());
+    ASSERT_NE(dynamic_cast<LevelOneGameState*>(engine.Current()), nullptr);
+    for (const char* object : {"Player", "VictoryBox", "Parallax", "OrbriskIcon"})
+        EXPECT_TRUE(engine.Objects().HasObjectsNamed(object)) << object;
+    engine.Input().Press(Key::D);
+    engine.RunLogic(2);
+    EXPECT_EQ(static_cast<LevelOneGameState*>(engine.Current())->GetActiveZone(), 1) << "the start is zone 1";
+    engine.Input().Release(Key::D);
+    GameObject* player = engine->GetGameStateManager()->GetPlayer();
+    const glm::vec3 box = engine.Objects().FindObject("VictoryBox")->GetComponent<TransformComponent>("Default")->GetTranslation();
+    player->GetComponent<TransformComponent>("Default")->SetTranslation(box.x, box.y);
+    engine.RunLogic(4);
+    auto* victory = Overlay<VictoryGameState>(engine);
+    ASSERT_NE(victory, nullptr);
+    EXPECT_NE(dynamic_cast<W1_L1GameState*>(victory->GetNextLevel()), nullptr);
+
+    engine.Start(new LevelTwoGameState());
+    EXPECT_TRUE(engine.Objects().HasObjectsNamed("ParallaxComponent"));
+    engine.Input().Press(Key::D);
+    engine.RunLogic(2);
+    engine.Input().Release(Key::D);
+    auto* two = dynamic_cast<LevelTwoGameState*>(engine.Current());
+    ASSERT_NE(two, nullptr);
+    engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->SetTranslation(2016.0f, 864.0f);
+    engine.RunLogic(1);
+    EXPECT_TRUE(two->IsWon()) << "(2016, 864) is on the ledge, bounds included";
+    engine.RunLogic(2);
+    EXPECT_NE(dynamic_cast<VictoryGameState*>(engine.Current()), nullptr);
+
+    engine.Start(new LevelThreeGameState());
+    EXPECT_TRUE(engine.Objects().HasObjectsNamed("ParallaxComponent"));
+    EXPECT_TRUE(engine.Objects().HasObjectsNamed("Player"));
 }
