@@ -124,14 +124,14 @@ TEST(LevelStates, AFreshLevelStaysFrozenUntilTheFirstInput)
     LevelGameState* level = Level(engine);
     ASSERT_NE(level, nullptr);
     const glm::vec3 start = engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation();
-    engine.Run(8);
+    engine.RunLogic(8);
     EXPECT_TRUE(engine->IsTimeFrozen());
     EXPECT_EQ(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
     EXPECT_EQ(engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation(),
               start);
 
     engine.Input().Press(Key::D);
-    engine.Run(4);
+    engine.RunLogic(4);
     EXPECT_FALSE(engine->IsTimeFrozen());
     EXPECT_LT(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
 }
@@ -144,9 +144,9 @@ TEST(LevelStates, TimeUpOpensExactlyOneGameOver)
     engine.Start(new W1_L2GameState());
     LevelGameState* level = Level(engine);
     engine.Input().Press(Key::D);
-    engine.Run(2);
+    engine.RunLogic(2);
     SetTimeLeft(*level, 0.05f);
-    engine.Run(10);
+    engine.RunLogic(10);
     auto* gameOver = Overlay<GameOverGameState>(engine);
     ASSERT_NE(gameOver, nullptr);
     EXPECT_TRUE(level->IsDefeatHandled());
@@ -157,7 +157,7 @@ TEST(LevelStates, TimeUpOpensExactlyOneGameOver)
     // Any later defeat or victory changes nothing.
     level->OnDefeat();
     level->OnVictory();
-    engine.Run(5);
+    engine.RunLogic(5);
     EXPECT_EQ(Overlay<GameOverGameState>(engine), gameOver);
     EXPECT_FALSE(level->IsVictoryHandled());
 }
@@ -171,17 +171,17 @@ TEST(LevelStates, TheVictoryScoresTheTimeLeftInTheHudAndTheOverlay)
     engine.Clock().SetSpeedUp(8);
     LevelGameState* level = Level(engine);
     engine.Input().Press(Key::D);
-    engine.Run(2);
+    engine.RunLogic(2);
     engine.Input().Release(Key::D);
     SetTimeLeft(*level, 12.34f);
     level->OnVictory();
     EXPECT_TRUE(IsGodMode());
-    engine.Run(4);
+    engine.RunLogic(4);
     EXPECT_EQ(level->GetShownScore(), 152);
     EXPECT_EQ(Overlay<VictoryGameState>(engine), nullptr) << "the overlay waits 1.5 s";
     level->OnDefeat();
     EXPECT_FALSE(level->IsDefeatHandled()) << "a started victory keeps the defeat out";
-    engine.Run(12);
+    engine.RunLogic(12);
     auto* victory = Overlay<VictoryGameState>(engine);
     ASSERT_NE(victory, nullptr);
     EXPECT_EQ(victory->GetScore(), 152);
@@ -200,9 +200,9 @@ TEST(LevelStates, TheThirdLevelsVictoryIsTheLastLevels)
     engine.Clock().SetSpeedUp(8);
     LevelGameState* level = Level(engine);
     engine.Input().Press(Key::D);
-    engine.Run(2);
+    engine.RunLogic(2);
     level->OnVictory();
-    engine.Run(16);
+    engine.RunLogic(16);
     auto* victory = Overlay<VictoryGameState>(engine);
     ASSERT_NE(victory, nullptr);
     EXPECT_TRUE(victory->IsLastLevel());
@@ -217,7 +217,7 @@ TEST(LevelStates, InitialisingALevelAgainKeepsOneHud)
     LevelEngine engine;
     engine.Start(new W1_L1GameState());
     engine->GetGameStateManager()->ReinitializeCurrentState();
-    engine.Run(2);
+    engine.RunLogic(2);
     for (const char* hud : kHudObjects)
         EXPECT_EQ(engine.Objects().GetObjectsNamed(hud).size(), 1u) << hud;
 }
