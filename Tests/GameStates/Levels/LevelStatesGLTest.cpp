@@ -398,3 +398,47 @@ TEST(PrototypeLevels, EachLoadsAndPlaysToItsEnd)
     EXPECT_TRUE(engine.Objects().HasObjectsNamed("ParallaxComponent"));
     EXPECT_TRUE(engine.Objects().HasObjectsNamed("Player"));
 }
+
+// The developer keys in a level through the real input path: F9 loses at once; and a recorded
+// run wins the first level: fly mode (Left Control + '2') across the level, fly mode off just
+// before the goal, then a walk into the victory box.
+TEST(LevelStates, DeveloperKeysLoseAndARecordedFlightWinsTheFirstLevel)
+{
+    {
+        LevelEngine engine;
+        engine.Start(new W1_L1GameState());
+        LevelGameState* level = Level(engine);
+        engine.Replay({{0, Key::D, true}, {2, Key::D, false}, {3, 298 /* F9 */, true}, {4, 298, false}}, 6);
+        EXPECT_TRUE(level->IsDefeatHandled());
+        EXPECT_NE(Overlay<GameOverGameState>(engine), nullptr);
+    }
+
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    LevelGameState* level = Level(engine);
+    const float goal = engine.Objects().FindObject("VictoryBox")->GetComponent<TransformComponent>("Default")->GetTranslation().x;
+    const float start = engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().x;
+    // Fly to four cells before the goal, 22.125 units a frame, then walk the rest.
+    const int flight = static_cast<int>((goal - 4.0f * 64.0f - start) / 22.125f);
+    const int control = Key::LeftControl;
+    const int two = Key::Digit0 + 2;
+    const std::vector<InputStep> recording = {
+        {0, Key::D, true},        {2, Key::D, false},                           // the first input
+        {3, control, true},       {3, two, true},      {4, two, false}, {4, control, false},  // fly
+        // Up high enough to stay above the ground while gravity pulls at the flight (fly mode
+        // stops the player on every run but leaves gravity on).
+        {6, Key::W, true},        {46, Key::W, false},
+        {46, Key::D, true},       {46 + flight, Key::D, false},
+        {47 + flight, control, true}, {47 + flight, two, true},                 // land
+        {48 + flight, two, false},    {48 + flight, control, false},
+        {90 + flight, Key::D, true},                                            // walk in
+    };
+    engine.Replay(recording, 260 + flight);
+    EXPECT_FALSE(IsDebugMode());
+    EXPECT_TRUE(level->IsVictoryHandled())
+        << "the player ended at x = " << engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().x
+        << " with the goal at " << goal;
+    EXPECT_FALSE(level->IsDefeatHandled());
+    EXPECT_NE(Overlay<VictoryGameState>(engine), nullptr);
+    DisableGodMode();
+}
