@@ -61,6 +61,12 @@ void StopMusic()
 }
 }  // namespace
 
+void AddLevelMusic(GameObject& object)
+{
+    const char* name = object.HasComponent<StaticSoundComponent>("Default") ? "LevelMusic" : "Default";
+    object.AddComponent(new StaticSoundComponent(LevelGameState::kMusic, true, EventableSounds::Credits), name);
+}
+
 LevelGameState::LevelGameState(LevelBaseData* data, const LevelRules& rules)
     : GameState(kStateLevel, data, kRecordInterval), m_levelData(data), m_rules(rules)
 {
@@ -96,7 +102,7 @@ void LevelGameState::OnLoad()
     if (m_rules.playerMusic)
     {
         if (GameObject* player = m_levelData->GetPlayer())
-            player->AddComponent(new StaticSoundComponent(kMusic, true, EventableSounds::Credits), "Default");
+            AddLevelMusic(*player);
     }
     m_statistics.Start();
 

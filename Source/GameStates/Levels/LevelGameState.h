@@ -23,6 +23,11 @@
 
 class GameObject;
 
+// Gives the object the level music as a sound component that plays it when the object
+// initialises and stops it when the object shuts down: under the name "Default", or "LevelMusic"
+// when the object has a sound component of that name already.
+void AddLevelMusic(GameObject& object);
+
 // How one level differs from the others.
 struct LevelRules
 {

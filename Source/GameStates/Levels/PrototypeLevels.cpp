@@ -36,7 +36,7 @@ void FreezeUntilFirstInput()
 void AddMusic(GameObject* object)
 {
     if (object != nullptr)
-        object->AddComponent(new StaticSoundComponent(LevelGameState::kMusic, true, EventableSounds::Credits), "Default");
+        AddLevelMusic(*object);
 }
 
 void UpdateObject(GameState& state, const char* name, float* dt)

@@ -26,7 +26,7 @@ void RecordedLevelGameState::OnLoad()
     m_levelData->LoadLevel(GetStateTypeName(), LevelBaseData::kLevelFolder);
     m_levelData->GetIndicator() = std::make_unique<RecordingIndicator>();
     if (GameObject* player = m_levelData->GetPlayer())
-        player->AddComponent(new StaticSoundComponent(LevelGameState::kMusic, true, EventableSounds::Credits), "Default");
+        AddLevelMusic(*player);
     m_statistics.Start();
     const auto [width, height] = engine.GetWindowSize();
     if (GameObject* camera = GetData()->GetCamera())
