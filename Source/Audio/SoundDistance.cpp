@@ -5,9 +5,6 @@
 
 #include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
-#include "Engine/Objects/GameObjectManager.h"
-#include "Engine/States/GameState.h"
-#include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
 #include "Engine/Objects/TransformComponent.h"
 
@@ -15,8 +12,6 @@ namespace
 {
 // The parameter's value one window width away and beyond.
 constexpr float kFarthest = 30.0f;
-// Level content names its player object so.
-const char* const kPlayerName = "Player";
 }  // namespace
 
 float DistanceParameterValue(float distance)
@@ -28,12 +23,7 @@ float DistanceParameterValue(float distance)
 GameObject* FindSoundListener()
 {
     const GameStateManager* const manager = GetEngine()->GetGameStateManager();
-    if (manager == nullptr)
-        return nullptr;
-    GameState* const state = manager->GetGameState();
-    if (state == nullptr || state->GetKind() != kStateLevel || state->GetData() == nullptr)
-        return nullptr;
-    return state->GetData()->GetObjectManager().FindObjectOrNull(kPlayerName);
+    return manager != nullptr ? manager->GetPlayer() : nullptr;
 }
 
 float DistanceBetween(const GameObject& a, const GameObject& b)

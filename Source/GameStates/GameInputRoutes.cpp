@@ -9,6 +9,7 @@
 #include "Engine/States/GameState.h"
 #include "GameStates/TimeEditorState.h"
 #include "Gameplay/Player/PlayerController.h"
+#include "Gameplay/Debug/DebugKeys.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 
 namespace
@@ -91,8 +92,8 @@ void GameInputRoutes::PlaySound(const std::string& event)
     EventSystem<SoundEvent>::Send(SoundEvent(SoundAction::Play, event));
 }
 
-// The developer keys plug in here once they exist; until then debug mode is never on.
-bool GameInputRoutes::IsDebugMode() { return false; }
-void GameInputRoutes::CheckDebugKeys() {}
-void GameInputRoutes::CheckMenuDebugKeys() {}
-void GameInputRoutes::HandleDebugModeInput() {}
+// The developer keys (Gameplay/Debug/DebugKeys.h).
+bool GameInputRoutes::IsDebugMode() { return ::IsDebugMode(); }
+void GameInputRoutes::CheckDebugKeys() { ::CheckDebugKeys(); }
+void GameInputRoutes::CheckMenuDebugKeys() { ::CheckMenuDebugKeys(); }
+void GameInputRoutes::HandleDebugModeInput() { ::HandleDebugModeInput(); }

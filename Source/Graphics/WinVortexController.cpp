@@ -35,9 +35,12 @@ void WinVortexController::Start(float duration, float centreX, float centreY, bo
     m_swirlStart = swirlStart;
     m_swirlEnd = swirlEnd;
     m_swirl = swirlStart;
-    m_armed = true;
+    // Armed only once the effect is up: a missing effect archetype leaves the vortex off rather
+    // than running it without its object.
+    m_armed = false;
     if (spawn)
         m_effect = SpawnTimedEffect(m_centre, kEffectArchetype, duration);
+    m_armed = true;
 }
 
 void WinVortexController::Update(float dt)

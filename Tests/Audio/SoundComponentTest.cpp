@@ -26,11 +26,25 @@
 
 namespace
 {
+// Data that names its "Player" object as the player, as a level's data does; a menu's has none.
+class PlayerData : public GameStateBaseData
+{
+public:
+    explicit PlayerData(bool level) : m_level(level) {}
+    GameObject* GetPlayer() const override
+    {
+        return m_level ? const_cast<PlayerData*>(this)->GetObjectManager().FindObjectOrNull("Player") : nullptr;
+    }
+
+private:
+    bool m_level;
+};
+
 // A state of the given kind that does nothing itself.
 class PlainState : public GameState
 {
 public:
-    explicit PlainState(int kind) : GameState(kind, new GameStateBaseData(false)) {}
+    explicit PlainState(int kind) : GameState(kind, new PlayerData(kind == kStateLevel)) {}
     void OnUpdate(float*) override {}
     void DrawUI() override {}
     GameState* NewInstance() override { return new PlainState(GetKind()); }

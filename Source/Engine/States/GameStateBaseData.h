@@ -25,6 +25,8 @@ public:
     GameObject* GetCamera() const { return m_camera; }
     void SetCamera(GameObject* camera) { m_camera = camera; }
     bool GetShowCursor() const { return m_showCursor; }
+    // The player object of a level's data (see LevelBaseData); other states have none.
+    virtual GameObject* GetPlayer() const { return nullptr; }
     void SetShowCursor(bool showCursor) { m_showCursor = showCursor; }
 
 private:

@@ -317,6 +317,13 @@ bool GameStateManager::GetShowCursor() const
     return m_overlay != nullptr ? m_overlay->GetShowCursor() : m_current->GetShowCursor();
 }
 
+GameObject* GameStateManager::GetPlayer() const
+{
+    if (m_current == nullptr || m_current->GetData() == nullptr)
+        return nullptr;
+    return m_current->GetData()->GetPlayer();
+}
+
 GameObject* GameStateManager::GetCamera() const
 {
     if (m_overlay != nullptr && m_overlay->GetCamera() != nullptr)

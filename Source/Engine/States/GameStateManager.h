@@ -89,6 +89,8 @@ public:
     int GetOverlayKind() const;
     bool GetShowCursor() const;
     GameObject* GetCamera() const;
+    // The current state's player object when its data is a level's; null otherwise.
+    GameObject* GetPlayer() const;
     std::size_t GetPushedOverlayCount() const { return m_overlayStack.size(); }
     std::size_t GetPushedStateCount() const { return m_stateStack.size(); }
     double GetRecordAccumulator() const { return m_recordAccumulator; }

@@ -1,11 +1,20 @@
 #include "GameStates/Levels/W1_L1GameState.h"
 
-#include "Engine/States/GameStateBaseData.h"
+#include "GameStates/Levels/W1_L2GameState.h"
 
-W1_L1GameState::W1_L1GameState() : GameState(kStateLevel, new GameStateBaseData(false), 1.0f / 60.0f) {}
+namespace
+{
+LevelRules Rules()
+{
+    LevelRules rules;
+    rules.billboardController = "Rewind_Tutorial_Controller.png";
+    rules.billboardKeyboard = "Rewind_Tutorial_Keyboard.png";
+    return rules;
+}
+}  // namespace
 
-void W1_L1GameState::OnUpdate(float* /*dt*/) {}
-
-void W1_L1GameState::DrawUI() {}
+W1_L1GameState::W1_L1GameState() : LevelGameState(new W1_L1Data(), Rules()) {}
 
 GameState* W1_L1GameState::NewInstance() { return new W1_L1GameState(); }
+
+GameState* W1_L1GameState::NewNextLevel() const { return new W1_L2GameState(); }

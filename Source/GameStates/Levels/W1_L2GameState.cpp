@@ -1,11 +1,22 @@
 #include "GameStates/Levels/W1_L2GameState.h"
 
-#include "Engine/States/GameStateBaseData.h"
+#include "GameStates/Levels/W1_L3GameState.h"
 
-W1_L2GameState::W1_L2GameState() : GameState(kStateLevel, new GameStateBaseData(false), 1.0f / 60.0f) {}
+namespace
+{
+LevelRules Rules()
+{
+    LevelRules rules;
+    rules.billboardController = "Dash_Tutorial_Controller.png";
+    rules.billboardKeyboard = "Dash_Tutorial_Keyboard.png";
+    rules.playerMusic = true;
+    rules.deathFirst = true;
+    return rules;
+}
+}  // namespace
 
-void W1_L2GameState::OnUpdate(float* /*dt*/) {}
-
-void W1_L2GameState::DrawUI() {}
+W1_L2GameState::W1_L2GameState() : LevelGameState(new W1_L2Data(), Rules()) {}
 
 GameState* W1_L2GameState::NewInstance() { return new W1_L2GameState(); }
+
+GameState* W1_L2GameState::NewNextLevel() const { return new W1_L3GameState(); }

@@ -1,14 +1,24 @@
-// The world-1 level W1_L2: a level state of kind 1 recorded every 1/60 s.
+// The world-1 level W1_L2, which teaches the dash. Its victory leads to
+// W1_L3.
 #pragma once
 
-#include "Engine/States/GameState.h"
+#include "GameStates/Levels/LevelGameState.h"
 
-class W1_L2GameState : public GameState
+class W1_L2GameState : public LevelGameState
 {
+    LEVEL_STATE_TYPE(W1_L2GameState)
 public:
+    class W1_L2Data : public LevelBaseData
+    {
+    public:
+        static constexpr unsigned kTimeLimit = 300;  // seconds
+        W1_L2Data() : LevelBaseData(kTimeLimit) {}
+    };
+
     W1_L2GameState();
 
-    void OnUpdate(float* dt) override;
-    void DrawUI() override;
     GameState* NewInstance() override;
+
+protected:
+    GameState* NewNextLevel() const override;
 };

@@ -1,11 +1,24 @@
 #include "GameStates/Levels/W1_L3GameState.h"
 
-#include "Engine/States/GameStateBaseData.h"
+#include "GameStates/Levels/W1_L1GameState.h"
 
-W1_L3GameState::W1_L3GameState() : GameState(kStateLevel, new GameStateBaseData(false), 1.0f / 60.0f) {}
+namespace
+{
+LevelRules Rules()
+{
+    LevelRules rules;
+    rules.billboardController = "Slam_Tutorial_Controller.png";
+    rules.billboardKeyboard = "Slam_Tutorial_Keyboard.png";
+    rules.playerMusic = true;
+    rules.deathFirst = true;
+    rules.secondScenery = true;
+    rules.lastLevel = true;
+    return rules;
+}
+}  // namespace
 
-void W1_L3GameState::OnUpdate(float* /*dt*/) {}
-
-void W1_L3GameState::DrawUI() {}
+W1_L3GameState::W1_L3GameState() : LevelGameState(new W1_L3Data(), Rules()) {}
 
 GameState* W1_L3GameState::NewInstance() { return new W1_L3GameState(); }
+
+GameState* W1_L3GameState::NewNextLevel() const { return new W1_L1GameState(); }

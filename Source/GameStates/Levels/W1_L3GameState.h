@@ -1,14 +1,24 @@
-// The world-1 level W1_L3: a level state of kind 1 recorded every 1/60 s.
+// The world-1 level W1_L3, which teaches the ground pound, in the second colour scheme. Its victory leads to
+// W1_L1 and, as the game's last level, to the credits.
 #pragma once
 
-#include "Engine/States/GameState.h"
+#include "GameStates/Levels/LevelGameState.h"
 
-class W1_L3GameState : public GameState
+class W1_L3GameState : public LevelGameState
 {
+    LEVEL_STATE_TYPE(W1_L3GameState)
 public:
+    class W1_L3Data : public LevelBaseData
+    {
+    public:
+        static constexpr unsigned kTimeLimit = 300;  // seconds
+        W1_L3Data() : LevelBaseData(kTimeLimit) {}
+    };
+
     W1_L3GameState();
 
-    void OnUpdate(float* dt) override;
-    void DrawUI() override;
     GameState* NewInstance() override;
+
+protected:
+    GameState* NewNextLevel() const override;
 };

@@ -1,0 +1,444 @@
+// The world-1 levels in a real engine with a window: their files load with every object and
+// picture they name, they wait for the first input, count down, score, and end in exactly one
+// victory or one defeat; and recorded input replayed through the input system plays them.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <vector>
+#include <fstream>
+#include <string>
+
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/GameObjectManager.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/States/GameStateManager.h"
+#include "GameStates/Levels/LevelGameState.h"
+#include "GameStates/Levels/PrototypeLevels.h"
+#include "GameStates/Levels/W1_L1GameState.h"
+#include "GameStates/Levels/W1_L2GameState.h"
+#include "GameStates/Levels/W1_L3GameState.h"
+#include "GameStates/Overlays/GameOverGameState.h"
+#include "GameStates/Overlays/VictoryGameState.h"
+#include "Gameplay/Debug/DebugKeys.h"
+#include "Gameplay/Level/LevelDataComponent.h"
+#include "Graphics/GraphicsSystem.h"
+#include "Graphics/Gpu/TextureLoader.h"
+#include "Graphics/ParallaxComponent.h"
+#include "Graphics/SpriteComponent.h"
+#include "Platform/KeyCodes.h"
+#include "LevelTestSupport.h"
+
+namespace
+{
+const char* const kHudObjects[] = {"OrbriskIcon", "OrbriskIcon_Dash", "OrbriskIcon_Slam", "OrbriskIcon_TimerBar",
+                                   "OrbriskIcon_TimerBarGlow"};
+
+LevelGameState* Level(LevelEngine& engine)
+{
+    return dynamic_cast<LevelGameState*>(engine.Current());
+}
+
+template <class T>
+T* Overlay(LevelEngine& engine)
+{
+    return dynamic_cast<T*>(engine->GetGameStateManager()->GetOverlayState());
+}
+
+const std::string& Texture(GameObject* object)
+{
+    return object->GetComponent<SpriteComponent>("Default")->GetTexture();
+}
+
+// Runs the level's countdown down to the given time left.
+void SetTimeLeft(LevelGameState& level, float timeLeft)
+{
+    LevelTimer& timer = level.GetLevelData().GetTimer();
+    timer.UpdateAndDraw(timer.GetTimeLeft() - timeLeft);
+}
+}  // namespace
+
+// Each level file places the player, the boxes, the billboard and the backdrop, and every picture
+// that any of its sprites names is loaded; the third level wears the second colour scheme.
+TEST(LevelStates, EachWorldOneLevelLoadsWithEveryNamedObjectAndPicture)
+{
+    LevelEngine engine;
+    struct Case
+    {
+        GameState* state;
+        const char* billboard;
+        bool second;
+    };
+    const Case cases[] = {{new W1_L1GameState(), "Rewind_Tutorial_Keyboard.png", false},
+                          {new W1_L2GameState(), "Dash_Tutorial_Keyboard.png", false},
+                          {new W1_L3GameState(), "Slam_Tutorial_Keyboard.png", true}};
+    for (const Case& c : cases)
+    {
+        engine.Start(c.state);
+        LevelGameState* level = Level(engine);
+        ASSERT_NE(level, nullptr);
+        const std::string name = level->GetLevelData().GetLevelName();
+        GameObjectManager& objects = engine.Objects();
+        for (const char* object : {"Player", "VictoryBox", "DeathBox", "Billboard", "Parallax"})
+            EXPECT_TRUE(objects.HasObjectsNamed(object)) << name << ": " << object;
+        EXPECT_EQ(objects.GetObjectsNamed("VictoryBox").size(), 1u) << name;
+        EXPECT_GE(level->GetDeathBoxes().size(), 2u) << name << ": spikes and the abyss";
+        EXPECT_EQ(engine->GetGameStateManager()->GetPlayer(), objects.FindObject("Player")) << name;
+        EXPECT_EQ(Texture(objects.FindObject("Billboard")), c.billboard) << name;
+        EXPECT_EQ(objects.FindObject("Parallax")->GetComponent<ParallaxComponent>("Default")->IsSecondScenery(), c.second)
+            << name;
+        for (const char* hud : kHudObjects)
+            ASSERT_EQ(objects.GetObjectsNamed(hud).size(), 1u) << name << ": " << hud;
+        EXPECT_EQ(Texture(objects.FindObject("OrbriskIcon_Dash")), c.second ? "UI_Dash_2.png" : "UI_Dash.png") << name;
+        EXPECT_TRUE(engine->GetGraphicsSystem().IsBloomEnabled()) << name << ": the level before leaves it on";
+
+        const TextureLoader& textures = *engine->GetGraphicsSystem().GetTextureLoader();
+        int sprites = 0;
+        for (GameObject* object : objects.GetFiledObjects())
+        {
+            if (!object->HasComponent<SpriteComponent>("Default"))
+                continue;
+            ++sprites;
+            EXPECT_TRUE(textures.HasTexture(Texture(object))) << name << ": " << object->GetName() << " shows "
+                                                              << Texture(object);
+        }
+        EXPECT_GT(sprites, 100) << name;
+        // Solid ground is never thinner than one 64-unit cell.
+        for (const char* solid : {"Ground", "Platform", "CrumbleTile", "PoundTile", "MovingTile"})
+            for (const auto& entry : objects.GetObjectsNamed(solid))
+                EXPECT_GE(entry.second->GetComponent<TransformComponent>("Default")->GetScale().y, 64.0f) << name;
+    }
+}
+
+// Until the first input the level stands still: no frame time, the countdown untouched.
+TEST(LevelStates, AFreshLevelStaysFrozenUntilTheFirstInput)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    LevelGameState* level = Level(engine);
+    ASSERT_NE(level, nullptr);
+    const glm::vec3 start = engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation();
+    engine.RunLogic(8);
+    EXPECT_TRUE(engine->IsTimeFrozen());
+    EXPECT_EQ(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
+    EXPECT_EQ(engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation(),
+              start);
+
+    engine.Input().Press(Key::D);
+    engine.RunLogic(4);
+    EXPECT_FALSE(engine->IsTimeFrozen());
+    EXPECT_LT(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
+}
+
+// The countdown's end opens one game-over overlay, although the time-up test fires every frame
+// after it; its retry is a fresh instance of the level.
+TEST(LevelStates, TimeUpOpensExactlyOneGameOver)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L2GameState());
+    LevelGameState* level = Level(engine);
+    engine.Input().Press(Key::D);
+    engine.RunLogic(2);
+    SetTimeLeft(*level, 0.05f);
+    engine.RunLogic(10);
+    auto* gameOver = Overlay<GameOverGameState>(engine);
+    ASSERT_NE(gameOver, nullptr);
+    EXPECT_TRUE(level->IsDefeatHandled());
+    EXPECT_FALSE(level->IsVictoryHandled());
+    EXPECT_EQ(engine->GetGameStateManager()->GetPushedOverlayCount(), 0u);
+    ASSERT_NE(dynamic_cast<W1_L2GameState*>(gameOver->GetLevelToRetry()), nullptr);
+    EXPECT_NE(gameOver->GetLevelToRetry(), level);
+    // Any later defeat or victory changes nothing.
+    level->OnDefeat();
+    level->OnVictory();
+    engine.RunLogic(5);
+    EXPECT_EQ(Overlay<GameOverGameState>(engine), gameOver);
+    EXPECT_FALSE(level->IsVictoryHandled());
+}
+
+// With 12.34 s left at the victory, the HUD shows 152 while the vortex plays and the victory
+// overlay gets 152, the next level and the last-level flag.
+TEST(LevelStates, TheVictoryScoresTheTimeLeftInTheHudAndTheOverlay)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    engine.Clock().SetSpeedUp(8);
+    LevelGameState* level = Level(engine);
+    engine.Input().Press(Key::D);
+    engine.RunLogic(2);
+    engine.Input().Release(Key::D);
+    SetTimeLeft(*level, 12.34f);
+    level->OnVictory();
+    EXPECT_TRUE(IsGodMode());
+    engine.RunLogic(4);
+    EXPECT_EQ(level->GetShownScore(), 152);
+    EXPECT_EQ(Overlay<VictoryGameState>(engine), nullptr) << "the overlay waits 1.5 s";
+    level->OnDefeat();
+    EXPECT_FALSE(level->IsDefeatHandled()) << "a started victory keeps the defeat out";
+    engine.RunLogic(12);
+    auto* victory = Overlay<VictoryGameState>(engine);
+    ASSERT_NE(victory, nullptr);
+    EXPECT_EQ(victory->GetScore(), 152);
+    EXPECT_FALSE(victory->IsLastLevel());
+    EXPECT_NE(dynamic_cast<W1_L2GameState*>(victory->GetNextLevel()), nullptr);
+    EXPECT_EQ(engine.Objects().FindObject("VictoryBox")->GetComponent<LevelDataComponent>("Default")->GetScore(), 152);
+    EXPECT_EQ(Overlay<GameOverGameState>(engine), nullptr);
+    DisableGodMode();
+}
+
+// The third level is the last: its victory offers the credits, with the first level as next.
+TEST(LevelStates, TheThirdLevelsVictoryIsTheLastLevels)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L3GameState());
+    engine.Clock().SetSpeedUp(8);
+    LevelGameState* level = Level(engine);
+    engine.Input().Press(Key::D);
+    engine.RunLogic(2);
+    level->OnVictory();
+    engine.RunLogic(16);
+    auto* victory = Overlay<VictoryGameState>(engine);
+    ASSERT_NE(victory, nullptr);
+    EXPECT_TRUE(victory->IsLastLevel());
+    EXPECT_NE(dynamic_cast<W1_L1GameState*>(victory->GetNextLevel()), nullptr);
+    DisableGodMode();
+}
+
+// A level initialised again (a window resize, a pop back to it) keeps one set of HUD objects,
+// fitted to the window.
+TEST(LevelStates, InitialisingALevelAgainKeepsOneHud)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    engine->GetGameStateManager()->ReinitializeCurrentState();
+    engine.RunLogic(2);
+    for (const char* hud : kHudObjects)
+        EXPECT_EQ(engine.Objects().GetObjectsNamed(hud).size(), 1u) << hud;
+}
+
+// A level file without its billboard is an error that names the file.
+TEST(LevelStates, ALevelFileWithoutItsBillboardIsAnErrorNamingTheFile)
+{
+    class W9_L9GameState : public LevelGameState
+    {
+        LEVEL_STATE_TYPE(W9_L9GameState)
+    public:
+        W9_L9GameState() : LevelGameState(new LevelBaseData(60), Rules()) {}
+        GameState* NewInstance() override { return new W9_L9GameState(); }
+
+    protected:
+        GameState* NewNextLevel() const override { return new W9_L9GameState(); }
+
+    private:
+        static LevelRules Rules()
+        {
+            LevelRules rules;
+            rules.billboardController = rules.billboardKeyboard = "Billboard_Frame.png";
+            return rules;
+        }
+    };
+
+    LevelEngine engine;
+    const std::string path = "Data/Game/Levels/W9_L9.level";
+    {
+        std::ofstream file(path);
+        file << "<Player Archetype=\"Player\" p=\"\"/>\n<Parallax p=\"\">\n\t<TransformComponent p=\"\"/>\n"
+                "\t<ParallaxComponent p=\"\"/>\n</Parallax>\n";
+    }
+    W9_L9GameState state;
+    try
+    {
+        state.Load();
+        ADD_FAILURE() << "no error";
+    }
+    catch (const LevelGameState::MissingLevelObject& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("'Data/Game/Levels/W9_L9.level'"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("'Billboard'"), std::string::npos) << error.what();
+    }
+    std::remove(path.c_str());
+}
+
+// A recorded run that holds right from the start runs into the first pit, falls into the abyss
+// and loses the level.
+TEST(LevelStates, ARecordedRunIntoThePitLosesTheFirstLevel)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    LevelGameState* level = Level(engine);
+    const std::vector<InputStep> holdRight = {{0, Key::D, true}};
+    engine.Replay(holdRight, 500);
+    EXPECT_TRUE(level->IsDefeatHandled())
+        << "the player ended at x = " << engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().x
+        << ", y = " << engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().y;
+    EXPECT_NE(Overlay<GameOverGameState>(engine), nullptr);
+    EXPECT_FALSE(level->IsVictoryHandled());
+}
+
+namespace
+{
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows bottom first, as GL reads them
+
+    const std::uint8_t* At(int x, int yFromTop) const
+    {
+        return &rgba[(static_cast<std::size_t>(height - 1 - yFromTop) * width + x) * 4];
+    }
+};
+
+Picture RunFrameAndRead(LevelEngine& engine)
+{
+    engine->Update();
+    engine->GetGraphicsSystem().Render();
+    Picture picture;
+    picture.width = static_cast<int>(engine->GetWindowSize().first);
+    picture.height = static_cast<int>(engine->GetWindowSize().second);
+    picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    ImGui::EndFrame();
+    engine->GetGameStateManager()->WaitForSnapshot();
+    return picture;
+}
+
+// Distinct colours in a band of the window, given as shares of its height from the top.
+std::size_t DistinctColours(const Picture& p, float top, float bottom, float left = 0.0f, float right = 1.0f)
+{
+    std::set<std::uint32_t> colours;
+    for (int y = static_cast<int>(top * p.height); y < static_cast<int>(bottom * p.height); ++y)
+        for (int x = static_cast<int>(left * p.width); x < static_cast<int>(right * p.width); ++x)
+        {
+            const std::uint8_t* c = p.At(x, y);
+            colours.insert(static_cast<std::uint32_t>(c[0]) << 16 | c[1] << 8 | c[2]);
+        }
+    return colours.size();
+}
+
+void WriteScreenshot(const Picture& p, const std::string& file)
+{
+    std::vector<std::uint8_t> topFirst(p.rgba.size());
+    const std::size_t row = static_cast<std::size_t>(p.width) * 4;
+    for (int y = 0; y < p.height; ++y)
+        std::copy_n(p.At(0, y), row, &topFirst[y * row]);
+    for (std::size_t i = 3; i < topFirst.size(); i += 4)
+        topFirst[i] = 255;
+    ASSERT_NE(stbi_write_png(file.c_str(), p.width, p.height, 4, topFirst.data(), static_cast<int>(row)), 0);
+}
+}  // namespace
+
+// Each level in play draws its backdrop, its tiles and billboard and the HUD; the pictures are
+// written into the run folder ("level-w1-l1.png", ...) for people to look at.
+TEST(LevelStates, EachLevelDrawsItsSceneryTilesAndHud)
+{
+    LevelEngine engine;
+    const std::pair<GameState*, const char*> levels[] = {{new W1_L1GameState(), "level-w1-l1.png"},
+                                                         {new W1_L2GameState(), "level-w1-l2.png"},
+                                                         {new W1_L3GameState(), "level-w1-l3.png"}};
+    for (const auto& [state, file] : levels)
+    {
+        engine.Start(state);
+        engine.Input().Press(Key::D);
+        engine.RunLogic(20);
+        engine.Input().Release(Key::D);
+        engine.Run();
+        const Picture picture = RunFrameAndRead(engine);
+        WriteScreenshot(picture, file);
+        EXPECT_GT(DistinctColours(picture, 0.15f, 0.55f), 200u) << file << ": the backdrop and billboard drew";
+        EXPECT_GT(DistinctColours(picture, 0.55f, 0.8f), 100u) << file << ": the ground drew";
+        EXPECT_GT(DistinctColours(picture, 0.82f, 1.0f, 0.4f, 0.6f), 50u) << file << ": the time gauge drew";
+        EXPECT_GT(DistinctColours(picture, 0.0f, 0.08f), 20u) << file << ": the timer bar drew";
+    }
+}
+
+// The prototype levels load from their own files and play to their ends: LevelOne's victory box
+// leads to W1_L1, LevelTwo is won on its ledge, LevelThree has its backdrop.
+TEST(PrototypeLevels, EachLoadsAndPlaysToItsEnd)
+{
+    LevelEngine engine;
+    engine.Start(new LevelOneGameState());
+    ASSERT_NE(dynamic_cast<LevelOneGameState*>(engine.Current()), nullptr);
+    for (const char* object : {"Player", "VictoryBox", "Parallax", "OrbriskIcon"})
+        EXPECT_TRUE(engine.Objects().HasObjectsNamed(object)) << object;
+    engine.Input().Press(Key::D);
+    engine.RunLogic(2);
+    EXPECT_EQ(static_cast<LevelOneGameState*>(engine.Current())->GetActiveZone(), 1) << "the start is zone 1";
+    engine.Input().Release(Key::D);
+    GameObject* player = engine->GetGameStateManager()->GetPlayer();
+    const glm::vec3 box = engine.Objects().FindObject("VictoryBox")->GetComponent<TransformComponent>("Default")->GetTranslation();
+    player->GetComponent<TransformComponent>("Default")->SetTranslation(box.x, box.y);
+    engine.RunLogic(4);
+    auto* victory = Overlay<VictoryGameState>(engine);
+    ASSERT_NE(victory, nullptr);
+    EXPECT_NE(dynamic_cast<W1_L1GameState*>(victory->GetNextLevel()), nullptr);
+
+    engine.Start(new LevelTwoGameState());
+    EXPECT_TRUE(engine.Objects().HasObjectsNamed("ParallaxComponent"));
+    engine.Input().Press(Key::D);
+    engine.RunLogic(2);
+    engine.Input().Release(Key::D);
+    auto* two = dynamic_cast<LevelTwoGameState*>(engine.Current());
+    ASSERT_NE(two, nullptr);
+    engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->SetTranslation(2016.0f, 864.0f);
+    engine.RunLogic(1);
+    EXPECT_TRUE(two->IsWon()) << "(2016, 864) is on the ledge, bounds included";
+    engine.RunLogic(2);
+    EXPECT_NE(dynamic_cast<VictoryGameState*>(engine.Current()), nullptr);
+
+    engine.Start(new LevelThreeGameState());
+    EXPECT_TRUE(engine.Objects().HasObjectsNamed("ParallaxComponent"));
+    EXPECT_TRUE(engine.Objects().HasObjectsNamed("Player"));
+}
+
+// The developer keys in a level through the real input path: F9 loses at once; and a recorded
+// run wins the first level: fly mode (Left Control + '2') across the level, fly mode off just
+// before the goal, then a walk into the victory box.
+TEST(LevelStates, DeveloperKeysLoseAndARecordedFlightWinsTheFirstLevel)
+{
+    {
+        LevelEngine engine;
+        engine.Start(new W1_L1GameState());
+        LevelGameState* level = Level(engine);
+        engine.Replay({{0, Key::D, true}, {2, Key::D, false}, {3, 298 /* F9 */, true}, {4, 298, false}}, 6);
+        EXPECT_TRUE(level->IsDefeatHandled());
+        EXPECT_NE(Overlay<GameOverGameState>(engine), nullptr);
+    }
+
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    LevelGameState* level = Level(engine);
+    const float goal = engine.Objects().FindObject("VictoryBox")->GetComponent<TransformComponent>("Default")->GetTranslation().x;
+    const float start = engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().x;
+    // Fly to four cells before the goal, 22.125 units a frame, then walk the rest.
+    const int flight = static_cast<int>((goal - 4.0f * 64.0f - start) / 22.125f);
+    const int control = Key::LeftControl;
+    const int two = Key::Digit0 + 2;
+    const std::vector<InputStep> recording = {
+        {0, Key::D, true},        {2, Key::D, false},                           // the first input
+        {3, control, true},       {3, two, true},      {4, two, false}, {4, control, false},  // fly
+        // Up high enough to stay above the ground while gravity pulls at the flight (fly mode
+        // stops the player on every run but leaves gravity on).
+        {6, Key::W, true},        {46, Key::W, false},
+        {46, Key::D, true},       {46 + flight, Key::D, false},
+        {47 + flight, control, true}, {47 + flight, two, true},                 // land
+        {48 + flight, two, false},    {48 + flight, control, false},
+        {90 + flight, Key::D, true},                                            // walk in
+    };
+    engine.Replay(recording, 260 + flight);
+    EXPECT_FALSE(IsDebugMode());
+    EXPECT_TRUE(level->IsVictoryHandled())
+        << "the player ended at x = " << engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().x
+        << " with the goal at " << goal;
+    EXPECT_FALSE(level->IsDefeatHandled());
+    EXPECT_NE(Overlay<VictoryGameState>(engine), nullptr);
+    DisableGodMode();
+}
