@@ -4,10 +4,13 @@
 #include "Engine/Engine.h"
 #include "Engine/Core/EventSystem.h"
 #include "Engine/States/GameStateManager.h"
+#include "GameStates/Menus/OptionsGameState.h"
+#include "GameStates/Overlays/GameOverGameState.h"
+#include "GameStates/Overlays/VictoryGameState.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 
-// The options screen, opened with its pause-overlay flag, becomes the overlay here once it exists.
-void GameInputRoutes::OpenPauseOverlay() {}
+// The options screen in its pause-overlay role.
+void GameInputRoutes::OpenPauseOverlay() { SetOverlayState(new OptionsGameState(false)); }
 
 // The time-stop overlay (TimeEditorState, not after a death) becomes the overlay here once it exists.
 void GameInputRoutes::OpenTimeStopOverlay() {}
@@ -22,10 +25,17 @@ void GameInputRoutes::ResumeTimeStop()
 
 void GameInputRoutes::CancelTimeStop() { GetEngine()->GetFrameDeque().SetCancelling(true); }
 
+// The overlays of a finished level answer Escape themselves (back to the main menu, or on to the
+// credits): removing them would resume the level that has just been won or lost.
 void GameInputRoutes::LeaveOverlay()
 {
-    if (GameStateManager* states = GetEngine()->GetGameStateManager())
-        states->Unpause();
+    GameStateManager* const states = GetEngine()->GetGameStateManager();
+    if (states == nullptr)
+        return;
+    GameState* const overlay = states->GetOverlayState();
+    if (dynamic_cast<VictoryGameState*>(overlay) != nullptr || dynamic_cast<GameOverGameState*>(overlay) != nullptr)
+        return;
+    states->Unpause();
 }
 
 void GameInputRoutes::PlaySound(const std::string& event)

@@ -1,0 +1,78 @@
+#include "GameStates/UI/UI_Window.h"
+
+#include <imgui.h>
+
+#include <utility>
+
+namespace
+{
+// The first line of a window starts this far below its top: one line of the base font.
+constexpr float kTopMargin = 26.0f;  // pixels
+}  // namespace
+
+UI_Window::UI_Window(const glm::vec2& position, const glm::vec2& size, float backgroundAlpha, std::string title,
+                     int flags)
+    : m_position(position), m_size(size), m_backgroundAlpha(backgroundAlpha), m_title(std::move(title)),
+      m_flags(flags)
+{
+}
+
+UI_Window& UI_Window::operator=(UI_Window&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_components.clear();
+    m_position = other.m_position;
+    m_size = other.m_size;
+    m_backgroundAlpha = other.m_backgroundAlpha;
+    m_title = std::move(other.m_title);
+    m_flags = other.m_flags;
+    m_components = std::move(other.m_components);
+    other.m_components.clear();
+    other.m_title.clear();
+    return *this;
+}
+
+void UI_Window::AddComponent(const std::string& name, UI_C_Base* component)
+{
+    std::unique_ptr<UI_C_Base> owned(component);
+    m_components.emplace(name, std::move(owned));
+}
+
+UI_C_Base* UI_Window::RemoveComponent(const std::string& name)
+{
+    const auto found = m_components.find(name);
+    if (found == m_components.end())
+        return nullptr;
+    UI_C_Base* const component = found->second.release();
+    m_components.erase(found);
+    return component;
+}
+
+UI_C_Base* UI_Window::FindComponent(const std::string& name) const
+{
+    const auto found = m_components.find(name);
+    return found != m_components.end() ? found->second.get() : nullptr;
+}
+
+void UI_Window::Clear() { m_components.clear(); }
+
+void UI_Window::Draw()
+{
+    // A window built without a title is an empty slot; the GUI refuses nameless windows.
+    if (m_title.empty())
+        return;
+    ImGui::SetNextWindowSize(ImVec2(m_size.x, m_size.y), ImGuiCond_Once);
+    ImGui::SetNextWindowPos(ImVec2(m_position.x, m_position.y), ImGuiCond_Once);
+    ImGui::SetNextWindowBgAlpha(m_backgroundAlpha);
+    ImGui::Begin(m_title.c_str(), nullptr, m_flags);
+    for (const auto& entry : m_components)
+    {
+        const glm::vec2& at = entry.second->GetPosition();
+        ImGui::SetCursorPos(ImVec2(0.0f, at.y + kTopMargin));
+        ImGui::Indent(at.x);
+        entry.second->Draw();
+        ImGui::Unindent(at.x);
+    }
+    ImGui::End();
+}
