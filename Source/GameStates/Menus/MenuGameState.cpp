@@ -301,9 +301,12 @@ void MenuGameState::SpawnSparks()
         request.initialize = true;
         m_sparks.push_back({objects.CreateArchetypeObject(request), 0.0f});
     }
+    // The spawn runs only for this menu's latest chain, and only while the menu is the current
+    // state: a menu put aside or deleted spawns nothing.
     const unsigned chain = m_sparkChain;
     DelayBySeconds(0.1f + 0.20000002f * RandomUnit(), [this, chain] {
-        if (chain == m_sparkChain)
+        GameStateManager* const states = GetEngine()->GetGameStateManager();
+        if (states != nullptr && states->GetGameState() == this && chain == m_sparkChain)
             SpawnSparks();
     });
 }

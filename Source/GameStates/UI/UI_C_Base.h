@@ -14,6 +14,8 @@ public:
 
     // Called only by UI_Window::Draw, with the cursor already placed at the component.
     virtual void Draw() = 0;
+    // What a click does; nothing for components that are not buttons. Tests press buttons here.
+    virtual void Press() {}
 
     const glm::vec2& GetPosition() const { return m_position; }
 

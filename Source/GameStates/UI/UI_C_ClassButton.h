@@ -51,7 +51,7 @@ public:
     }
 
     // What a click does: the sound, then the functor.
-    void Press()
+    void Press() override
     {
         ui_button::PlayPressSound();
         m_functor();
