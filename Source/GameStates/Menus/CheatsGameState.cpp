@@ -7,6 +7,7 @@
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/Menus/ScreenFunctors.h"
 #include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/ScreenObjects.h"
 #include "GameStates/UI/UI_C_ClassButton.h"
 #include "Graphics/CreatePicture.h"
 #include "Graphics/GraphicsSystem.h"
@@ -35,17 +36,14 @@ void CheatsGameState::OnInitialize()
                                              {size.x * 0.25f * 3.0f - 100.0f, size.y * 0.25f * 3.0f + 50.0f},
                                              screen::PopOverlayFunctor{}, "Back", screen::kButtonSize,
                                              screen::kBodyFont, screen::kVisibleGrey));
-    if (m_picture != nullptr)
-        GetData()->GetObjectManager().DestroyObject(m_picture);
+    RetireScreenObject(GetData()->GetObjectManager(), m_picture);
     m_picture = CreatePicture(this, "Cheats.jpg", Transformation({0.0f, 0.0f}, 0.0f, size), true);
 }
 
 void CheatsGameState::OnShutdown()
 {
     m_pad.HideAll();
-    if (m_picture != nullptr)
-        GetData()->GetObjectManager().DestroyObject(m_picture);
-    m_picture = nullptr;
+    RetireScreenObject(GetData()->GetObjectManager(), m_picture);
 }
 
 void CheatsGameState::OnUnload()

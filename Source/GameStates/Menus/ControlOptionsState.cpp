@@ -7,6 +7,7 @@
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/Menus/ScreenFunctors.h"
 #include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/ScreenObjects.h"
 #include "GameStates/UI/UI_C_ClassButton.h"
 #include "Graphics/CreatePicture.h"
 #include "Graphics/GraphicsSystem.h"
@@ -30,8 +31,7 @@ void ControlOptionsState::OnInitialize()
                                              screen::ResumeFunctor{m_openedFromMenu}, "Back", screen::kButtonSize,
                                              screen::kBodyFont, screen::kVisibleGrey));
     const bool pad = screen::PadConnected();
-    if (m_picture != nullptr)
-        GetData()->GetObjectManager().DestroyObject(m_picture);
+    RetireScreenObject(GetData()->GetObjectManager(), m_picture);
     m_picture = CreatePicture(this, pad ? "ControllerControls.jpg" : "KeyboardControls.jpg",
                               Transformation({0.0f, 0.0f}, 0.0f, size), true);
     m_pad.HideAll();
@@ -45,9 +45,7 @@ void ControlOptionsState::OnInitialize()
 void ControlOptionsState::OnShutdown()
 {
     m_pad.HideAll();
-    if (m_picture != nullptr)
-        GetData()->GetObjectManager().DestroyObject(m_picture);
-    m_picture = nullptr;
+    RetireScreenObject(GetData()->GetObjectManager(), m_picture);
 }
 
 void ControlOptionsState::OnUnload()

@@ -11,6 +11,7 @@
 #include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/ScreenObjects.h"
 #include "Graphics/CreatePicture.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/Gpu/TextureLoader.h"
@@ -46,15 +47,13 @@ void CreditsGameState::OnInitialize()
     GameObjectManager& objects = GetData()->GetObjectManager();
     for (int i = 0; i < kSlideCount; ++i)
     {
-        if (m_slides[i] != nullptr)
-            objects.DestroyObject(m_slides[i]);
+        RetireScreenObject(objects, m_slides[i]);
         const float y = m_scrollOffset - static_cast<float>(i) * size.y;
         m_slides[i] = CreatePicture(this, "Slide" + std::to_string(i + 1) + ".jpg",
                                     Transformation({0.0f, y}, 0.0f, size), false);
     }
     m_endLimit = -(kSlideCount * height);
-    if (m_teamLogo != nullptr)
-        objects.DestroyObject(m_teamLogo);
+    RetireScreenObject(objects, m_teamLogo);
     m_teamLogo = CreatePicture(this, "TeamLogo.jpg",
                                Transformation({0.0f, static_cast<float>(m_endLimit)}, 0.0f, size), false);
     m_teamLogo->AddComponent(new StaticSoundComponent("music/music_credits", true, EventableSounds::Credits),
@@ -65,14 +64,8 @@ void CreditsGameState::OnShutdown()
 {
     GameObjectManager& objects = GetData()->GetObjectManager();
     for (GameObject*& slide : m_slides)
-    {
-        if (slide != nullptr)
-            objects.DestroyObject(slide);
-        slide = nullptr;
-    }
-    if (m_teamLogo != nullptr)
-        objects.DestroyObject(m_teamLogo);
-    m_teamLogo = nullptr;
+        RetireScreenObject(objects, slide);
+    RetireScreenObject(objects, m_teamLogo);
 }
 
 void CreditsGameState::MoveAll(float dy)

@@ -12,6 +12,7 @@
 #include "GameStates/Menus/HighScores.h"
 #include "GameStates/Menus/ScreenFunctors.h"
 #include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/ScreenObjects.h"
 #include "GameStates/UI/UI_C_ClassButton.h"
 #include "GameStates/UI/UI_C_Text.h"
 #include "Graphics/SpriteComponent.h"
@@ -47,8 +48,7 @@ void GlobalScores::OnInitialize()
         y += kRowHeight;
     }
 
-    if (m_background != nullptr)
-        GetData()->GetObjectManager().DestroyObject(m_background);
+    RetireScreenObject(GetData()->GetObjectManager(), m_background);
     m_background = GetData()->GetObjectManager().CreateObject("Background", 1, Transformation({0.0f, 0.0f}, 0.0f, size));
     m_background->AddComponent(new SpriteComponent("MenuBackground.jpg", 8, glm::vec4(1.0f), "Default"), "Default");
 
@@ -67,9 +67,7 @@ void GlobalScores::OnInitialize()
 void GlobalScores::OnShutdown()
 {
     m_pad.HideAll();
-    if (m_background != nullptr)
-        GetData()->GetObjectManager().DestroyObject(m_background);
-    m_background = nullptr;
+    RetireScreenObject(GetData()->GetObjectManager(), m_background);
 }
 
 void GlobalScores::OnUpdate(float* /*dt*/)

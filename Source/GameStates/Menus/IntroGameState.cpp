@@ -10,6 +10,7 @@
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/Menus/MenuGameState.h"
 #include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/ScreenObjects.h"
 #include "Graphics/CreatePicture.h"
 
 IntroGameState::IntroGameState() : GameState(kStateMenu, new GameStateBaseData(true)) {}
@@ -18,13 +19,8 @@ void IntroGameState::OnInitialize() { ShowPicture("TamberlindLogo.png", "SFX/Mis
 
 void IntroGameState::ShowPicture(const char* texture, const char* sound)
 {
-    if (m_picture != nullptr)
-    {
-        // The old splash's sound goes with it, so that it does not play again on a reactivation.
-        if (m_picture->HasComponent<StaticSoundComponent>("Default"))
-            m_picture->RemoveComponent<StaticSoundComponent>("Default");
-        GetData()->GetObjectManager().DestroyObject(m_picture);
-    }
+    // The old splash goes with its sound, so that neither can come back.
+    RetireScreenObject(GetData()->GetObjectManager(), m_picture);
     m_picture = CreatePicture(this, texture, Transformation({0.0f, 0.0f}, 0.0f, screen::WindowSize()), false);
     if (sound != nullptr)
         m_picture->AddComponent(new StaticSoundComponent(sound, true, EventableSounds::NoEvent), "Default");
@@ -32,9 +28,7 @@ void IntroGameState::ShowPicture(const char* texture, const char* sound)
 
 void IntroGameState::OnShutdown()
 {
-    if (m_picture != nullptr)
-        GetData()->GetObjectManager().DestroyObject(m_picture);
-    m_picture = nullptr;
+    RetireScreenObject(GetData()->GetObjectManager(), m_picture);
 }
 
 void IntroGameState::RequestMenu()

@@ -6,6 +6,7 @@
 #include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/ScreenObjects.h"
 #include "Graphics/CreatePicture.h"
 #include "Graphics/GraphicsSystem.h"
 
@@ -27,9 +28,7 @@ void LoadingScreenGameState::OnInitialize()
 void LoadingScreenGameState::OnShutdown()
 {
     GetEngine()->GetGraphicsSystem().SetBloomEnabled(false);
-    if (m_picture != nullptr)
-        GetData()->GetObjectManager().DestroyObject(m_picture);
-    m_picture = nullptr;
+    RetireScreenObject(GetData()->GetObjectManager(), m_picture);
 }
 
 void LoadingScreenGameState::OnUpdate(float* /*dt*/)

@@ -19,6 +19,7 @@
 #include "GameStates/Menus/LoadingScreenGameState.h"
 #include "GameStates/Menus/OptionsGameState.h"
 #include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/ScreenObjects.h"
 #include "GameStates/UI/UI_C_ClassButton.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/Curves.h"
@@ -86,20 +87,15 @@ void MenuGameState::OnLoad()
     engine.SetInputSuspended(false);
 }
 
-void MenuGameState::DestroyObject(GameObject*& object)
-{
-    if (object != nullptr)
-        GetData()->GetObjectManager().DestroyObject(object);
-    object = nullptr;
-}
+void MenuGameState::RetireObject(GameObject*& object) { RetireScreenObject(GetData()->GetObjectManager(), object); }
 
 void MenuGameState::Release()
 {
-    DestroyObject(m_background);
-    DestroyObject(m_logo);
-    DestroyObject(m_mirrel);
+    RetireObject(m_background);
+    RetireObject(m_logo);
+    RetireObject(m_mirrel);
     for (Spark& spark : m_sparks)
-        DestroyObject(spark.object);
+        RetireObject(spark.object);
     m_sparks.clear();
     m_pad.HideAll();
     m_confirmation.Close();
@@ -180,11 +176,11 @@ void MenuGameState::OnInitialize()
 
 void MenuGameState::OnShutdown()
 {
-    DestroyObject(m_logo);
-    DestroyObject(m_background);
-    DestroyObject(m_mirrel);
+    RetireObject(m_logo);
+    RetireObject(m_background);
+    RetireObject(m_mirrel);
     for (Spark& spark : m_sparks)
-        DestroyObject(spark.object);
+        RetireObject(spark.object);
     m_sparks.clear();
     m_pad.HideAll();
     // The window stays until the next initialise or the menu's end: a request that a button
@@ -217,7 +213,7 @@ void MenuGameState::UpdateSparks(float dt)
             ++it;
             continue;
         }
-        DestroyObject(it->object);
+        RetireObject(it->object);
         it = m_sparks.erase(it);
     }
 }

@@ -71,7 +71,7 @@ private:
     void LeaveConfirmMode();
     void UpdateLogo(float dt);
     void UpdateSparks(float dt);
-    void DestroyObject(GameObject*& object);
+    void RetireObject(GameObject*& object);
 
     std::unique_ptr<DynamicSoundComponent> m_music;
     Confirmation m_confirmation;

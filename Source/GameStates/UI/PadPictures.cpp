@@ -11,6 +11,7 @@
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
+#include "GameStates/UI/ScreenObjects.h"
 #include "Graphics/SpriteComponent.h"
 
 namespace
@@ -77,5 +78,5 @@ bool PadPictures::OwnerIsAlive() const { return m_owner != nullptr && m_owner ==
 void PadPictures::Destroy(GameObject* object) const
 {
     if (OwnerIsAlive())
-        m_owner->GetData()->GetObjectManager().DestroyObject(object);
+        RetireScreenObject(m_owner->GetData()->GetObjectManager(), object);
 }
