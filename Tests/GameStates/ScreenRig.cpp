@@ -202,3 +202,11 @@ void ScreenRig::TapPad(unsigned mask)
 void ScreenRig::SetPadConnected(bool connected) { m_device->connected = connected; }
 
 void ScreenTest::TearDownTestSuite() { ScreenRig::Release(); }
+
+void ScreenRig::SetKeyDown(int key, bool down)
+{
+    if (down)
+        m_device->keys.insert(key);
+    else
+        m_device->keys.erase(key);
+}

@@ -53,6 +53,8 @@ public:
     void TapKey(int key);
     void TapPad(unsigned mask);
     void SetPadConnected(bool connected);
+    // The key held or not from the next input read on.
+    void SetKeyDown(int key, bool down);
 
     Engine& GetEngine() { return *m_engine; }
     GameStateManager& States();

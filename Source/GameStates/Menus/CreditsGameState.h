@@ -33,6 +33,7 @@ public:
     bool HasLeft() const { return m_left; }
     GameObject* GetTeamLogo() const { return m_teamLogo; }
     float GetScrollOffset() const { return m_scrollOffset; }
+    float GetSpeed() const { return m_speed; }
 
 private:
     void MoveAll(float dy);

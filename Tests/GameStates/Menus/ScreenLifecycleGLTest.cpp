@@ -140,18 +140,24 @@ TEST_F(ScreenTest, CreditsPopOnceWhenSkippedAsTheyEnd)
     InputSystem& input = rig.GetEngine().GetInputSystem();
     float dt = 1.0f / 60.0f;
     const float end = -8.0f * static_cast<float>(WindowHeight());
-    int updates = 0;
-    while (!credits->HasLeft() && updates < 100000)
+    bool skipped = false;
+    for (int updates = 0; !credits->HasLeft() && updates < 100000; ++updates)
     {
-        TransformComponent* logo = credits->GetTeamLogo()->GetComponent<TransformComponent>("Default");
-        const float y = logo->GetTranslation().y;
-        // The swing grows each update: the one that carries the logo past the end has the skip
-        // key pressed too.
-        if (credits->HasTurnedAround() && y > end && std::abs(y - end) < 400.0f && updates % 2 == 0)
-            rig.TapKey(kKeyEscape), input.Update();
+        const float y = credits->GetTeamLogo()->GetComponent<TransformComponent>("Default")->GetTranslation().y;
+        const float nextSpeed = credits->GetSpeed() * CreditsGameState::kShakeGrowth;
+        if (credits->HasTurnedAround() && y + nextSpeed < end)
+        {
+            // This update ends the flourish: Escape goes down in it as well.
+            rig.SetKeyDown(kKeyEscape, false);
+            input.Update();
+            rig.SetKeyDown(kKeyEscape, true);
+            input.Update();
+            skipped = true;
+        }
         EXPECT_NO_THROW(credits->OnUpdate(&dt));
-        ++updates;
     }
+    rig.SetKeyDown(kKeyEscape, false);
+    EXPECT_TRUE(skipped);
     EXPECT_TRUE(credits->HasLeft());
     EXPECT_TRUE(credits->HasTurnedAround());
     rig.Frame();
