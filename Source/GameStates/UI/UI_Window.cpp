@@ -65,7 +65,13 @@ void UI_Window::Draw()
     ImGui::SetNextWindowSize(ImVec2(m_size.x, m_size.y), ImGuiCond_Once);
     ImGui::SetNextWindowPos(ImVec2(m_position.x, m_position.y), ImGuiCond_Once);
     ImGui::SetNextWindowBgAlpha(m_backgroundAlpha);
+    // A window without a background is only a place for its components: no frame line either.
+    const bool bare = m_backgroundAlpha <= 0.0f;
+    if (bare)
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::Begin(m_title.c_str(), nullptr, m_flags);
+    if (bare)
+        ImGui::PopStyleVar();
     for (const auto& entry : m_components)
     {
         const glm::vec2& at = entry.second->GetPosition();
