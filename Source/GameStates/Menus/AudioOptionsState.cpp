@@ -123,17 +123,19 @@ void AudioOptionsState::OnUpdate(float* /*dt*/)
     if (m_window)
         m_window->Draw();
     DrawSettings();
-    if (PadTriggered(kPadA))
+    // The keyboard mirrors the pad: Enter and 'M' for the music switch, the arrows for the
+    // volumes.
+    if (PadTriggered(kPadA) || KeyTriggered(kKeyEnter))
         ToggleMusic();
     if (PadTriggered(kPadX))
         ToggleEffects();
-    if (PadTriggered(kPadLeft))
+    if (PadTriggered(kPadLeft) || KeyTriggered(kKeyLeft))
         ChangeMusicVolume(std::max(0.0f, SoundManager::GetMusicVolume() - kVolumeStep));
-    if (PadTriggered(kPadRight))
+    if (PadTriggered(kPadRight) || KeyTriggered(kKeyRight))
         ChangeMusicVolume(std::min(1.0f, SoundManager::GetMusicVolume() + kVolumeStep));
-    if (PadTriggered(kPadUp))
+    if (PadTriggered(kPadUp) || KeyTriggered(kKeyUp))
         ChangeEffectVolume(std::min(1.0f, SoundManager::GetSFXVolume() + kVolumeStep));
-    if (PadTriggered(kPadDown))
+    if (PadTriggered(kPadDown) || KeyTriggered(kKeyDown))
         ChangeEffectVolume(std::max(0.0f, SoundManager::GetSFXVolume() - kVolumeStep));
     if (PadTriggered(kPadB) || KeyTriggered(kKeyEscape))
         Leave();

@@ -3,7 +3,7 @@
 // the player hears it.
 //
 // Pad: A music on/off, X effects on/off, D-pad left/right music volume, D-pad up/down effect
-// volume, B (or Escape) back.
+// volume, B (or Escape) back. Keyboard: Enter music on/off, the arrows as the D-pad.
 #pragma once
 
 #include <memory>

@@ -55,6 +55,7 @@ void CheatsGameState::OnUnload()
 
 void CheatsGameState::OnUpdate(float* /*dt*/)
 {
+    screen::NavigateWithKeys(m_window.get());
     if (screen::PadTriggered(screen::kPadB) || screen::KeyTriggered(screen::kKeyEscape))
         screen::PopOverlayFunctor{}();
     screen::StorePadState();

@@ -57,6 +57,7 @@ void ControlOptionsState::OnUnload()
 
 void ControlOptionsState::OnUpdate(float* /*dt*/)
 {
+    screen::NavigateWithKeys(m_window.get());
     if (screen::PadTriggered(screen::kPadB) || screen::KeyTriggered(screen::kKeyEscape))
     {
         screen::ResumeFunctor{m_openedFromMenu}();

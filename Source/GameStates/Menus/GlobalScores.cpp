@@ -72,6 +72,7 @@ void GlobalScores::OnShutdown()
 
 void GlobalScores::OnUpdate(float* /*dt*/)
 {
+    screen::NavigateWithKeys(&m_window);
     if (screen::PadTriggered(screen::kPadB) || screen::KeyTriggered(screen::kKeyEscape))
         ::PopGameState();
     screen::StorePadState();

@@ -66,7 +66,8 @@ void LevelSelectGameState::OnShutdown() { m_pad.HideAll(); }
 void LevelSelectGameState::OnUpdate(float* /*dt*/)
 {
     using namespace screen;
-    if (PadTriggered(kPadA) || KeyTriggered(kKeyEnter) || KeyTriggered(kKey1))
+    const bool enterUsed = NavigateWithKeys(m_window.get());
+    if (PadTriggered(kPadA) || (KeyTriggered(kKeyEnter) && !enterUsed) || KeyTriggered(kKey1))
         ::SetGameState(new LoadingScreenGameState(new W1_L1GameState()));
     if (PadTriggered(kPadY) || KeyTriggered(kKey2))
         ::SetGameState(new LoadingScreenGameState(new W1_L2GameState()));

@@ -251,9 +251,11 @@ void MenuGameState::OnUpdate(float* dt)
         LeaveConfirmMode();
 
     using namespace screen;
+    const bool enterUsed =
+        NavigateWithKeys(m_confirmation.IsOpen() ? m_confirmation.GetWindow() : m_window.get());
     if (m_confirmMode)
     {
-        if (PadTriggered(kPadA) || KeyTriggered(kKeyEnter) || KeyTriggered(kKeyY))
+        if (PadTriggered(kPadA) || (KeyTriggered(kKeyEnter) && !enterUsed) || KeyTriggered(kKeyY))
         {
             m_pad.Hide("Accept_button");
             m_pad.Hide("Cancel_Button");
@@ -264,7 +266,7 @@ void MenuGameState::OnUpdate(float* dt)
     }
     else
     {
-        if (PadTriggered(kPadA) || KeyTriggered(kKeyEnter))
+        if (PadTriggered(kPadA) || (KeyTriggered(kKeyEnter) && !enterUsed))
             ::PushGameState(new LevelSelectGameState());
         if (PadTriggered(kPadY))
             ::PushGameState(new GlobalScores());

@@ -8,7 +8,8 @@
 //
 // Keys and pad: Enter / A the level select, Y the high scores, Start the options, Back the
 // credits, Escape / B the quit confirmation; in it Enter / A / 'Y' quit and Escape / B / 'N'
-// return. The confirmation's "No" button returns as well.
+// return. The confirmation's "No" button returns as well. The arrows move a focus over the
+// entries (or the confirmation's answers), and Enter then presses the focused one.
 #pragma once
 
 #include <functional>

@@ -263,6 +263,7 @@ void OptionsGameState::UpdateAsPause()
 void OptionsGameState::OnUpdate(float* /*dt*/)
 {
     screen::RunPendingFullScreenToggle();
+    screen::NavigateWithKeys(m_confirmation.IsOpen() ? m_confirmation.GetWindow() : m_window.get());
     if (m_openedFromMenu)
         UpdateFromMenu();
     else

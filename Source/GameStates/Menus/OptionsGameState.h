@@ -7,6 +7,7 @@
 // Escape / Start resume, Y controls, X full screen, D-pad left audio, D-pad right cheats, B the
 // return confirmation, Back the quit confirmation; in a confirmation A confirms and B returns.
 // (Without a pad the input layer itself answers Escape under a level's overlay by resuming.)
+// The arrows move a focus over the buttons (or a confirmation's answers); Enter presses it.
 #pragma once
 
 #include <memory>

@@ -83,6 +83,8 @@ void GameOverGameState::OnInitialize()
 
 void GameOverGameState::OnUpdate(float* dt)
 {
+    // The buttons work from the first frame, so their keyboard focus does too.
+    const bool enterUsed = screen::NavigateWithKeys(m_window.get());
     m_elapsed += *dt;
     SpriteComponent* sprite = m_picture != nullptr ? m_picture->GetComponent<SpriteComponent>("Default") : nullptr;
     if (!m_animationStarted)
@@ -108,7 +110,7 @@ void GameOverGameState::OnUpdate(float* dt)
     else
     {
         using namespace screen;
-        if (KeyTriggered(kKeyEnter) || PadTriggered(kPadA))
+        if ((KeyTriggered(kKeyEnter) && !enterUsed) || PadTriggered(kPadA))
             Retry();
         if (KeyTriggered(kKeyEscape) || PadTriggered(kPadB))
             QuitToMenu();

@@ -30,12 +30,14 @@ struct StateFunctor
 
 struct Functor
 {
-    void operator()() const { VictoryGameState::BackToMenu(); }
+    VictoryGameState* victory;
+    void operator()() const { victory->Leave(&VictoryGameState::BackToMenu); }
 };
 
 struct CreditsFunctor
 {
-    void operator()() const { VictoryGameState::ToCredits(); }
+    VictoryGameState* victory;
+    void operator()() const { victory->Leave(&VictoryGameState::ToCredits); }
 };
 
 GameStateManager& States() { return *GetEngine()->GetGameStateManager(); }
@@ -105,14 +107,14 @@ void VictoryGameState::OnInitialize()
         m_window->AddComponent("NextLevel", new UI_C_ClassButton<StateFunctor>(
                                                 {left, h * 0.5f - 50.0f}, StateFunctor{this}, "Next Level",
                                                 screen::kButtonSize, screen::kBodyFont, screen::kVictoryBlue));
-        m_window->AddComponent("QuitButton", new UI_C_ClassButton<Functor>({left, h * 0.5f}, Functor{},
+        m_window->AddComponent("QuitButton", new UI_C_ClassButton<Functor>({left, h * 0.5f}, Functor{this},
                                                                            "Back to Main Menu", screen::kButtonSize,
                                                                            screen::kBodyFont, screen::kVictoryBlue));
     }
     else
     {
         m_window->AddComponent("Victory!", new UI_C_ClassButton<CreditsFunctor>(
-                                               {left, h * 0.5f - 50.0f}, CreditsFunctor{}, "Victory!",
+                                               {left, h * 0.5f - 50.0f}, CreditsFunctor{this}, "Victory!",
                                                screen::kButtonSize, screen::kBodyFont, screen::kVictoryBlue));
     }
 
@@ -178,6 +180,7 @@ void VictoryGameState::UpdateAnimation(float dt)
 void VictoryGameState::OnUpdate(float* dt)
 {
     using namespace screen;
+    const bool enterUsed = NavigateWithKeys(m_window.get());
     const bool back = KeyTriggered(kKeyEscape) || PadTriggered(kPadB);
     if (m_lastLevel)
     {
@@ -188,7 +191,7 @@ void VictoryGameState::OnUpdate(float* dt)
     {
         if (back)
             Leave(&BackToMenu);
-        if (KeyTriggered(kKeyEnter) || PadTriggered(kPadA))
+        if ((KeyTriggered(kKeyEnter) && !enterUsed) || PadTriggered(kPadA))
             Advance();
     }
     StorePadState();

@@ -45,13 +45,13 @@ public:
     const PadPictures& GetPadPictures() const { return m_pad; }
     bool HasLeft() const { return m_left; }
 
-    // The button actions.
+    // The button actions. Leave runs the first way out asked for and ignores any later one.
     void Advance();
+    void Leave(void (*how)());
     static void BackToMenu();
     static void ToCredits();
 
 private:
-    void Leave(void (*how)());
     void UpdateAnimation(float dt);
 
     std::unique_ptr<UI_Window> m_window;

@@ -44,6 +44,8 @@ void Confirmation::Open(const std::string& message, std::function<void()> onYes)
                                          glm::vec2(size.x * 0.5f + 50.0f, size.y * 0.5f + 50.0f),
                                          CloseAction{this}, "No", glm::vec2(kAnswerWidth, kAnswerHeight),
                                          screen::kBodyFont, screen::kVisibleGrey));
+    // The keyboard starts on "Yes": Enter confirms, as the screens' own confirm keys do.
+    window->SetFocus("YesButton");
     m_closed = std::move(m_window);
     m_window = std::move(window);
     m_closeRequested = false;

@@ -5,6 +5,7 @@
 #include "Audio/SoundEvent.h"
 #include "Engine/Core/EventSystem.h"
 #include "Engine/Engine.h"
+#include "GameStates/UI/UI_Window.h"
 #include "Gameplay/Input/InputSystem.h"
 
 namespace
@@ -39,6 +40,17 @@ bool PadTriggered(unsigned mask) { return Input().IsPadButtonTriggered(mask); }
 bool PadConnected() { return Input().IsGamepadConnected(); }
 
 void StorePadState() { Input().StorePadState(); }
+
+bool NavigateWithKeys(UI_Window* window)
+{
+    if (window == nullptr)
+        return false;
+    if (KeyTriggered(kKeyUp) || KeyTriggered(kKeyLeft))
+        window->MoveFocus(-1);
+    if (KeyTriggered(kKeyDown) || KeyTriggered(kKeyRight))
+        window->MoveFocus(1);
+    return KeyTriggered(kKeyEnter) && window->PressFocused();
+}
 
 glm::vec2 WindowSize()
 {

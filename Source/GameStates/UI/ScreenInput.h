@@ -13,6 +13,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+class UI_Window;
+
 namespace screen
 {
 // GLFW key codes the screens poll.
@@ -23,6 +25,10 @@ constexpr int kKey2 = 50;
 constexpr int kKey3 = 51;
 constexpr int kKeyY = 89;
 constexpr int kKeyN = 78;
+constexpr int kKeyRight = 262;
+constexpr int kKeyLeft = 263;
+constexpr int kKeyDown = 264;
+constexpr int kKeyUp = 265;
 
 // Pad button masks.
 constexpr unsigned kPadUp = 0x0001;
@@ -55,6 +61,11 @@ bool PadTriggered(unsigned mask);
 bool PadConnected();
 // The end of every screen update.
 void StorePadState();
+
+// The keyboard's way through a screen's buttons: the arrows move the focus (up and left back,
+// down and right on), and Enter presses the focused button. True when Enter pressed one, so
+// that the screen's own Enter does not act as well.
+bool NavigateWithKeys(UI_Window* window);
 
 // The window size in pixels as floats, and as the unsigned integers some layouts divide.
 glm::vec2 WindowSize();

@@ -16,6 +16,8 @@ public:
     virtual void Draw() = 0;
     // What a click does; nothing for components that are not buttons. Tests press buttons here.
     virtual void Press() {}
+    // Whether the keyboard focus can rest on it (buttons).
+    virtual bool IsFocusable() const { return false; }
 
     const glm::vec2& GetPosition() const { return m_position; }
 

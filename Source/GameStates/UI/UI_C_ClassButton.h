@@ -57,6 +57,8 @@ public:
         m_functor();
     }
 
+    bool IsFocusable() const override { return true; }
+
     const std::string& GetLabel() const { return m_label; }
     const glm::vec2& GetSize() const { return m_size; }
     const ui_button::Colours& GetColours() const { return m_colours; }

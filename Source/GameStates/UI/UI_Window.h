@@ -76,6 +76,16 @@ public:
     // Once per frame per window, inside the GUI frame.
     void Draw();
 
+    // Keyboard focus over the buttons, in reading order (top to bottom, then left to right):
+    // none at first; a step from none goes to the first (forward) or the last (backward) button.
+    // The focused button shows a frame, also when the button itself is invisible.
+    void MoveFocus(int step);
+    void SetFocus(const std::string& name);
+    void ClearFocus() { m_focus.clear(); }
+    const std::string& GetFocus() const { return m_focus; }
+    // Presses the focused button; false when nothing has the focus.
+    bool PressFocused();
+
     const glm::vec2& GetPosition() const { return m_position; }
     const glm::vec2& GetSize() const { return m_size; }
     float GetBackgroundAlpha() const { return m_backgroundAlpha; }
@@ -91,4 +101,5 @@ private:
     int m_flags = 0;
     // By name: each component places itself, so the order only keeps drawing the same every run.
     std::map<std::string, std::unique_ptr<UI_C_Base>> m_components;
+    std::string m_focus;
 };
