@@ -267,6 +267,8 @@ TEST_F(ScreenTest, TimedPauseRestoresBloom)
 // The GUI keeps no settings file.
 TEST_F(ScreenTest, GuiWritesNoSettingsFile)
 {
+    // Other programs' test GUIs (without the engine's start-up) may have left one behind.
+    std::filesystem::remove("imgui.ini");
     ScreenRig& rig = ScreenRig::Get();
     rig.Start(new MenuGameState());
     rig.Frame(3);
