@@ -89,7 +89,7 @@ void MenuGameState::OnLoad()
 
 void MenuGameState::RetireObject(GameObject*& object) { RetireScreenObject(GetData()->GetObjectManager(), object); }
 
-void MenuGameState::Release()
+void MenuGameState::ReleasePictures()
 {
     RetireObject(m_background);
     RetireObject(m_logo);
@@ -99,14 +99,19 @@ void MenuGameState::Release()
     m_sparks.clear();
     m_pad.HideAll();
     m_confirmation.Close();
+    // A spawn still scheduled belongs to the chain of the build just released.
+    ++m_sparkChain;
+}
+
+void MenuGameState::Release()
+{
+    ReleasePictures();
     m_window.reset();
     if (m_music)
     {
         m_music->Shutdown();
         m_music.reset();
     }
-    // A spawn still scheduled belongs to the chain of the build just released.
-    ++m_sparkChain;
 }
 
 void MenuGameState::OnInitialize()
@@ -174,19 +179,12 @@ void MenuGameState::OnInitialize()
     SpawnSparks();
 }
 
+// The window stays until the next initialise or the menu's end (a request that a button makes
+// can shut the menu down while that button is being drawn), and so does the music player: music
+// the menu started plays on in the screens that keys push over it.
 void MenuGameState::OnShutdown()
 {
-    RetireObject(m_logo);
-    RetireObject(m_background);
-    RetireObject(m_mirrel);
-    for (Spark& spark : m_sparks)
-        RetireObject(spark.object);
-    m_sparks.clear();
-    m_pad.HideAll();
-    // The window stays until the next initialise or the menu's end: a request that a button
-    // makes can shut the menu down while that button is being drawn.
-    m_confirmation.Close();
-    ++m_sparkChain;
+    ReleasePictures();
     GraphicsSystem& graphics = GetEngine()->GetGraphicsSystem();
     graphics.SetEffectIntensity(GraphicsSystem::kEffectVignette, 0.5f, GraphicsSystem::kAllLayers);
     graphics.SetEffectEnabled(GraphicsSystem::kEffectTapeRewind, false, GraphicsSystem::kAllLayers);

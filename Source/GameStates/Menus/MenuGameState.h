@@ -66,7 +66,9 @@ private:
         float age;
     };
 
-    // Everything the initialise hook builds, released.
+    // The pictures, sparks and confirmation, released (shutdown); and with them the window and
+    // the music player (before a new build).
+    void ReleasePictures();
     void Release();
     void OpenQuitConfirmation();
     void LeaveConfirmMode();
