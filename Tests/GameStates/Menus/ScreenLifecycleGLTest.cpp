@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Audio/AudioEventInstance.h"
+#include "Audio/AudioTypes.h"
 #include "Audio/SoundManager.h"
 #include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
@@ -274,4 +275,57 @@ TEST_F(ScreenTest, GuiWritesNoSettingsFile)
     rig.Frame(3);
     EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
     EXPECT_FALSE(std::filesystem::exists("imgui.ini"));
+}
+
+namespace
+{
+bool MenuMusicPlaying()
+{
+    const AudioEventInstance* music = SoundManager::FindInstance(kMenuMusic);
+    return music != nullptr && music->GetPlaybackState() == AudioPlaybackState::Playing;
+}
+}  // namespace
+
+// The menu music goes on into screens the keys push, and stops for those the buttons open.
+TEST_F(ScreenTest, MenuMusicFollowsTheWayOut)
+{
+    ScreenRig& rig = ScreenRig::Get();
+    rig.Start(new MenuGameState(), true);
+    rig.Frame();
+    ASSERT_TRUE(MenuMusicPlaying());
+    rig.TapPad(kPadBack);
+    ASSERT_NE(dynamic_cast<CreditsGameState*>(rig.Current()), nullptr);
+    EXPECT_TRUE(MenuMusicPlaying()) << "pad Back: the credits over the menu music";
+
+    rig.Start(new MenuGameState(), true);
+    rig.Frame();
+    dynamic_cast<MenuGameState*>(rig.Current())->GetWindow()->FindComponent("CreditsButton")->Press();
+    rig.Frame(3);
+    ASSERT_NE(dynamic_cast<CreditsGameState*>(rig.Current()), nullptr);
+    EXPECT_FALSE(MenuMusicPlaying()) << "the button stops it";
+}
+
+// Music off on the audio screen stops the music and plays no preview; on again plays it. Leaving
+// the screen in a level stops a preview.
+TEST_F(ScreenTest, AudioScreenMusicSwitch)
+{
+    ScreenRig& rig = ScreenRig::Get();
+    rig.Start(new MenuGameState(), true);
+    ::PushGameState(new AudioOptionsState(true));
+    rig.Frame(2);
+    ASSERT_TRUE(MenuMusicPlaying());
+    rig.TapPad(kPadA);
+    EXPECT_FALSE(SoundManager::IsMusicEnabled());
+    EXPECT_FALSE(MenuMusicPlaying());
+    rig.TapPad(kPadA);
+    EXPECT_TRUE(SoundManager::IsMusicEnabled());
+    EXPECT_TRUE(MenuMusicPlaying());
+
+    rig.StartOverlayOverLevel(new OptionsGameState(false), true);
+    rig.TapPad(kPadLeft);
+    ASSERT_NE(dynamic_cast<AudioOptionsState*>(rig.Overlay()), nullptr);
+    rig.TapPad(kPadRight);  // a volume change plays the preview
+    EXPECT_TRUE(MenuMusicPlaying());
+    rig.TapPad(kPadB);
+    EXPECT_FALSE(MenuMusicPlaying()) << "no preview goes on in the level";
 }
