@@ -1,4 +1,4 @@
-#include "ScreenRig.h"
+#include "GameStates/ScreenRig.h"
 
 #include <gtest/gtest.h>
 

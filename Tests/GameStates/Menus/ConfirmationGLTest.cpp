@@ -8,7 +8,7 @@
 #include "GameStates/Menus/OptionsGameState.h"
 #include "GameStates/UI/ScreenInput.h"
 #include "GameStates/UI/UI_Window.h"
-#include "../ScreenRig.h"
+#include "GameStates/ScreenRig.h"
 
 using namespace screen;
 

@@ -9,7 +9,7 @@
 
 #include "Engine/Core/Tracer.h"
 #include "GameStates/Menus/HighScores.h"
-#include "../../Engine/ScopedTempFolder.h"
+#include "Engine/ScopedTempFolder.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include "GameStates/Menus/OptionsGameState.h"
 #include "GameStates/Levels/W1_L2GameState.h"
 #include "GameStates/UI/ScreenInput.h"
-#include "../ScreenRig.h"
+#include "GameStates/ScreenRig.h"
 
 using namespace screen;
 

@@ -13,7 +13,7 @@
 #include "GameStates/UI/UI_C_ClassButton.h"
 #include "GameStates/UI/UI_Window.h"
 #include "Graphics/GraphicsSystem.h"
-#include "../ScreenRig.h"
+#include "GameStates/ScreenRig.h"
 
 namespace
 {

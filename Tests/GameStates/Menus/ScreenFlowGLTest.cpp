@@ -24,7 +24,7 @@
 #include "GameStates/Overlays/GameOverGameState.h"
 #include "GameStates/Overlays/VictoryGameState.h"
 #include "GameStates/UI/ScreenInput.h"
-#include "../ScreenRig.h"
+#include "GameStates/ScreenRig.h"
 
 namespace
 {

@@ -29,7 +29,7 @@
 #include "Gameplay/Input/InputSystem.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/SpriteComponent.h"
-#include "../ScreenRig.h"
+#include "GameStates/ScreenRig.h"
 
 using namespace screen;
 

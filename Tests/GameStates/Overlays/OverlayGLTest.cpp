@@ -19,7 +19,7 @@
 #include "GameStates/UI/UI_C_Text.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/SpriteComponent.h"
-#include "../ScreenRig.h"
+#include "GameStates/ScreenRig.h"
 
 using namespace screen;
 
