@@ -9,6 +9,7 @@
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/Menus/LoadingScreenGameState.h"
 #include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/ScreenObjects.h"
 #include "GameStates/UI/UI_C_ClassButton.h"
 #include "Graphics/CreatePicture.h"
 #include "Graphics/SpriteComponent.h"
@@ -77,6 +78,7 @@ void GameOverGameState::OnInitialize()
     m_window->AddComponent("QuitButton", new UI_C_ClassButton<Functor>({left, h * 0.5f}, Functor{this},
                                                                        "Quit to Main Menu", screen::kButtonSize,
                                                                        screen::kBodyFont, screen::kVisibleGrey));
+    RetireScreenObject(GetData()->GetObjectManager(), m_picture);
     m_picture = CreatePicture(this, "GameOver_01.png", Transformation({0.0f, 0.0f}, 0.0f, size), true);
     ClearCamera();
 }

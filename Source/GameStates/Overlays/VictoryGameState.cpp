@@ -11,6 +11,7 @@
 #include "GameStates/Menus/HighScores.h"
 #include "GameStates/Menus/LoadingScreenGameState.h"
 #include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/ScreenObjects.h"
 #include "GameStates/UI/UI_C_ClassButton.h"
 #include "GameStates/UI/UI_C_Text.h"
 #include "Graphics/CreatePicture.h"
@@ -118,15 +119,20 @@ void VictoryGameState::OnInitialize()
                                                screen::kButtonSize, screen::kBodyFont, screen::kVictoryBlue));
     }
 
-    try
+    // Once per victory, whatever builds the overlay again.
+    if (!m_recorded)
     {
-        RecordHighScore(m_score);
-    }
-    catch (const std::exception& error)
-    {
-        // The player's run goes on; the list stays as it was.
-        engine.GetTracer().SetKindForLine(Tracer::kKindError)
-            << "The score " << m_score << " could not be recorded: " << error.what() << std::endl;
+        m_recorded = true;
+        try
+        {
+            RecordHighScore(m_score);
+        }
+        catch (const std::exception& error)
+        {
+            // The player's run goes on; the list stays as it was.
+            engine.GetTracer().SetKindForLine(Tracer::kKindError)
+                << "The score " << m_score << " could not be recorded: " << error.what() << std::endl;
+        }
     }
 
     m_window->AddComponent("Score", new UI_C_Text({left, h * 0.5f - 100.0f}, "Score: " + std::to_string(m_score),
@@ -136,6 +142,7 @@ void VictoryGameState::OnInitialize()
     if (m_lastLevel)
     {
         graphics.SetBloomEnabled(false);
+        RetireScreenObject(GetData()->GetObjectManager(), m_picture);
         m_picture = CreatePicture(this, "winscreen_01.png", Transformation({0.0f, 0.0f}, 0.0f, size), true);
     }
     else

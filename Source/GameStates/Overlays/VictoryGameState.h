@@ -64,6 +64,7 @@ private:
     bool m_lastLevel = false;
     bool m_bloomOnLeave = false;
     bool m_advanceRequested = false;
+    bool m_recorded = false;
     // One way out: the requests of one update must not both run (credits and the menu).
     bool m_left = false;
     PadPictures m_pad;
