@@ -75,6 +75,19 @@ void StopInstancesMarked(const char* marker)
     }
 }
 
+// A new volume setting reaches the instances of its kind that exist already, playing or not.
+void SetVolumeOfInstancesMarked(const char* marker, float volume)
+{
+    SoundManagerState& state = State();
+    if (!state.core)
+        return;
+    for (const auto& entry : state.core->GetInstances())
+    {
+        if (Contains(entry.first, marker))
+            entry.second->SetVolume(volume);
+    }
+}
+
 void HandleSoundEvent(const SoundEvent& event)
 {
     switch (event.action)
@@ -191,11 +204,19 @@ void SoundManager::DisableSFX()
     StopInstancesMarked(kSFXMarker);
 }
 
-void SoundManager::SetMusicVolume(float volume) { State().musicVolume = std::min(1.0f, std::max(0.0f, volume)); }
+void SoundManager::SetMusicVolume(float volume)
+{
+    State().musicVolume = std::min(1.0f, std::max(0.0f, volume));
+    SetVolumeOfInstancesMarked(kMusicMarker, State().musicVolume);
+}
 
 float SoundManager::GetMusicVolume() { return State().musicVolume; }
 
-void SoundManager::SetSFXVolume(float volume) { State().sfxVolume = std::min(1.0f, std::max(0.0f, volume)); }
+void SoundManager::SetSFXVolume(float volume)
+{
+    State().sfxVolume = std::min(1.0f, std::max(0.0f, volume));
+    SetVolumeOfInstancesMarked(kSFXMarker, State().sfxVolume);
+}
 
 float SoundManager::GetSFXVolume() { return State().sfxVolume; }
 

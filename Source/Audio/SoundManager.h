@@ -45,7 +45,7 @@ public:
     static void ToggleSFX();
     static void EnableSFX();
     static void DisableSFX();
-    // Stored clamped to 0..1; playing instances take the new volume at their next play.
+    // Stored clamped to 0..1 and given at once to every instance of the kind, playing or not.
     static void SetMusicVolume(float volume);
     static float GetMusicVolume();
     static void SetSFXVolume(float volume);

@@ -313,6 +313,7 @@ void Engine::Init(GameState* firstState)
 
     if (ImGui::GetCurrentContext() == nullptr)
         ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // the game takes no settings file: no "imgui.ini"
     ImGui_ImplGlfw_InitForOpenGL(m_->window, false);
     ImGui_ImplOpenGL3_Init(kGuiShaderVersion);
     m_->guiReady = true;

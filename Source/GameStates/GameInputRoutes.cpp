@@ -9,6 +9,9 @@
 #include "Engine/States/GameState.h"
 #include "GameStates/TimeEditorState.h"
 #include "Gameplay/Player/PlayerController.h"
+#include "GameStates/Menus/OptionsGameState.h"
+#include "GameStates/Overlays/GameOverGameState.h"
+#include "GameStates/Overlays/VictoryGameState.h"
 #include "Gameplay/Debug/DebugKeys.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 
@@ -29,14 +32,17 @@ PlayerController* CurrentPlayerController()
 }
 }  // namespace
 
-// The options screen, opened with its pause-overlay flag, becomes the overlay here once it exists.
-// A death waiting for its time stop comes first: its overlay opens instead, so that this request
-// can never overwrite the death's own and lose it.
+// The options screen in its pause-overlay role. A death waiting for its time stop comes first:
+// its overlay opens instead, so that this request can never overwrite the death's own and lose it.
 void GameInputRoutes::OpenPauseOverlay()
 {
     PlayerController* player = CurrentPlayerController();
     if (player != nullptr && player->TakePendingDeath())
+    {
         StartDeathTimeStop();
+        return;
+    }
+    SetOverlayState(new OptionsGameState(false));
 }
 
 // Time stops over a level that records its history, with no overlay up or on its way: anything
@@ -81,10 +87,17 @@ void GameInputRoutes::ResumeTimeStop()
 
 void GameInputRoutes::CancelTimeStop() { GetEngine()->GetFrameDeque().SetCancelling(true); }
 
+// The overlays of a finished level answer Escape themselves (back to the main menu, or on to the
+// credits): removing them would resume the level that has just been won or lost.
 void GameInputRoutes::LeaveOverlay()
 {
-    if (GameStateManager* states = GetEngine()->GetGameStateManager())
-        states->Unpause();
+    GameStateManager* const states = GetEngine()->GetGameStateManager();
+    if (states == nullptr)
+        return;
+    GameState* const overlay = states->GetOverlayState();
+    if (dynamic_cast<VictoryGameState*>(overlay) != nullptr || dynamic_cast<GameOverGameState*>(overlay) != nullptr)
+        return;
+    states->Unpause();
 }
 
 void GameInputRoutes::PlaySound(const std::string& event)

@@ -35,6 +35,7 @@ TEST(TextureLoader, AFolderLoadsOnceAndUnknownNamesShowTheErrorPicture)
     WriteImage(first.Path("a.png"), 2, 2, 4, std::vector<uint8_t>(16, 200));
     WriteImage(first.Path("b.jpg"), 4, 2, 3, std::vector<uint8_t>(24, 90));
     WriteImage(second.Path("c.png"), 1, 1, 4, {1, 2, 3, 4});
+    loader.FinishLoads();  // the start-up folders first, so that the count below is only ours
     const size_t before = loader.GetTextureCount();
     // Two folders started before one finish are both uploaded by it.
     loader.LoadFolderByString(first.Name());

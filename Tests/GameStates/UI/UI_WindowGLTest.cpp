@@ -1,0 +1,123 @@
+// The retained GUI layer: windows own their components, buttons derive their colours once and
+// play the press sound before their action.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Audio/SoundEvent.h"
+#include "Engine/Core/EventSystem.h"
+#include "Engine/Engine.h"
+#include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/UI_C_ClassButton.h"
+#include "GameStates/UI/UI_C_Text.h"
+#include "GameStates/UI/UI_Window.h"
+#include "GameStates/ScreenRig.h"
+
+namespace
+{
+// Counts how many of its kind are alive, to see who deletes what.
+class Counted : public UI_C_Base
+{
+public:
+    explicit Counted(int* alive) : UI_C_Base({0.0f, 0.0f}), m_alive(alive) { ++*m_alive; }
+    ~Counted() override { --*m_alive; }
+    void Draw() override {}
+
+private:
+    int* m_alive;
+};
+
+struct Recorder
+{
+    std::vector<std::string>* log;
+    void operator()() const
+    {
+        // The press sound was queued before the action ran.
+        log->push_back("action after " + std::to_string(EventSystem<SoundEvent>::GetQueuedCount()) + " sound(s)");
+    }
+};
+}  // namespace
+
+TEST_F(ScreenTest, WindowOwnsItsComponents)
+{
+    ScreenRig::Get();
+    int alive = 0;
+    {
+        UI_Window window({0.0f, 0.0f}, {100.0f, 100.0f}, 1.0f, "Owner", UI_Window::kScreenFlags);
+        window.AddComponent("a", new Counted(&alive));
+        window.AddComponent("b", new Counted(&alive));
+        window.AddComponent("a", new Counted(&alive));  // a taken name keeps the first
+        EXPECT_EQ(alive, 2);
+        EXPECT_EQ(window.GetComponentCount(), 2u);
+
+        std::unique_ptr<UI_C_Base> taken(window.RemoveComponent("b"));
+        EXPECT_NE(taken, nullptr);
+        EXPECT_EQ(window.RemoveComponent("absent"), nullptr);
+        EXPECT_EQ(alive, 2) << "removing gives the component back, undeleted";
+        taken.reset();
+
+        UI_Window other({5.0f, 6.0f}, {7.0f, 8.0f}, 0.5f, "Other", UI_Window::kUnsavedScreenFlags);
+        other.AddComponent("c", new Counted(&alive));
+        other.AddComponent("d", new Counted(&alive));
+        EXPECT_EQ(alive, 3);
+        window = std::move(other);
+        EXPECT_EQ(alive, 2) << "the target's old component went";
+        EXPECT_EQ(window.GetTitle(), "Other");
+        EXPECT_EQ(window.GetFlags(), UI_Window::kUnsavedScreenFlags);
+        EXPECT_FLOAT_EQ(window.GetBackgroundAlpha(), 0.5f);
+        EXPECT_EQ(other.GetComponentCount(), 0u);
+        window.Clear();
+        EXPECT_EQ(alive, 0);
+        window.AddComponent("e", new Counted(&alive));
+    }
+    EXPECT_EQ(alive, 0);
+}
+
+TEST_F(ScreenTest, ButtonColoursAndPress)
+{
+    ScreenRig& rig = ScreenRig::Get();
+    rig.Start(new TestLevelState());
+    std::vector<std::string> log;
+    UI_C_ClassButton<Recorder> button({1.0f, 2.0f}, Recorder{&log}, "Go", {200.0f, 50.0f}, screen::kBodyFont,
+                                      screen::kVisibleGrey);
+    EXPECT_FLOAT_EQ(button.GetColours().normal.r, 0.126953125f);
+    EXPECT_FLOAT_EQ(button.GetColours().hovered.g, 0.1650390625f);
+    EXPECT_FLOAT_EQ(button.GetColours().active.b, 0.203125f);
+    EXPECT_FLOAT_EQ(button.GetColours().active.a, 1.0f);
+
+    rig.Frame();  // an empty sound queue
+    const std::size_t queued = EventSystem<SoundEvent>::GetQueuedCount();
+    button.Press();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "action after " + std::to_string(queued + 1) + " sound(s)");
+
+    EXPECT_THROW(UI_C_Text({0.0f, 0.0f}, std::string("x"), 30.0f, screen::kWhite), std::out_of_range)
+        << "only the loaded font sizes";
+}
+
+// A window with nothing in it, and one with text and a button, draw inside a GUI frame.
+TEST_F(ScreenTest, WindowsDrawEveryFrame)
+{
+    ScreenRig& rig = ScreenRig::Get();
+    rig.Start(new TestLevelState());
+    std::vector<std::string> log;
+    UI_Window empty({0.0f, 0.0f}, {10.0f, 10.0f}, 0.0f, "Empty", UI_Window::kScreenFlags);
+    UI_Window full({0.0f, 0.0f}, {400.0f, 300.0f}, 1.0f, "Full", UI_Window::kScreenFlags);
+    full.AddComponent("text", new UI_C_Text({0.0f, 0.0f}, std::string("Hello"), screen::kTitleFont, screen::kWhite));
+    full.AddComponent("button", new UI_C_ClassButton<Recorder>({20.0f, 80.0f}, Recorder{&log}, "Go",
+                                                              {200.0f, 50.0f}, screen::kBodyFont,
+                                                              screen::kVisibleGrey));
+    UI_Window untitled;
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(rig.GetEngine().IsRunning());
+        empty.Draw();
+        full.Draw();
+        untitled.Draw();  // an unbuilt window draws nothing
+        rig.GetEngine().Update();
+        rig.GetEngine().Draw();
+    }
+    EXPECT_TRUE(log.empty()) << "no click, no action";
+}
