@@ -331,6 +331,8 @@ void Engine::Update()
     {
         steps.UpdateActions(scaledDt);
         steps.DispatchEvents();
+        // A state change that a collision callback brings about waits for the end of the step.
+        GameStateManager::ChangeHold hold(states);
         steps.UpdatePhysics(scaledDt);
     }
     else if (states.GetOverlayKind() == kStateTimeStop)

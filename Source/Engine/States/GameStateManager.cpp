@@ -53,6 +53,8 @@ GameStateManager::~GameStateManager()
 
 GameState* GameStateManager::SetGameState(GameState* state)
 {
+    if (HoldRequest([this, state] { SetGameState(state); }))
+        return state;
     RunPendingChanges();
     m_pendingCurrent = state;
     m_pending = Operation::SetGameState;
@@ -61,6 +63,8 @@ GameState* GameStateManager::SetGameState(GameState* state)
 
 GameState* GameStateManager::PushGameState(GameState* state)
 {
+    if (HoldRequest([this, state] { PushGameState(state); }))
+        return state;
     RunPendingChanges();
     m_stateStack.push_back(m_current);
     m_pendingCurrent = state;
@@ -70,6 +74,8 @@ GameState* GameStateManager::PushGameState(GameState* state)
 
 void GameStateManager::PopGameState()
 {
+    if (HoldRequest([this] { PopGameState(); }))
+        return;
     RunPendingChanges();
     if (m_stateStack.empty())
         throw NoPushedGameStates();
@@ -80,6 +86,8 @@ void GameStateManager::PopGameState()
 
 GameState* GameStateManager::SetOverlayState(GameState* state)
 {
+    if (HoldRequest([this, state] { SetOverlayState(state); }))
+        return state;
     RunPendingChanges();
     GetEngine()->GetActionSystem().Clear(true);
     m_pendingOverlay = state;
@@ -89,6 +97,8 @@ GameState* GameStateManager::SetOverlayState(GameState* state)
 
 void GameStateManager::PushOverlayState(GameState* state)
 {
+    if (HoldRequest([this, state] { PushOverlayState(state); }))
+        return;
     RunPendingChanges();
     if (m_overlay != nullptr)
         m_overlayStack.push_back(m_overlay);
@@ -98,6 +108,8 @@ void GameStateManager::PushOverlayState(GameState* state)
 
 void GameStateManager::PopOverlayState()
 {
+    if (HoldRequest([this] { PopOverlayState(); }))
+        return;
     RunPendingChanges();
     if (m_overlayStack.empty())
         throw NoPushedPausedStates();
@@ -108,6 +120,8 @@ void GameStateManager::PopOverlayState()
 
 void GameStateManager::Unpause()
 {
+    if (HoldRequest([this] { Unpause(); }))
+        return;
     // The overlay stack decides before the older pending change runs; should that change have
     // emptied the stack, every overlay goes rather than popping from an empty stack.
     const bool popOne = !m_overlayStack.empty();
@@ -120,6 +134,32 @@ void GameStateManager::Unpause()
         return;
     }
     m_pending = Operation::RemoveOverlays;
+}
+
+GameStateManager::ChangeHold::ChangeHold(GameStateManager& manager) : m_manager(manager) { ++m_manager.m_holdDepth; }
+
+GameStateManager::ChangeHold::~ChangeHold()
+{
+    if (--m_manager.m_holdDepth == 0)
+        m_manager.ReleaseHeldRequests();
+}
+
+bool GameStateManager::HoldRequest(std::function<void()> request)
+{
+    if (m_holdDepth == 0 || (m_pending == Operation::None && m_heldRequests.empty()))
+        return false;
+    m_heldRequests.push_back(std::move(request));
+    return true;
+}
+
+void GameStateManager::ReleaseHeldRequests()
+{
+    // A held request runs as if made now: it applies the older pending change first. Requests
+    // that its hooks make join the end of the list.
+    std::vector<std::function<void()>> held;
+    held.swap(m_heldRequests);
+    for (auto& request : held)
+        request();
 }
 
 void GameStateManager::LoadCurrentState()

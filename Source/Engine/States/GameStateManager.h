@@ -25,6 +25,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -69,6 +70,23 @@ public:
     // Back to the overlay below the current one, or no overlay when none is stacked.
     void Unpause();
 
+    // While a hold is on (the engine holds changes across the physics step), a request that would
+    // first have to apply an older pending change waits instead, with every request after it, until
+    // the hold ends: applying a change clears the physics world, which must not happen while it
+    // steps (a collision callback that opens an overlay is such a request).
+    class ChangeHold
+    {
+    public:
+        explicit ChangeHold(GameStateManager& manager);
+        ~ChangeHold();
+        ChangeHold(const ChangeHold&) = delete;
+        ChangeHold& operator=(const ChangeHold&) = delete;
+
+    private:
+        GameStateManager& m_manager;
+    };
+    std::size_t GetHeldRequestCount() const { return m_heldRequests.size(); }
+
     void LoadCurrentState();
     void ReinitializeCurrentState();
     void ReloadCurrentState();
@@ -107,6 +125,9 @@ private:
         RemoveOverlays,
     };
 
+    // True when the request must wait for the hold to end (it is then kept in the held list).
+    bool HoldRequest(std::function<void()> request);
+    void ReleaseHeldRequests();
     // Runs pending changes until none is left (a change's hooks may request another).
     void RunPendingChanges();
     // Takes the pending change off and applies it; a change its hooks request stays pending.
@@ -135,6 +156,8 @@ private:
     std::deque<GameState*> m_overlayStack;  // the top is the back
     Operation m_pending = Operation::None;
     std::vector<GameState*> m_retired;  // shut down and unloaded, waiting to be deleted
+    int m_holdDepth = 0;
+    std::vector<std::function<void()>> m_heldRequests;  // in the order they were made
 
     // Recording. The request and running flags are guarded by the lock; the two atomics are the
     // only data the main thread waits on.
