@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 #include "Engine/Data/DataFileContext.h"
@@ -300,19 +301,40 @@ void GameObjectManager::Update(float* dt)
 
 void GameObjectManager::InitializeAll()
 {
-    for (auto& name : m_objects)
+    // A stable list in ID order: an initialiser may file objects under new names, which rehashes
+    // the name table. Objects it files are met too, after the ones that were there. Objects the
+    // last ShutdownAll found destroyed stay destroyed (a window resize re-initialises the state).
+    const std::unordered_set<const GameObject*> keptDown(m_destroyedAtShutdown.begin(), m_destroyedAtShutdown.end());
+    m_destroyedAtShutdown.clear();
+    std::unordered_set<const GameObject*> done;
+    for (;;)
     {
-        for (auto& entry : name.second)
-            entry.second->Initialize();
+        std::vector<GameObject*> todo;
+        for (GameObject* object : GetFiledObjects())
+        {
+            if (done.count(object) == 0)
+                todo.push_back(object);
+        }
+        if (todo.empty())
+            break;
+        for (GameObject* object : todo)
+        {
+            done.insert(object);
+            if (keptDown.count(object) == 0)
+                object->Initialize();
+        }
     }
 }
 
 void GameObjectManager::ShutdownAll()
 {
-    for (auto& name : m_objects)
+    m_destroyedAtShutdown.clear();
+    for (GameObject* object : GetFiledObjects())
     {
-        for (auto& entry : name.second)
-            entry.second->Shutdown();
+        if (object->IsDestroyed())
+            m_destroyedAtShutdown.push_back(object);
+        else
+            object->Shutdown();
     }
 }
 
