@@ -374,3 +374,58 @@ TEST(LoadDataFile, MalformedFilesNameTheFileAndThePlace)
         }
     }
 }
+
+TEST(Serializer, LeavesMadeOnlyOfBlanksReadBackAsWritten)
+{
+    ScopedTempFolder folder;
+    for (const std::string value : {" ", "\t", "  \t ", "\r\n"})
+    {
+        const std::string path = folder.Path() + "/blank.level";
+        {
+            Serializer writer(path);
+            DataNode group("Sign");
+            group.AddString("Text", value);
+            group.AddString("After", "x");
+            writer.WriteNode(group);
+        }
+        const DataNodeLists lists = LoadDataFile(path);
+        ASSERT_EQ(lists.groups.size(), 1u);
+        std::string text = "unchanged";
+        std::string after;
+        lists.groups[0].GetString("Text", text);
+        lists.groups[0].GetString("After", after);
+        EXPECT_EQ(text, value) << "[" << value << "]";
+        EXPECT_EQ(after, "x");
+    }
+}
+
+TEST(LoadDataFile, NestingDeeperThanTheLimitIsRefusedBeforeParsing)
+{
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<G p=\"\">";
+        text += "<L c=\"\">1</L>";
+        for (int i = 0; i < depth; ++i)
+            text += "</G>";
+        return text;
+    };
+    ScopedTempFolder folder;
+    const std::string deep = folder.Path() + "/deep.archetype";
+    std::ofstream(deep, std::ios::binary) << nested(10000);
+    try
+    {
+        LoadDataFile(deep);
+        ADD_FAILURE() << "a file 10,000 levels deep was read";
+    }
+    catch (const DataNode::BadDocument& error)
+    {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("'" + deep + "'"), std::string::npos) << message;
+        EXPECT_NE(message.find("deeper than 256"), std::string::npos) << message;
+    }
+    // Up to the limit (the leaf is the last level) reads, comments and quoted '>' included.
+    const std::string fine = folder.Path() + "/fine.level";
+    std::ofstream(fine, std::ios::binary) << "<!-- <a><b><c> -->" << "<A N=\"a>b\" p=\"\">" << nested(254) << "</A>";
+    EXPECT_NO_THROW(LoadDataFile(fine));
+}
