@@ -1,6 +1,8 @@
 #include "Engine/States/GameStateManager.h"
 
 #include <algorithm>
+#include <ostream>
+#include <utility>
 
 #include "Engine/Core/ActionSystem.h"
 #include "Engine/Engine.h"
@@ -400,6 +402,26 @@ void GameStateManager::WaitForSnapshot()
     m_recordAccumulator = 0.0;
     while (m_busy.test_and_set(std::memory_order_acquire))
         std::this_thread::yield();
+    if (!m_recorderFailure)
+        return;
+    std::exception_ptr failure;
+    std::swap(failure, m_recorderFailure);
+    std::string cause = "an unknown error";
+    try
+    {
+        std::rethrow_exception(failure);
+    }
+    catch (const std::exception& error)
+    {
+        cause = error.what();
+    }
+    catch (...)
+    {
+    }
+    const RecorderFailed error(cause);
+    GetEngine()->GetTracer().SetModeForLine(Tracer::kModeRelease).SetKindForLine(Tracer::kKindError) << error
+                                                                                                       << std::endl;
+    throw error;
 }
 
 void GameStateManager::RecorderLoop()
@@ -413,10 +435,21 @@ void GameStateManager::RecorderLoop()
         m_requestFlag = false;
         lock.unlock();
 
-        const Frame* const previous = m_history.GetSize() > 0 ? &m_history.GetFrame(0) : nullptr;
-        Frame frame = Frame::Record(*m_current->GetData(), previous);
-        m_copying.store(false, std::memory_order_release);
-        m_history.PushFront(std::move(frame));
+        // An exception must not leave this thread (it would end the process): it is kept for the
+        // main thread, and both handshakes are still completed so that the main thread never waits
+        // for ever.
+        try
+        {
+            const Frame* const previous = m_history.GetSize() > 0 ? &m_history.GetFrame(0) : nullptr;
+            Frame frame = Frame::Record(*m_current->GetData(), previous);
+            m_copying.store(false, std::memory_order_release);
+            m_history.PushFront(std::move(frame));
+        }
+        catch (...)
+        {
+            m_recorderFailure = std::current_exception();
+            m_copying.store(false, std::memory_order_release);
+        }
         m_busy.clear(std::memory_order_release);
 
         lock.lock();

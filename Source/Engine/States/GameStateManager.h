@@ -25,6 +25,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
+#include <string>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -48,6 +50,16 @@ public:
     {
     public:
         NoPushedPausedStates() : Tracer::Exception("There are no previously pushed paused states to pop!") {}
+    };
+    // An error on the recorder thread (out of memory while cloning, say), raised on the main
+    // thread when it waits for the snapshot.
+    class RecorderFailed : public Tracer::Exception
+    {
+    public:
+        explicit RecorderFailed(const std::string& cause)
+            : Tracer::Exception("The recorder thread failed while taking a snapshot: " + cause)
+        {
+        }
     };
 
     // Takes ownership of the first state without loading it, and starts the recorder thread, which
@@ -97,6 +109,7 @@ public:
     // The record handshake, in frame order (see the note at the top).
     void WakeRecorder();
     void WaitUntilStateCopied();
+    // Raises RecorderFailed (after writing it to the tracer) when the snapshot could not be taken.
     void WaitForSnapshot();
 
     GameState* GetGameState() const { return m_current; }
@@ -169,6 +182,8 @@ private:
     bool m_running = true;
     bool m_requestFlag = false;
     std::atomic<bool> m_copying{false};
+    // Set by the recorder before it clears the busy flag; read by the main thread after.
+    std::exception_ptr m_recorderFailure;
     std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
     std::thread m_recorder;
 };
