@@ -22,15 +22,26 @@ constexpr std::size_t kArchetypeReserve = 1;
 
 const char* const kDefaultName = "Default";
 
-// "ObjectCount" as an unsigned decimal number. The standard conversion would turn "-1" into the
-// largest count and have the level build copies without end; a sign is refused as out of range.
+// A level object may stand for at most this many copies (or units of one wide piece); a level
+// row is far shorter, and a larger count is a damaged file that would eat all memory.
+constexpr unsigned long kMaxObjectCount = 4096;
+
+// "ObjectCount" as an unsigned decimal number made only of digits (blanks around them allowed).
+// The standard conversion would turn "-1" into the largest count and read "3xyz" as 3.
 unsigned long ParseObjectCount(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t\n\r\f\v");
-    const unsigned long count = std::stoul(text, nullptr, 10);
+    const std::size_t last = text.find_last_not_of(" \t\n\r\f\v");
     if (first != std::string::npos && text[first] == '-')
         throw std::out_of_range("The attribute 'ObjectCount' holds '" + text + "', which is negative");
-    return count;
+    if (first == std::string::npos ||
+        text.find_first_not_of("0123456789", first) <= last)
+        throw std::invalid_argument("The attribute 'ObjectCount' holds '" + text + "', which is not a whole number");
+    const std::string digits = text.substr(first, last - first + 1);
+    if (digits.size() > 9 || std::stoul(digits, nullptr, 10) > kMaxObjectCount)
+        throw std::out_of_range("The attribute 'ObjectCount' holds '" + text + "', which is more than " +
+                                std::to_string(kMaxObjectCount));
+    return std::stoul(digits, nullptr, 10);
 }
 }  // namespace
 

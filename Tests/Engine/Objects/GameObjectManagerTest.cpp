@@ -323,6 +323,11 @@ TEST_F(GameObjectManagerTest, BadLevelFilesNameTheFileAndTheObject)
     const Case cases[] = {
         {"count is no number", LevelObject("Good", "") + LevelObject("Crate", "ObjectCount=\"many\""), "object 2 'Crate'"},
         {"negative count", LevelObject("Crate", "ObjectCount=\"-1\""), "'Crate'"},
+        {"count beyond 32 bits", LevelObject("Crate", "ObjectCount=\"4294967296\""), "more than 4096"},
+        {"count that eats all memory", LevelObject("Crate", "ObjectCount=\"4294967295\""), "more than 4096"},
+        {"count just over the bound", LevelObject("Crate", "ObjectCount=\"4097\""), "more than 4096"},
+        {"count with junk after it", LevelObject("Crate", "ObjectCount=\"3xyz\""), "'3xyz'"},
+        {"count as a fraction", LevelObject("Crate", "ObjectCount=\"2.5\""), "'2.5'"},
         {"value is no number",
          "<Crate p=\"\"><TransformComponent p=\"\"><Rotation c=\"\">abc</Rotation></TransformComponent></Crate>",
          "'Rotation' holds 'abc'"},
