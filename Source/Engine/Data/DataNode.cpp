@@ -9,6 +9,7 @@
 #include "Engine/Data/DataNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -60,7 +61,10 @@ auto ConvertValue(const std::string& key, const std::string& text, Convert conve
 
 float ToFloat(const std::string& key, const std::string& text)
 {
-    return ConvertValue(key, text, [](const std::string& t) { return std::stof(t); });
+    const float value = ConvertValue(key, text, [](const std::string& t) { return std::stof(t); });
+    if (!std::isfinite(value))
+        throw std::invalid_argument("The key '" + key + "' holds '" + text + "', which is not a finite number");
+    return value;
 }
 
 // Line and column (from 1) of a position in a text.
@@ -389,16 +393,31 @@ void DataNode::GetFloat(const std::string& key, float& value) const
 void DataNode::GetUnsigned(const std::string& key, uint32_t& value) const
 {
     const LeafRange range = FindValues(key, 1);
-    if (range.Size() == 0)
-        return;
-    const unsigned long converted = ConvertValue(key, range[0].m_value, [](const std::string& t) {
+    if (range.Size() > 0)
+        value = ReadUnsigned(key, range[0].m_value);
+}
+
+float DataNode::ReadFloat(const std::string& key, const std::string& text) { return ToFloat(key, text); }
+
+int DataNode::ReadInt(const std::string& key, const std::string& text)
+{
+    return ConvertValue(key, text, [](const std::string& t) { return std::stoi(t, nullptr, 10); });
+}
+
+uint32_t DataNode::ReadUnsigned(const std::string& key, const std::string& text)
+{
+    const unsigned long converted = ConvertValue(key, text, [](const std::string& t) {
+        const std::size_t first = t.find_first_not_of(" \t\n\r\f\v");
+        // stoul would turn "-1" into the largest value.
+        if (first != std::string::npos && t[first] == '-')
+            throw std::out_of_range("stoul argument out of range");
         const unsigned long v = std::stoul(t, nullptr, 10);
         // The files were made where unsigned long is 32 bits wide; keep their range.
         if (v > std::numeric_limits<uint32_t>::max())
             throw std::out_of_range("stoul argument out of range");
         return v;
     });
-    value = static_cast<uint32_t>(converted);
+    return static_cast<uint32_t>(converted);
 }
 
 void DataNode::GetBool(const std::string& key, bool& value) const

@@ -32,7 +32,7 @@ void DeleteEntries(std::vector<ArchetypeFileEntry>& entries)
 bool ReadCollatable(const DataNode& root)
 {
     const std::string* collatable = root.FindAttribute("Collatable");
-    return collatable && std::stoul(*collatable, nullptr, 10) != 0;
+    return collatable && DataNode::ReadUnsigned("Collatable", *collatable) != 0;
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/vec2.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -428,4 +429,41 @@ TEST(LoadDataFile, NestingDeeperThanTheLimitIsRefusedBeforeParsing)
     const std::string fine = folder.Path() + "/fine.level";
     std::ofstream(fine, std::ios::binary) << "<!-- <a><b><c> -->" << "<A N=\"a>b\" p=\"\">" << nested(254) << "</A>";
     EXPECT_NO_THROW(LoadDataFile(fine));
+}
+
+TEST(DataNode, NonFiniteFloatsAndSignedCountsAreRefusedWithTheKey)
+{
+    for (const char* text : {"nan", "NaN", "inf", "-inf", "infinity"})
+    {
+        const DataNode node = Group("TransformComponent", {Leaf("Rotation", text)},
+                                    {Group("Scale", {Leaf("X", "1"), Leaf("Y", text)})});
+        float rotation = 2.0f;
+        glm::vec2 scale(3.0f, 3.0f);
+        try
+        {
+            node.GetFloat("Rotation", rotation);
+            ADD_FAILURE() << text << " was read";
+        }
+        catch (const std::invalid_argument& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("'Rotation'"), std::string::npos) << error.what();
+        }
+        EXPECT_THROW(node.GetVec2("Scale", scale), std::invalid_argument) << text;
+        EXPECT_THROW(DataNode::ReadFloat("Red", text), std::invalid_argument) << text;
+        EXPECT_EQ(rotation, 2.0f);
+        EXPECT_EQ(scale, glm::vec2(3.0f, 3.0f));
+    }
+    uint32_t count = 7;
+    const DataNode counts = Group("C", {Leaf("Count", "-1")});
+    EXPECT_THROW(counts.GetUnsigned("Count", count), std::out_of_range);
+    EXPECT_EQ(count, 7u);
+    try
+    {
+        DataNode::ReadInt("Layer", "top");
+        ADD_FAILURE() << "read a word as a layer";
+    }
+    catch (const std::invalid_argument& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("'Layer' holds 'top'"), std::string::npos) << error.what();
+    }
 }
