@@ -42,6 +42,8 @@ public:
     {
     public:
         GLInitFailed() : Tracer::Exception("Open GL failed to initialize!") {}
+        // The step that failed and the window library's or GLEW's own words for why.
+        explicit GLInitFailed(const std::string& cause) : Tracer::Exception("Open GL failed to initialize! " + cause) {}
     };
     class ArchetypeNotFound : public Tracer::Exception
     {

@@ -290,7 +290,10 @@ TEST(Engine, StartUpWithoutADisplayRaisesGLInitFailed)
     }
     catch (const Engine::GLInitFailed& error)
     {
-        EXPECT_STREQ(error.what(), "Open GL failed to initialize!");
+        // The cause comes with it: the step and the window library's own words.
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("Open GL failed to initialize! the window library could not start: ", 0), 0u) << message;
+        EXPECT_EQ(message.find("no reason given"), std::string::npos) << message;
     }
     if (display != nullptr)
         setenv("DISPLAY", saved.c_str(), 1);
