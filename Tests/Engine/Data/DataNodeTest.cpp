@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <glm/vec2.hpp>
 #include <stdexcept>
 #include <string>
@@ -465,5 +466,52 @@ TEST(DataNode, NonFiniteFloatsAndSignedCountsAreRefusedWithTheKey)
     catch (const std::invalid_argument& error)
     {
         EXPECT_NE(std::string(error.what()).find("'Layer' holds 'top'"), std::string::npos) << error.what();
+    }
+}
+
+TEST(Serializer, TheOldFileStaysWholeUntilTheNewOneIsWrittenAndAFailureNamesTheCause)
+{
+    ScopedTempFolder folder;
+    const std::string path = folder.WriteFile("scores.xml", "<Old c=\"\">1</Old>\n");
+    {
+        Serializer writer(path);
+        writer.WriteLeaf(DataNode("New", "2"));
+        // Until the document is complete, the old file is untouched.
+        EXPECT_EQ(ScopedTempFolder::ReadFile(path), "<Old c=\"\">1</Old>\n");
+        writer.Close();
+    }
+    EXPECT_EQ(ScopedTempFolder::ReadFile(path), "<New c=\"\">2</New>\n\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // The replace fails (a folder stands where the file goes): the error names the path and why,
+    // and no temporary file is left behind.
+    const std::string blocked = folder.Path() + "/blocked.xml";
+    std::filesystem::create_directories(blocked + "/inside");
+    try
+    {
+        Serializer writer(blocked);
+        writer.WriteLeaf(DataNode("New", "2"));
+        writer.Close();
+        ADD_FAILURE() << "wrote over a folder";
+    }
+    catch (const Tracer::BadFile& error)
+    {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("'" + blocked + "': "), std::string::npos) << message;
+        EXPECT_NE(message.find("directory"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(blocked + ".tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+
+    // A folder that does not exist: the reason comes with the path.
+    try
+    {
+        Serializer missing(folder.Path() + "/no/such/folder/out.xml");
+        ADD_FAILURE() << "opened a file in a missing folder";
+    }
+    catch (const Tracer::BadFile& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("out.xml': No such file or directory"), std::string::npos)
+            << error.what();
     }
 }
