@@ -1,6 +1,7 @@
 #include "Engine/States/GameStateManager.h"
 
 #include <algorithm>
+#include <exception>
 #include <ostream>
 #include <utility>
 
@@ -138,11 +139,15 @@ void GameStateManager::Unpause()
     m_pending = Operation::RemoveOverlays;
 }
 
-GameStateManager::ChangeHold::ChangeHold(GameStateManager& manager) : m_manager(manager) { ++m_manager.m_holdDepth; }
-
-GameStateManager::ChangeHold::~ChangeHold()
+GameStateManager::ChangeHold::ChangeHold(GameStateManager& manager)
+    : m_manager(manager), m_exceptionsAtStart(std::uncaught_exceptions())
 {
-    if (--m_manager.m_holdDepth == 0)
+    ++m_manager.m_holdDepth;
+}
+
+GameStateManager::ChangeHold::~ChangeHold() noexcept(false)
+{
+    if (--m_manager.m_holdDepth == 0 && std::uncaught_exceptions() == m_exceptionsAtStart)
         m_manager.ReleaseHeldRequests();
 }
 

@@ -90,12 +90,15 @@ public:
     {
     public:
         explicit ChangeHold(GameStateManager& manager);
-        ~ChangeHold();
+        // Runs the held requests, which may raise what a request raises. While an exception
+        // leaves the step, they stay held for the end of the next hold.
+        ~ChangeHold() noexcept(false);
         ChangeHold(const ChangeHold&) = delete;
         ChangeHold& operator=(const ChangeHold&) = delete;
 
     private:
         GameStateManager& m_manager;
+        int m_exceptionsAtStart;
     };
     std::size_t GetHeldRequestCount() const { return m_heldRequests.size(); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "Engine/Engine.h"
@@ -142,5 +143,51 @@ TEST(GameStateManager, TheEngineHoldsChangesAcrossItsPhysicsStep)
     EXPECT_EQ(seenInStep, before);
     EXPECT_NE(states.GetGameState(), before);
     collider.RemoveCollisionCallback(&key);
+}
+}  // namespace
+
+namespace
+{
+// A held request that raises (a pop with nothing stacked) raises from the end of the hold, and a
+// step that raises keeps what it held for the end of the next hold.
+TEST(GameStateManager, HeldRequestsRaiseAtTheEndOfTheHoldAndSurviveAFailedStep)
+{
+    PhysicsSceneRig rig;
+    Engine& engine = rig.GetEngine();
+    LoadArchetypeTable(engine.GetArchetypeTable());
+    engine.StartGameStates(new BlankGameState());
+    GameStateManager& states = *engine.GetGameStateManager();
+
+    states.SetGameState(new BlankGameState());
+    EXPECT_THROW(
+        {
+            GameStateManager::ChangeHold hold(states);
+            states.PopGameState();
+            EXPECT_EQ(states.GetHeldRequestCount(), 1u);
+        },
+        GameStateManager::NoPushedGameStates);
+    EXPECT_EQ(states.GetHeldRequestCount(), 0u);
+
+    states.SetGameState(new BlankGameState());
+    GameState* const before = states.GetGameState();
+    try
+    {
+        GameStateManager::ChangeHold hold(states);
+        states.SetOverlayState(new BlankGameState());
+        throw std::runtime_error("the step failed");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_EQ(states.GetHeldRequestCount(), 1u) << "kept while the failure left the step";
+    EXPECT_EQ(states.GetGameState(), before);
+    {
+        GameStateManager::ChangeHold hold(states);
+    }
+    EXPECT_EQ(states.GetHeldRequestCount(), 0u);
+    EXPECT_NE(states.GetGameState(), before);
+    float dt = 1.0f / 60.0f;
+    states.Update(&dt);
+    EXPECT_TRUE(states.IsPaused());
 }
 }  // namespace
