@@ -17,9 +17,11 @@ void main()
 {
     float strength = clamp(intensity, 0.0, 4.0);
     float line = floor(TexCoord.y * 240.0);
+    // 1 in the middle of the rolling band (8 % of the rows), easing to 0 over 4 % of the rows on
+    // each side: only the band carries the strong jitter and the noise.
     float band = smoothstep(0.0, 0.04, abs(fract(TexCoord.y - time * 0.35) - 0.5) - 0.42);
     float jitter = (Hash(line + floor(time * 30.0)) - 0.5) * 0.004 * strength;
-    jitter += (1.0 - band) * 0.02 * strength * (Hash(line * 1.7 + time) - 0.5);
+    jitter += band * 0.02 * strength * (Hash(line * 1.7 + time) - 0.5);
     vec2 uv = vec2(TexCoord.x + jitter, TexCoord.y);
     float split = 0.0025 * strength;
     vec4 centre = texture(image, uv);
@@ -27,6 +29,6 @@ void main()
     float blue = texture(image, uv - vec2(split, 0.0)).b;
     float scan = 0.92 + 0.08 * sin(TexCoord.y * 720.0);
     vec3 colour = vec3(red, centre.g, blue) * scan;
-    colour = mix(colour, vec3(Hash(line + time)), (1.0 - band) * 0.25);
+    colour = mix(colour, vec3(Hash(line + time)), band * 0.25);
     FragColor = vec4(colour, centre.a);
 }

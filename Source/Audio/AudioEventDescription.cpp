@@ -1,5 +1,7 @@
 #include "Audio/AudioEventDescription.h"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "Audio/AudioEventInstance.h"
@@ -44,10 +46,15 @@ const AudioParameterDefinition* AudioEventDescription::FindParameter(const std::
     return index != kNoParameter ? &m_parameters[index] : nullptr;
 }
 
-void AudioEventDescription::Advance(double seconds)
+void AudioEventDescription::Advance(double seconds, double now)
 {
     for (const auto& instance : m_instances)
-        instance->Advance(seconds);
+        instance->Advance(seconds, now);
+}
+
+double AudioEventDescription::Now() const
+{
+    return m_clock != nullptr ? (*m_clock)() : std::numeric_limits<double>::quiet_NaN();
 }
 
 void AudioEventDescription::ReleaseVoices() noexcept

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,8 +58,12 @@ public:
     static constexpr std::size_t kNoParameter = static_cast<std::size_t>(-1);
     std::size_t FindParameterIndex(const std::string& name) const;
 
-    // Moves every instance on by the elapsed real time.
-    void Advance(double seconds);
+    // Moves every instance on by the elapsed real time; now is the audio clock's time (NaN when
+    // unknown).
+    void Advance(double seconds, double now);
+    // The clock instances stamp their starts with: the audio system's, NaN until it is given.
+    void SetClock(const std::function<double()>* clock) { m_clock = clock; }
+    double Now() const;
     // Silences every instance (before the output goes away).
     void ReleaseVoices() noexcept;
 
@@ -72,4 +77,5 @@ private:
     std::vector<AudioParameterDefinition> m_parameters;
     AudioOutput& m_output;
     std::vector<std::unique_ptr<AudioEventInstance>> m_instances;
+    const std::function<double()>* m_clock = nullptr;
 };

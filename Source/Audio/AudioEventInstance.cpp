@@ -36,6 +36,8 @@ AudioEventInstance::~AudioEventInstance() { ReleaseVoices(); }
 void AudioEventInstance::Start()
 {
     ReleaseVoices();
+    m_startedAt = m_description.Now();
+    m_startedSinceAdvance = true;
     m_state = AudioPlaybackState::Playing;
     m_position = 0.0;
     m_fadeRemaining = 0.0;
@@ -105,6 +107,14 @@ void AudioEventInstance::SetParameterValue(const std::string& name, float value)
 float AudioEventInstance::GetLayerGain(std::size_t layer) const
 {
     return layer < m_layerGains.size() ? m_layerGains[layer] : 0.0f;
+}
+
+void AudioEventInstance::Advance(double seconds, double now)
+{
+    if (m_startedSinceAdvance && now - m_startedAt >= 0.0)
+        seconds = std::min(seconds, now - m_startedAt);
+    m_startedSinceAdvance = false;
+    Advance(seconds);
 }
 
 void AudioEventInstance::Advance(double seconds)

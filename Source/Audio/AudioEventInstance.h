@@ -50,7 +50,11 @@ public:
     float GetLayerGain(std::size_t layer) const;
     const AudioEventDescription& GetDescription() const { return m_description; }
 
-    // Called by the audio system's update with the real time since the last one.
+    // Called by the audio system's update with the real time since the last one. An instance
+    // started since that update moves on only by the time since it started (a sound started at
+    // the end of a long frame would otherwise be cut short or skipped); now is the audio clock's
+    // time, NaN when unknown.
+    void Advance(double seconds, double now);
     void Advance(double seconds);
     // Stops every voice; the state is not changed.
     void ReleaseVoices() noexcept;
@@ -70,6 +74,8 @@ private:
     float m_volume = 1.0f;
     double m_position = 0.0;
     double m_fadeRemaining = 0.0;  // seconds left of a fade-out while Stopping
+    double m_startedAt = 0.0;      // the audio clock's time of the last Start
+    bool m_startedSinceAdvance = false;
     std::vector<float> m_parameterValues;  // in the description's order
     std::vector<float> m_layerMix;         // eases toward TargetLayerMix, so a switch does not click
     std::vector<float> m_layerGains;

@@ -1,5 +1,9 @@
 #include "Audio/AudioSystem.h"
 
+#include <chrono>
+#include <limits>
+#include <utility>
+
 #include "Audio/AudioEventDescription.h"
 #include "Audio/AudioException.h"
 #include "Audio/AudioSample.h"
@@ -7,7 +11,15 @@
 #include "Audio/NullAudioOutput.h"
 #include "Audio/OpenALAudioOutput.h"
 
-AudioSystem::AudioSystem() = default;
+namespace
+{
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+AudioSystem::AudioSystem() : m_clock(SteadySeconds) {}
 
 AudioSystem::~AudioSystem() { Release(); }
 
@@ -29,7 +41,7 @@ void AudioSystem::Initialize(int channelCount, AudioOutputChoice output)
         m_output = std::make_unique<NullAudioOutput>();
     }
     m_channelCount = channelCount;
-    m_lastUpdate = std::chrono::steady_clock::now();
+    m_lastUpdate = m_clock();
 }
 
 bool AudioSystem::IsOutputSilent() const { return m_output == nullptr || m_output->IsSilent(); }
@@ -127,6 +139,7 @@ AudioBank& AudioSystem::AddBank(const std::string& path, const std::vector<BankE
         bank->AddEvent(std::make_unique<AudioEventDescription>(kEventPrefix + entry.name, std::move(layers), entry.loop,
                                                                entry.volume, entry.fadeOutSeconds, entry.parameters,
                                                                *m_output));
+        bank->GetEvents().back()->SetClock(&m_clock);
     }
     for (auto& sample : added)
         m_samples.emplace(sample.first, std::move(sample.second));
@@ -150,10 +163,15 @@ bool AudioSystem::HasEvent(const std::string& path) const { return m_events.coun
 
 void AudioSystem::Update()
 {
-    const auto now = std::chrono::steady_clock::now();
-    const std::chrono::duration<double> elapsed = now - m_lastUpdate;
+    RequireInitialized();
+    const double now = m_clock();
+    const double elapsed = now - m_lastUpdate;
     m_lastUpdate = now;
-    Update(elapsed.count());
+    for (const auto& bank : m_banks)
+    {
+        for (const auto& event : bank->GetEvents())
+            event->Advance(elapsed, now);
+    }
 }
 
 void AudioSystem::Update(double elapsedSeconds)
@@ -162,8 +180,14 @@ void AudioSystem::Update(double elapsedSeconds)
     for (const auto& bank : m_banks)
     {
         for (const auto& event : bank->GetEvents())
-            event->Advance(elapsedSeconds);
+            event->Advance(elapsedSeconds, std::numeric_limits<double>::quiet_NaN());
     }
+}
+
+void AudioSystem::SetClock(std::function<double()> clock)
+{
+    m_clock = std::move(clock);
+    m_lastUpdate = m_clock();
 }
 
 void AudioSystem::Release() noexcept

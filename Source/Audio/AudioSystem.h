@@ -7,7 +7,7 @@
 // and behaves the same in every other way.
 #pragma once
 
-#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,10 +42,14 @@ public:
     // The description of "event:/" + name; raises AudioException when no loaded bank has it.
     AudioEventDescription& GetEvent(const std::string& path) const;
     bool HasEvent(const std::string& path) const;
-    // Moves every instance on by the real time since the last update (or since Initialize).
+    // Moves every instance on by the real time since the last update (or since Initialize); one
+    // started since then, by the time since it started.
     void Update();
     // The same by a given time in seconds (tests, tools).
     void Update(double elapsedSeconds);
+    // The real-time clock Update reads, in seconds (tests give a scripted one); the steady clock
+    // by default.
+    void SetClock(std::function<double()> clock);
     // Stops every voice and frees banks, events, instances, samples and the output. Runs once;
     // later calls do nothing.
     void Release() noexcept;
@@ -77,5 +81,6 @@ private:
         const AudioBank* bank;
     };
     std::map<std::string, KnownEvent> m_events;  // by "event:/" path
-    std::chrono::steady_clock::time_point m_lastUpdate;
+    std::function<double()> m_clock;
+    double m_lastUpdate = 0.0;  // the clock's time at the last update
 };

@@ -1,7 +1,14 @@
 #include "Audio/NullAudioOutput.h"
 
-// Nothing is decoded: the event clock needs only the length, which the header gave.
-void NullAudioOutput::PrepareSample(AudioSample& /*sample*/) {}
+#include "Audio/AudioSample.h"
+
+void NullAudioOutput::PrepareSample(AudioSample& sample)
+{
+    // Decoded once and let go, as a device does when it uploads: a damaged or cut-short file is
+    // refused the same way with or without a device.
+    sample.LoadData();
+    sample.FreeData();
+}
 
 void NullAudioOutput::ReleaseSample(AudioSample& /*sample*/) {}
 

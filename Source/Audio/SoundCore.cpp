@@ -5,6 +5,7 @@ SoundCore::SoundCore(AudioOutputChoice output) { m_system.Initialize(kChannelCou
 SoundCore::~SoundCore()
 {
     // The tables point into the system: empty them before it frees what they point at.
+    m_groups.clear();
     m_instances.clear();
     m_banks.clear();
     m_system.Release();

@@ -40,5 +40,5 @@ struct SoundEvent
     float value;
     std::string parameterName;
     std::string secondEventName;
-    std::int32_t group;  // 0 for none; no sound is ever filed in a group
+    std::int32_t group;  // 0 for none; Pause and Stop also reach every sound played into the group
 };

@@ -88,6 +88,23 @@ void SetVolumeOfInstancesMarked(const char* marker, float volume)
     }
 }
 
+// Pauses or stops every instance of a non-zero group, then empties the group.
+template <class Action>
+void EmptyGroup(std::int32_t group, Action action)
+{
+    SoundManagerState& state = State();
+    if (group == 0 || !state.core)
+        return;
+    auto& groups = state.core->GetGroups();
+    const auto found = groups.find(group);
+    if (found == groups.end())
+        return;
+    const std::vector<AudioEventInstance*> members = std::move(found->second);
+    groups.erase(found);
+    for (AudioEventInstance* instance : members)
+        action(*instance);
+}
+
 void HandleSoundEvent(const SoundEvent& event)
 {
     switch (event.action)
@@ -98,11 +115,15 @@ void HandleSoundEvent(const SoundEvent& event)
     case SoundAction::Pause:
         if (AudioEventInstance* instance = FindNamedInstance(event.eventName))
             instance->SetPaused(true);
+        EmptyGroup(event.group, [](AudioEventInstance& instance) { instance.SetPaused(true); });
         break;
     case SoundAction::Stop:
-        SoundManager::StopEvent(event.eventName,
-                                event.stopImmediately ? AudioStopMode::Immediate : AudioStopMode::AllowFadeOut);
+    {
+        const AudioStopMode mode = event.stopImmediately ? AudioStopMode::Immediate : AudioStopMode::AllowFadeOut;
+        SoundManager::StopEvent(event.eventName, mode);
+        EmptyGroup(event.group, [mode](AudioEventInstance& instance) { instance.Stop(mode); });
         break;
+    }
     case SoundAction::GetVolume:
         if (const AudioEventInstance* instance = FindNamedInstance(event.eventName))
             WriteResult(event.result, instance->GetVolume());
@@ -246,6 +267,18 @@ void SoundManager::PlayEvent(const std::string& name)
         instance->SetVolume(state.musicVolume);
     else if (isSFX)
         instance->SetVolume(state.sfxVolume);
+}
+
+void SoundManager::PlayEventInGroup(const std::string& name, std::int32_t group)
+{
+    PlayEvent(name);
+    AudioEventInstance* instance = FindNamedInstance(name);
+    // A play that a switched-off kind refused files nothing.
+    if (group == 0 || instance == nullptr || instance->GetPlaybackState() != AudioPlaybackState::Playing)
+        return;
+    std::vector<AudioEventInstance*>& members = State().core->GetGroups()[group];
+    if (std::find(members.begin(), members.end(), instance) == members.end())
+        members.push_back(instance);
 }
 
 void SoundManager::StopEvent(const std::string& name, AudioStopMode mode)

@@ -11,6 +11,7 @@
 // GetParameter reads 0, while the settings still work. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Audio/AudioTypes.h"
@@ -55,6 +56,9 @@ public:
     // other starts (over). Music and effects get their volume setting. Raises AudioException at
     // the first play of a path that no bank holds.
     static void PlayEvent(const std::string& name);
+    // The same, and for a non-zero group the instance is also filed under that group (once), so
+    // that a Pause or Stop request carrying the group reaches it.
+    static void PlayEventInGroup(const std::string& name, std::int32_t group);
     // Stops the path's instance, if it has one.
     static void StopEvent(const std::string& name, AudioStopMode mode);
     // Writes the parameter of the path's instance, playing or not, to *value; 0 when the path has

@@ -88,6 +88,20 @@ GameObjectManager* EngineCurrentObjectManager()
     GameStateBaseData* data = state ? state->GetData() : nullptr;
     return data ? &data->GetObjectManager() : nullptr;
 }
+
+// The window library's last error, so that a failed start-up can say why.
+std::string g_windowLibraryError;
+
+void WindowLibraryErrorCallback(int /*code*/, const char* description)
+{
+    g_windowLibraryError = description != nullptr ? description : "";
+}
+
+Engine::GLInitFailed WindowStartFailed(const char* step)
+{
+    return Engine::GLInitFailed(std::string(step) + ": " +
+                                (g_windowLibraryError.empty() ? "no reason given" : g_windowLibraryError));
+}
 }  // namespace
 
 Engine* GetEngine() { return g_engine; }
@@ -285,8 +299,10 @@ void Engine::Init(GameState* firstState)
     // The engine owns the first state from here, also when start-up fails before the manager takes it.
     std::unique_ptr<GameState> first(firstState);
 
+    g_windowLibraryError.clear();
+    glfwSetErrorCallback(WindowLibraryErrorCallback);
     if (glfwInit() != GLFW_TRUE)
-        throw GLInitFailed();
+        throw WindowStartFailed("the window library could not start");
     m_->windowLibraryReady = true;
 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -298,13 +314,13 @@ void Engine::Init(GameState* firstState)
     GLFWmonitor* const monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* const mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
     if (mode == nullptr)
-        throw GLInitFailed();
+        throw WindowStartFailed("no monitor with a video mode was found");
     m_->windowWidth = static_cast<std::uint32_t>(mode->width);
     m_->windowHeight = static_cast<std::uint32_t>(mode->height);
 
     m_->window = glfwCreateWindow(mode->width, mode->height, kWindowTitle, monitor, nullptr);
     if (m_->window == nullptr)
-        throw GLInitFailed();
+        throw WindowStartFailed("the window with an OpenGL 3.3 core context could not be opened");
     m_->fullScreen = true;
     glfwMakeContextCurrent(m_->window);
     glfwSetKeyCallback(m_->window, KeyCallback);
@@ -321,8 +337,9 @@ void Engine::Init(GameState* firstState)
     glfwSwapInterval(0);
 
     glewExperimental = GL_TRUE;
-    if (glewInit() != GLEW_OK)
-        throw GLInitFailed();
+    if (const GLenum glewError = glewInit(); glewError != GLEW_OK)
+        throw GLInitFailed(std::string("the OpenGL entry points could not be loaded: ") +
+                           reinterpret_cast<const char*>(glewGetErrorString(glewError)));
     // GLEW's probe can leave an error behind under a core profile; it means nothing.
     glGetError();
 
@@ -388,6 +405,8 @@ void Engine::Update()
     {
         steps.UpdateActions(scaledDt);
         steps.DispatchEvents();
+        // A state change that a collision callback brings about waits for the end of the step.
+        GameStateManager::ChangeHold hold(states);
         steps.UpdatePhysics(scaledDt);
     }
     else if (states.GetOverlayKind() == kStateTimeStop)

@@ -36,6 +36,8 @@ public:
     {
     public:
         GLInitFailed() : Tracer::Exception("Open GL failed to initialize!") {}
+        // The step that failed and the window library's or GLEW's own words for why.
+        explicit GLInitFailed(const std::string& cause) : Tracer::Exception("Open GL failed to initialize! " + cause) {}
     };
     // Raised by archetype lookups (the object layer's archetype table).
     using ArchetypeNotFound = ::ArchetypeNotFound;

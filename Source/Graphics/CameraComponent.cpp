@@ -131,7 +131,8 @@ void CameraComponent::FollowUpdate()
     if (m_followTarget == nullptr)
         return;
     GameObjectManager* manager = GetCurrentObjectManager();
-    if (manager == nullptr || !manager->Contains(m_followTarget))
+    // A destroyed target stays filed (rewind may bring it back), so being filed is not enough.
+    if (manager == nullptr || !manager->Contains(m_followTarget) || m_followTarget->IsDestroyed())
         return;
 
     const auto [windowWidth, windowHeight] = GetEngine()->GetWindowSize();

@@ -50,10 +50,17 @@ T Evaluate(const std::vector<T>& keys, float t)
 }
 }  // namespace
 
+float UnitFromHash(uint32_t hash)
+{
+    // Hashes within 2^7 of 2^32 round to 1.0 as a float: they take the largest float below 1.
+    const float unit = static_cast<float>(hash * kHashToUnit);
+    return unit < 1.0f ? unit : std::nextafter(1.0f, 0.0f);
+}
+
 float RandomUnit()
 {
     ++g_randomCounter;
-    return static_cast<float>(HashCounter(g_randomCounter) * kHashToUnit);
+    return UnitFromHash(HashCounter(g_randomCounter));
 }
 
 float RandomRange(float a, float b)

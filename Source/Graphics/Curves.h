@@ -13,6 +13,8 @@
 
 // A float in [0, 1): the counter is advanced, then hashed.
 float RandomUnit();
+// A hash as a float in [0, 1): hash / 2^32, kept below 1 where the float rounding would reach it.
+float UnitFromHash(uint32_t hash);
 // a + (b - a) x RandomUnit().
 float RandomRange(float a, float b);
 glm::vec2 RandomVec2(const glm::vec2& min, const glm::vec2& max);

@@ -170,7 +170,7 @@ void SpriteComponent::Load(const DataNode& node)
     const std::vector<DataNode>& leaves = node.GetLeaves();
     if (leaves.size() >= 2)
     {
-        const int layer = std::stoi(leaves[0].GetValue());
+        const int layer = DataNode::ReadInt(leaves[0].GetName(), leaves[0].GetValue());
         if (layer < 0 || layer >= GraphicsSystem::kLayerCount)
             throw std::out_of_range("The sprite layer '" + leaves[0].GetValue() + "' is outside 0 to 15");
         m_layer = layer;
@@ -190,7 +190,7 @@ void SpriteComponent::Load(const DataNode& node)
             throw std::invalid_argument("The sprite colour group '" + groups.front().GetName() + "' has " +
                                         std::to_string(channels.size()) + " values; it needs red, green, blue and opacity");
         for (std::size_t i = 0; i < kColorChannels; ++i)
-            m_color[static_cast<glm::length_t>(i)] = std::stof(channels[i].GetValue());
+            m_color[static_cast<glm::length_t>(i)] = DataNode::ReadFloat(channels[i].GetName(), channels[i].GetValue());
     }
     if (m_sprite == nullptr)
     {

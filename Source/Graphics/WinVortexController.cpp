@@ -27,6 +27,9 @@ WinVortexController::WinVortexController() : m_curve{0.0f, 1.0f, 0.0f} {}
 void WinVortexController::Start(float duration, float centreX, float centreY, bool spawn, float radiusStart,
                                 float radiusEnd, float swirlStart, float swirlEnd)
 {
+    // The effect is spawned first: a spawn that fails (a missing archetype) leaves the controller
+    // as it was instead of armed without its effect.
+    GameObject* const effect = spawn ? SpawnTimedEffect({centreX, centreY}, kEffectArchetype, duration) : nullptr;
     m_elapsed = 0.0f;
     m_duration = duration;
     m_centre = {centreX, centreY};
@@ -35,12 +38,9 @@ void WinVortexController::Start(float duration, float centreX, float centreY, bo
     m_swirlStart = swirlStart;
     m_swirlEnd = swirlEnd;
     m_swirl = swirlStart;
-    // Armed only once the effect is up: a missing effect archetype leaves the vortex off rather
-    // than running it without its object.
-    m_armed = false;
-    if (spawn)
-        m_effect = SpawnTimedEffect(m_centre, kEffectArchetype, duration);
     m_armed = true;
+    if (spawn)
+        m_effect = effect;
 }
 
 void WinVortexController::Update(float dt)

@@ -1,8 +1,10 @@
-// The OpenAL output itself. The first test uses the machine's real sound device and is skipped
-// where there is none (CI, headless machines). The second runs the same calls on OpenAL Soft's
-// own silent driver, which exists everywhere; OpenAL Soft picks its drivers once per process, so
-// it is skipped when the library was started before it in the same process.
+// The OpenAL output itself. The first test runs on OpenAL Soft's wave-file driver, which plays
+// into a file and exists everywhere, CI included (WaveFileOutputTest checks what it writes). The
+// second runs the same calls on OpenAL Soft's own silent driver. OpenAL Soft picks its drivers
+// once per process (CTest gives each test its own); run with other device tests in one process,
+// a test whose driver was not the one chosen is skipped.
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -47,11 +49,17 @@ void ExerciseOutput(OpenALAudioOutput& output)
 
 constexpr int kChannels = 32;
 
-TEST(AudioDevice, PlaysThroughTheRealOutputWhenADeviceExists)
+TEST(AudioDevice, PlaysThroughTheRealOutputOnTheWaveFileDriver)
 {
+    TempFolder folder;
+    WaveOutput wave(folder);
     std::unique_ptr<OpenALAudioOutput> output = OpenALAudioOutput::Open(kChannels);
-    if (output == nullptr)
-        GTEST_SKIP() << "no sound device can be opened on this machine";
+    if (output == nullptr || !std::filesystem::exists(wave.file))
+    {
+        if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1)
+            FAIL() << "OpenAL Soft did not open its wave-file driver";
+        GTEST_SKIP() << "OpenAL Soft chose its drivers earlier in this process; run this test on its own";
+    }
     EXPECT_FALSE(output->IsSilent());
     EXPECT_GT(output->GetChannelCount(), 0);
     ExerciseOutput(*output);

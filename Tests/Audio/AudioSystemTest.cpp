@@ -1,9 +1,13 @@
 // The audio system on the silent output: its life cycle, bank loading and event lookup.
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include "AudioTestSupport.h"
 #include "Audio/AudioEventDescription.h"
@@ -91,6 +95,66 @@ TEST_F(LoadedAudioSystem, UpdateMovesEveryInstanceOn)
     system.Update(0.2);
     EXPECT_EQ(blip->GetPlaybackState(), AudioPlaybackState::Stopped);
     EXPECT_EQ(wind->GetPlaybackState(), AudioPlaybackState::Playing);
+}
+
+TEST_F(LoadedAudioSystem, ASoundStartedAfterALongFrameMovesOnFromItsStart)
+{
+    double clock = 100.0;
+    system.SetClock([&clock] { return clock; });
+    system.LoadBankFile(root.BankPath());
+    AudioEventInstance* blip = system.GetEvent("event:/SFX/test_blip").CreateInstance();
+    AudioEventInstance* wind = system.GetEvent("event:/ambience/test_wind").CreateInstance();
+    wind->Start();
+    system.Update();
+    // A long frame (a state load): the 0.5 s blip starts at its very end.
+    clock += 5.0;
+    blip->Start();
+    clock += 0.016;
+    system.Update();
+    EXPECT_EQ(blip->GetPlaybackState(), AudioPlaybackState::Playing) << "cut by the frame before it started";
+    EXPECT_NEAR(blip->GetTimelinePosition(), 0.016, 1e-9);
+    EXPECT_NEAR(wind->GetTimelinePosition(), std::fmod(5.016, TinyAudioRoot::kLoopSeconds), 1e-9)
+        << "an instance already playing moves on by the whole frame";
+    // From then on it moves with the clock, and ends at its length.
+    clock += 0.3;
+    system.Update();
+    EXPECT_NEAR(blip->GetTimelinePosition(), 0.316, 1e-9);
+    clock += 0.2;
+    system.Update();
+    EXPECT_EQ(blip->GetPlaybackState(), AudioPlaybackState::Stopped);
+    // A restart counts from the restart, not from the first start.
+    clock += 3.0;
+    blip->Start();
+    system.Update();
+    EXPECT_EQ(blip->GetPlaybackState(), AudioPlaybackState::Playing);
+    EXPECT_NEAR(blip->GetTimelinePosition(), 0.0, 1e-9);
+}
+
+TEST_F(LoadedAudioSystem, ACutShortSoundFileIsRefusedWithoutADeviceToo)
+{
+    // A compressed file cut in half still declares its full length in its header; only decoding
+    // finds the end early (a device decodes to upload, the silent output must do the same).
+    const std::string sound = root.SoundPath("cut.flac");
+    {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(sound.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        std::vector<float> samples(44100);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.5f * std::sin(0.06f * static_cast<float>(i));
+        sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+        sf_close(file);
+    }
+    std::filesystem::resize_file(sound, std::filesystem::file_size(sound) / 2);
+    const std::string bank = root.Path() + "Global/Banks/Cut.bank";
+    std::ofstream(bank) << "event SFX/cut\n sample ../Sounds/cut.flac\nend\n";
+    const std::string message = MessageOf([&] { system.LoadBankFile(bank); });
+    EXPECT_NE(message.find("/cut.flac' ended after"), std::string::npos) << message;
+    EXPECT_TRUE(system.GetBanks().empty());
+    EXPECT_FALSE(system.HasEvent("event:/SFX/cut"));
 }
 
 TEST_F(LoadedAudioSystem, AFailedBankNamesItsLineAndAddsNothing)

@@ -67,6 +67,22 @@ void WriteTone(const std::string& path, double seconds, float frequency)
     sf_close(file);
 }
 
+WaveOutput::WaveOutput(const TempFolder& folder) : file(folder.Path() + "output.wav")
+{
+    const std::string config = folder.WriteText("alsoft.conf", "[general]\n"
+                                                               "drivers = wave\n"
+                                                               "channels = mono\n"
+                                                               "sample-type = int16\n"
+                                                               "frequency = 44100\n"
+                                                               "[wave]\n"
+                                                               "file = " +
+                                                                   file + "\n");
+    unsetenv("ALSOFT_DRIVERS");
+    setenv("ALSOFT_CONF", config.c_str(), 1);
+}
+
+WaveOutput::~WaveOutput() { unsetenv("ALSOFT_CONF"); }
+
 SoundEventRecorder::SoundEventRecorder()
     : m_listenerId(EventSystem<SoundEvent>::Subscribe([this](SoundEvent event) { m_events.push_back(event); }))
 {

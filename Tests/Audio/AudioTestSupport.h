@@ -47,6 +47,17 @@ private:
 // Writes a sine tone of the given length (mono 16-bit WAV unless the name says otherwise).
 void WriteTone(const std::string& path, double seconds, float frequency = 440.0f);
 
+// Points OpenAL Soft at its wave-file driver for the rest of the process's first device: a
+// configuration file in the folder (named by ALSOFT_CONF, which the library reads when it
+// starts) selects the driver and names the file it writes, mono 16-bit at 44100 Hz.
+struct WaveOutput
+{
+    explicit WaveOutput(const TempFolder& folder);
+    ~WaveOutput();
+
+    std::string file;
+};
+
 // Records every SoundEvent sent while it lives; delivered by Dispatch.
 class SoundEventRecorder
 {

@@ -11,6 +11,7 @@
 #include "Audio/AudioException.h"
 #include "Audio/AudioSystem.h"
 #include "Audio/SoundEvent.h"
+#include "Audio/SoundCore.h"
 #include "Audio/SoundManager.h"
 #include "Engine/Core/EventSystem.h"
 
@@ -338,5 +339,66 @@ TEST_F(SoundManagerTest, WithoutADeviceItRunsSilentlyAndSaysSoOnce)
     // The same state machine runs without a device.
     EXPECT_EQ(Instance(kTheme)->GetPlaybackState(), AudioPlaybackState::Playing);
     EXPECT_EQ(Instance(kHum)->GetPlaybackState(), AudioPlaybackState::Stopped);
+}
+}  // namespace
+
+namespace
+{
+SoundEvent GroupRequest(SoundAction action, const char* name, std::int32_t group, bool immediately = false)
+{
+    return SoundEvent(action, name, immediately, nullptr, SoundEvent::kNoValue, "", "", group);
+}
+
+TEST_F(SoundManagerTest, AGroupRequestReachesEverySoundPlayedIntoTheGroupAndEmptiesIt)
+{
+    struct Case
+    {
+        const char* label;
+        SoundAction action;
+        bool immediately;
+        AudioPlaybackState theme;  // the members after the request (the hum has no fade)
+        AudioPlaybackState hum;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"pause", SoundAction::Pause, false, AudioPlaybackState::Playing, AudioPlaybackState::Playing, true},
+        {"stop at once", SoundAction::Stop, true, AudioPlaybackState::Stopped, AudioPlaybackState::Stopped, false},
+        {"stop with fade", SoundAction::Stop, false, AudioPlaybackState::Stopping, AudioPlaybackState::Stopped, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        SoundManager::PlayEventInGroup(kTheme, 7);
+        SoundManager::PlayEventInGroup(kHum, 7);
+        SoundManager::PlayEventInGroup(kHum, 7);  // filed once
+        SoundManager::PlayEventInGroup(kWind, 3);
+        SoundManager::PlayEvent(kBlip);            // in no group
+        // The request names another path: the group alone reaches the two members.
+        Run({GroupRequest(c.action, kWind, 0), GroupRequest(c.action, "SFX/never_played", 7, c.immediately)});
+        EXPECT_EQ(Instance(kTheme)->GetPlaybackState(), c.theme);
+        EXPECT_EQ(Instance(kHum)->GetPlaybackState(), c.hum);
+        EXPECT_EQ(Instance(kTheme)->GetPaused(), c.paused);
+        EXPECT_EQ(Instance(kHum)->GetPaused(), c.paused);
+        EXPECT_EQ(Instance(kBlip)->GetPaused(), false) << "in no group";
+        EXPECT_TRUE(Instance(kWind)->GetPaused() || Instance(kWind)->GetPlaybackState() != AudioPlaybackState::Playing)
+            << "a request naming the path still acts on it";
+        // The group was emptied: resumed, its members do not answer the same group again.
+        SoundManager::PlayEvent(kTheme);
+        SoundManager::PlayEvent(kHum);
+        Run({GroupRequest(SoundAction::Stop, kWind, 7, true)});
+        EXPECT_EQ(Instance(kTheme)->GetPlaybackState(), AudioPlaybackState::Playing);
+        EXPECT_EQ(Instance(kHum)->GetPlaybackState(), AudioPlaybackState::Playing);
+        // Group 3 still holds the wind; stopping it empties the table.
+        Run({GroupRequest(SoundAction::Stop, kBlip, 3, true), Stop(kTheme, true), Stop(kHum, true)});
+        EXPECT_EQ(Instance(kWind)->GetPlaybackState(), AudioPlaybackState::Stopped);
+    }
+    // A play refused because its kind is off files nothing.
+    SoundManager::DisableMusic();
+    SoundManager::PlayEventInGroup(kTheme, 9);
+    SoundManager::EnableMusic();
+    SoundManager::PlayEvent(kTheme);
+    Run({GroupRequest(SoundAction::Stop, kWind, 9, true)});
+    EXPECT_EQ(Instance(kTheme)->GetPlaybackState(), AudioPlaybackState::Playing);
+    EXPECT_STREQ(SoundCore::LoadException("sfx_missing").what(), "COULD NOT LOAD/UNLOAD SOUND 'sfx_missing'");
 }
 }  // namespace

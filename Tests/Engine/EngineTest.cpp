@@ -359,10 +359,47 @@ TEST(Engine, StartUpWithoutADisplayRaisesGLInitFailed)
     }
     catch (const Engine::GLInitFailed& error)
     {
-        EXPECT_STREQ(error.what(), "Open GL failed to initialize!");
+        // The cause comes with it: the step and the window library's own words.
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("Open GL failed to initialize! the window library could not start: ", 0), 0u) << message;
+        EXPECT_EQ(message.find("no reason given"), std::string::npos) << message;
     }
     if (display != nullptr)
         setenv("DISPLAY", saved.c_str(), 1);
     else
         unsetenv("DISPLAY");
+}
+
+TEST(Engine, ACancelLeftOverWithoutTheTimeStopOverlayIsDroppedNotStepped)
+{
+    struct Case
+    {
+        const char* label;
+        int overlayKind;  // -1: no overlay
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"no overlay", -1, {kFullDt, "events", "physics " + std::to_string(kTarget), "events", "graphics", "sound"}},
+        {"a menu overlay", kStateMenu, {"events", "graphics", "sound"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        HeadlessEngine h;
+        if (c.overlayKind >= 0)
+        {
+            h.Manager().SetOverlayState(new LoggingState("O", h.log, c.overlayKind));
+            h.RunFrame();
+        }
+        h.engine->GetFrameDeque().SetCancelling(true);
+        h.engine->GetFrameTime() = kTarget;
+        h.calls.clear();
+        h.engine->Update();
+        EXPECT_EQ(h.calls, c.expected) << "the cancel step runs only under the time-stop overlay";
+        EXPECT_FALSE(h.engine->GetFrameDeque().IsCancelling());
+        EXPECT_FALSE(h.engine->IsInputSuspended());
+        EXPECT_EQ(h.Manager().IsPaused(), c.overlayKind >= 0) << "the overlay stays";
+        h.RunFrame();
+        EXPECT_EQ(h.Manager().IsPaused(), c.overlayKind >= 0) << "no unpause was requested";
+    }
 }

@@ -118,7 +118,10 @@ TEST(CameraComponent, ADestroyedTargetStopsTheFollowing)
     FollowScene scene;
     scene.PlaceTarget(3000.0f, 0.0f);
     scene.scene.Objects().DestroyObject(scene.target);
-    scene.camera->SetFollowTarget(nullptr);
     scene.camera->FollowUpdate();
     EXPECT_EQ(scene.CameraAt(), glm::vec2(0.0f, 0.0f));
+    // Brought back (a rewind past its destruction), it is followed again.
+    scene.scene.Objects().ReactivateObject(scene.target->GetName(), scene.target->GetID());
+    scene.camera->FollowUpdate();
+    EXPECT_GT(scene.CameraAt().x, 0.0f);
 }

@@ -76,3 +76,14 @@ TEST(EffectHelpers, ShakeCameraNudgesOnEveryOtherFrame)
         EXPECT_EQ(fired, (frame + 1) / 2) << frame;
     }
 }
+
+TEST(Curves, TheLargestHashesStayBelowOne)
+{
+    for (const uint32_t hash : {0xFFFFFFFFu, 0xFFFFFFC0u, 0xFFFFFF80u, 0xFFFFFF7Fu})
+    {
+        EXPECT_LT(UnitFromHash(hash), 1.0f) << std::hex << hash;
+        EXPECT_GT(UnitFromHash(hash), 0.9999f) << std::hex << hash;
+    }
+    EXPECT_EQ(UnitFromHash(0u), 0.0f);
+    EXPECT_FLOAT_EQ(UnitFromHash(0x80000000u), 0.5f);
+}

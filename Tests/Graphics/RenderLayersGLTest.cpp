@@ -226,22 +226,63 @@ TEST(RenderLayers, BloomSpreadsABrightSpot)
     EXPECT_TRUE(Near(scene.PixelAt({300, 200}), 0, 0, 0));
 }
 
-TEST(RenderLayers, TapeRewindDistortsItsLayer)
+// The tape-rewind effect distorts a rolling band of rows (about a twelfth of the picture) and
+// leaves the rest readable: the ghost is drawn through it. A picture of vertical stripes shows
+// both: a row whose stripes moved is displaced; elsewhere the stripes stay in place.
+TEST(RenderLayers, TapeRewindDisplacesOnlyItsBandOfRows)
 {
     GLScene scene;
     ScopedArtFolder folder("GLTest_Tape");
-    WriteFourColours(folder, "quad.png");
+    constexpr int kStripes = 40;  // 32 window pixels each
+    std::vector<uint8_t> stripes;
+    for (int i = 0; i < kStripes; ++i)
+    {
+        const uint8_t v = i % 2 == 0 ? 0 : 255;
+        stripes.insert(stripes.end(), {v, v, v, 255});
+    }
+    WriteImage(folder.Path("stripes.png"), kStripes, 1, 4, stripes);
     LoadFolder(scene, folder);
-    scene.AddSprite("quad.png", 3, {0, 0}, {1280, 720});
+    scene.AddSprite("stripes.png", 3, {0, 0}, {1280, 720});
     scene.DrawFrame();
     const std::vector<uint8_t> before = scene.ReadWindow();
     scene.Graphics().SetEffectIntensity(GraphicsSystem::kEffectTapeRewind, 2.0f, 3);
-    scene.DrawFrame();
-    const std::vector<uint8_t> after = scene.ReadWindow();
-    size_t changed = 0;
-    for (size_t i = 0; i < before.size(); i += 4)
-        changed += std::abs(before[i] - after[i]) > 8;
-    EXPECT_GT(changed, before.size() / 4 / 20);
+    for (const float time : {0.0f, 0.7f, 1.9f, 12.3f})
+    {
+        SCOPED_TRACE(time);
+        scene.GetEngine().GetTotalTime() = time;
+        scene.DrawFrame();
+        const std::vector<uint8_t> after = scene.ReadWindow();
+        int displaced = 0;
+        long long calmDifference = 0;
+        long long calmPixels = 0;
+        for (int y = 0; y < kTestWindowHeight; ++y)
+        {
+            int moved = 0;
+            long long difference = 0;
+            for (int x = 0; x < kTestWindowWidth; ++x)
+            {
+                const std::size_t i = (static_cast<std::size_t>(y) * kTestWindowWidth + x) * 4 + 1;  // green
+                const int d = std::abs(before[i] - after[i]);
+                moved += d > 100;
+                difference += d;
+            }
+            if (moved * 5 > kTestWindowWidth)
+            {
+                ++displaced;
+            }
+            else
+            {
+                calmDifference += difference;
+                calmPixels += kTestWindowWidth;
+            }
+        }
+        const double share = static_cast<double>(displaced) / kTestWindowHeight;
+        EXPECT_GT(share, 0.01) << "the band shows";
+        EXPECT_LT(share, 0.15) << "the noise band covers only its band";
+        ASSERT_GT(calmPixels, 0);
+        EXPECT_LT(static_cast<double>(calmDifference) / static_cast<double>(calmPixels), 30.0)
+            << "outside the band the picture stays as it was but for scan lines and a slight jitter";
+    }
 }
 
 TEST(RenderLayers, StartUpStateOfTheLayers)

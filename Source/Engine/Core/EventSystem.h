@@ -12,10 +12,12 @@
 // - a listener subscribed during the dispatch has a larger id than every existing one, so it gets
 //   the rest of the pass, starting with the event being delivered;
 // - a dispatch of this system started from inside its own dispatch returns at once; the outer pass
-//   delivers everything.
+//   delivers everything;
+// - a listener that throws ends the pass; the events after the one it failed on wait for the next.
 // Main thread only: nothing here is locked.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,17 +71,29 @@ public:
         // The queue's length is read again before every event, so events sent by listeners are
         // delivered in this pass. Each listener is found again by id, so that subscribing and
         // unsubscribing during a call never leaves a dangling position in the map.
-        for (std::size_t i = 0; i < m_queue.size(); ++i)
+        // A listener that throws ends the pass: the events delivered so far, the one it failed on
+        // included, leave the queue; the rest stay queued for the next dispatch, so nothing is
+        // delivered twice and nothing is lost.
+        std::size_t i = 0;
+        try
         {
-            auto next = m_listeners.begin();
-            while (next != m_listeners.end())
+            for (; i < m_queue.size(); ++i)
             {
-                const int id = next->first;
-                const std::shared_ptr<Callback> callback = next->second;
-                T event = m_queue[i];
-                (*callback)(std::move(event));
-                next = m_listeners.upper_bound(id);
+                auto next = m_listeners.begin();
+                while (next != m_listeners.end())
+                {
+                    const int id = next->first;
+                    const std::shared_ptr<Callback> callback = next->second;
+                    T event = m_queue[i];
+                    (*callback)(std::move(event));
+                    next = m_listeners.upper_bound(id);
+                }
             }
+        }
+        catch (...)
+        {
+            m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            throw;
         }
         m_queue.clear();
     }

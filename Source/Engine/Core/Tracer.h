@@ -42,6 +42,11 @@ public:
             : Exception("Could not open/create file '" + fileName + "'")
         {
         }
+        // With the system's reason ("No space left on device").
+        BadFile(const std::string& fileName, const std::string& cause)
+            : Exception("Could not open/create file '" + fileName + "': " + cause)
+        {
+        }
     };
 
     class InvalidOperation : public Exception

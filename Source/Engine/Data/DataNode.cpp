@@ -9,6 +9,7 @@
 #include "Engine/Data/DataNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,9 @@
 namespace
 {
 const char* const kGroupMarker = "p";
+// Elements may nest this deep; the parser and the reader recurse once per level, so a deeper file
+// is refused before either runs rather than overflowing the stack.
+constexpr int kMaxNestingDepth = 256;
 const char* const kLeafMarker = "c";
 
 bool IsBlankOrUnderscore(char c)
@@ -57,7 +61,10 @@ auto ConvertValue(const std::string& key, const std::string& text, Convert conve
 
 float ToFloat(const std::string& key, const std::string& text)
 {
-    return ConvertValue(key, text, [](const std::string& t) { return std::stof(t); });
+    const float value = ConvertValue(key, text, [](const std::string& t) { return std::stof(t); });
+    if (!std::isfinite(value))
+        throw std::invalid_argument("The key '" + key + "' holds '" + text + "', which is not a finite number");
+    return value;
 }
 
 // Line and column (from 1) of a position in a text.
@@ -79,10 +86,65 @@ void LocatePosition(const char* begin, const char* position, int& line, int& col
     }
 }
 
+// The first place where the elements nest deeper than kMaxNestingDepth, or null. A light scan:
+// it skips comments, character data, declarations and quoted attribute values, and leaves every
+// other check to the parser.
+const char* FindTooDeepNesting(const char* text)
+{
+    int depth = 0;
+    auto skipPast = [](const char* from, const char* mark) {
+        const char* found = std::strstr(from, mark);
+        return found ? found + std::strlen(mark) : from + std::strlen(from);
+    };
+    for (const char* c = text; *c != '\0';)
+    {
+        if (*c != '<')
+        {
+            ++c;
+            continue;
+        }
+        const char* const open = c;
+        if (std::strncmp(c, "<!--", 4) == 0)
+            c = skipPast(c + 4, "-->");
+        else if (std::strncmp(c, "<![CDATA[", 9) == 0)
+            c = skipPast(c + 9, "]]>");
+        else if (c[1] == '?')
+            c = skipPast(c + 2, "?>");
+        else if (c[1] == '!')
+            c = skipPast(c + 2, ">");
+        else if (c[1] == '/')
+        {
+            --depth;
+            c = skipPast(c + 2, ">");
+        }
+        else
+        {
+            char quote = '\0';
+            ++c;
+            for (; *c != '\0' && (quote != '\0' || *c != '>'); ++c)
+            {
+                if (quote == '\0' && (*c == '"' || *c == '\''))
+                    quote = *c;
+                else if (*c == quote)
+                    quote = '\0';
+            }
+            if (*c == '\0')
+                return nullptr;  // the parser reports the unfinished tag
+            if (c[-1] != '/' && ++depth > kMaxNestingDepth)
+                return open;
+            ++c;
+        }
+    }
+    return nullptr;
+}
+
 class DocumentReader
 {
 public:
-    DocumentReader(const std::string& path, const std::vector<char>& buffer) : m_path(path), m_buffer(buffer) {}
+    DocumentReader(const std::string& path, const std::vector<char>& buffer, const std::string& original)
+        : m_path(path), m_buffer(buffer), m_original(original)
+    {
+    }
 
     void Convert(const rapidxml::xml_node<>* first, std::vector<DataNode>& groups, std::vector<DataNode>& leaves) const
     {
@@ -100,7 +162,7 @@ public:
             {
                 if (HasChildElement(element))
                     Fail(element, "the leaf '" + std::string(element->name()) + "' holds child elements");
-                DataNode leaf(element->name(), element->value());
+                DataNode leaf(element->name(), LeafText(element));
                 CopyAttributes(element, leaf);
                 leaves.push_back(std::move(leaf));
             }
@@ -126,6 +188,30 @@ public:
     }
 
 private:
+    // The parser drops text made only of blanks; the writer wrote it, so it is read from the
+    // file as it stands between the start and the end tag.
+    std::string LeafText(const rapidxml::xml_node<>* element) const
+    {
+        if (element->value_size() > 0)
+            return std::string(element->value(), element->value_size());
+        std::size_t at = static_cast<std::size_t>(element->name() - m_buffer.data());
+        char quote = '\0';
+        for (; at < m_original.size() && (quote != '\0' || m_original[at] != '>'); ++at)
+        {
+            if (quote == '\0' && (m_original[at] == '"' || m_original[at] == '\''))
+                quote = m_original[at];
+            else if (m_original[at] == quote)
+                quote = '\0';
+        }
+        if (at >= m_original.size() || m_original[at - 1] == '/')
+            return std::string();
+        const std::size_t end = m_original.find('<', at + 1);
+        if (end == std::string::npos)
+            return std::string();
+        const std::string text = m_original.substr(at + 1, end - at - 1);
+        return text.find_first_not_of(" \t\r\n") == std::string::npos ? text : std::string();
+    }
+
     static bool HasChildElement(const rapidxml::xml_node<>* element)
     {
         for (const rapidxml::xml_node<>* child = element->first_node(); child; child = child->next_sibling())
@@ -159,6 +245,7 @@ private:
 
     const std::string& m_path;
     const std::vector<char>& m_buffer;
+    const std::string& m_original;  // the text before the parser changed it in place
 };
 }  // namespace
 
@@ -306,16 +393,31 @@ void DataNode::GetFloat(const std::string& key, float& value) const
 void DataNode::GetUnsigned(const std::string& key, uint32_t& value) const
 {
     const LeafRange range = FindValues(key, 1);
-    if (range.Size() == 0)
-        return;
-    const unsigned long converted = ConvertValue(key, range[0].m_value, [](const std::string& t) {
+    if (range.Size() > 0)
+        value = ReadUnsigned(key, range[0].m_value);
+}
+
+float DataNode::ReadFloat(const std::string& key, const std::string& text) { return ToFloat(key, text); }
+
+int DataNode::ReadInt(const std::string& key, const std::string& text)
+{
+    return ConvertValue(key, text, [](const std::string& t) { return std::stoi(t, nullptr, 10); });
+}
+
+uint32_t DataNode::ReadUnsigned(const std::string& key, const std::string& text)
+{
+    const unsigned long converted = ConvertValue(key, text, [](const std::string& t) {
+        const std::size_t first = t.find_first_not_of(" \t\n\r\f\v");
+        // stoul would turn "-1" into the largest value.
+        if (first != std::string::npos && t[first] == '-')
+            throw std::out_of_range("stoul argument out of range");
         const unsigned long v = std::stoul(t, nullptr, 10);
         // The files were made where unsigned long is 32 bits wide; keep their range.
         if (v > std::numeric_limits<uint32_t>::max())
             throw std::out_of_range("stoul argument out of range");
         return v;
     });
-    value = static_cast<uint32_t>(converted);
+    return static_cast<uint32_t>(converted);
 }
 
 void DataNode::GetBool(const std::string& key, bool& value) const
@@ -405,6 +507,15 @@ DataNodeLists LoadDataFile(const std::string& path)
         throw DataNode::BadDocument(path, line, column, "the file holds a zero byte");
     }
     buffer.push_back('\0');
+    if (const char* tooDeep = FindTooDeepNesting(buffer.data()))
+    {
+        int line = 0;
+        int column = 0;
+        LocatePosition(buffer.data(), tooDeep, line, column);
+        throw DataNode::BadDocument(path, line, column,
+                                    "the elements nest deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+    }
+    const std::string original(buffer.begin(), buffer.end() - 1);
 
     rapidxml::xml_document<> document;
     try
@@ -420,7 +531,7 @@ DataNodeLists LoadDataFile(const std::string& path)
     }
 
     DataNodeLists lists;
-    DocumentReader(path, buffer).Convert(document.first_node(), lists.groups, lists.leaves);
+    DocumentReader(path, buffer, original).Convert(document.first_node(), lists.groups, lists.leaves);
     if (lists.groups.empty() && lists.leaves.empty())
         throw DataNode::BadDocument(path, 0, 0, "the file holds no element");
     return lists;

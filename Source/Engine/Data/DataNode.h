@@ -101,7 +101,8 @@ public:
 
     // Typed getters. Each leaves its target unchanged when the key finds nothing, raises
     // MissingValues when it finds fewer leaves than it reads, and raises std::invalid_argument or
-    // std::out_of_range (naming the key and the text) when a text is no number of the right range.
+    // std::out_of_range (naming the key and the text) when a text is no number of the right range
+    // (a float must be finite).
     void GetColor(const std::string& key, float& r, float& g, float& b, float& a) const;
     void GetColor(const std::string& key, glm::vec4& color) const;
     void GetVec2(const std::string& key, float& x, float& y) const;
@@ -111,6 +112,12 @@ public:
     // A signed decimal number; non-zero is true.
     void GetBool(const std::string& key, bool& value) const;
     void GetString(const std::string& key, std::string& value) const;
+
+    // The conversions behind the getters, for loaders that read leaves by position: the key names
+    // the value in the error. Floats must be finite (a NaN or an infinity is refused as no number).
+    static float ReadFloat(const std::string& key, const std::string& text);
+    static int ReadInt(const std::string& key, const std::string& text);
+    static uint32_t ReadUnsigned(const std::string& key, const std::string& text);
 
     // Typed setters; each appends to this group and returns the new node. Floats are written
     // with "%f" (six decimals).

@@ -1,5 +1,8 @@
 #include "Engine/Data/Serializer.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include <rapidxml.hpp>
@@ -13,6 +16,12 @@ namespace
 {
 const char* const kGroupMarker = "p";
 const char* const kLeafMarker = "c";
+const char* const kTemporarySuffix = ".tmp";
+
+std::string SystemReason(int error)
+{
+    return error != 0 ? std::strerror(error) : "the write did not complete";
+}
 }  // namespace
 
 // The document under construction. Its memory pool is the text arena: every name, value and
@@ -38,10 +47,12 @@ Serializer::BadPrevAmount::BadPrevAmount(unsigned requested, std::size_t depth)
 }
 
 Serializer::Serializer(const std::string& path)
-    : m_path(path), m_output(path, std::ios::binary | std::ios::trunc), m_document(std::make_unique<Document>())
+    : m_path(path), m_temporaryPath(path + kTemporarySuffix), m_document(std::make_unique<Document>())
 {
+    errno = 0;
+    m_output.open(m_temporaryPath, std::ios::binary | std::ios::trunc);
     if (!m_output)
-        throw Tracer::BadFile(path);
+        throw Tracer::BadFile(path, SystemReason(errno));
 }
 
 Serializer::~Serializer()
@@ -148,8 +159,19 @@ void Serializer::Close()
     std::string text;
     rapidxml::print(std::back_inserter(text), m_document->xml, 0);
     m_document.reset();
+    errno = 0;
     m_output.write(text.data(), static_cast<std::streamsize>(text.size()));
     m_output.close();
     if (m_output.fail())
-        throw Tracer::BadFile(m_path);
+    {
+        const std::string reason = SystemReason(errno);
+        std::remove(m_temporaryPath.c_str());
+        throw Tracer::BadFile(m_path, reason);
+    }
+    if (std::rename(m_temporaryPath.c_str(), m_path.c_str()) != 0)
+    {
+        const std::string reason = SystemReason(errno);
+        std::remove(m_temporaryPath.c_str());
+        throw Tracer::BadFile(m_path, reason);
+    }
 }

@@ -34,7 +34,10 @@ public:
         NoNextDepth() : Tracer::Exception("There is no Next Depth to move to!") {}
     };
 
-    // Opens the file for writing, truncating it; raises Tracer::BadFile when it cannot.
+    // Opens a temporary file beside path ("<path>.tmp") for writing; raises Tracer::BadFile,
+    // naming the path and the system's reason, when it cannot. The file at path is replaced only
+    // when the whole document has been written (Close), so a failed write never leaves it cut
+    // short.
     explicit Serializer(const std::string& path);
     Serializer(const Serializer&) = delete;
     Serializer& operator=(const Serializer&) = delete;
@@ -54,8 +57,9 @@ public:
     // Goes back count levels (at least 1); the element returned to is again the last appended.
     void PopDepth(unsigned count = 1);
 
-    // Prints the document into the file and closes it; raises Tracer::BadFile when the file
-    // could not be written completely. Later appends are not allowed.
+    // Prints the document into the temporary file, closes it and renames it to the path; raises
+    // Tracer::BadFile (path and reason) when that fails, and removes the temporary file. Later
+    // appends are not allowed.
     void Close();
 
 private:
@@ -64,6 +68,7 @@ private:
                        const char* marker, const std::string* text);
 
     std::string m_path;
+    std::string m_temporaryPath;
     std::ofstream m_output;
     std::unique_ptr<Document> m_document;
 };

@@ -20,11 +20,12 @@ std::string GetUserDataFolder()
     {
         // Dropped in the tracer's default mode; the exception carries the failure.
         GetActiveTracer().SetKindForLine(Tracer::kKindError).WriteText(kNoUserDirectory).EndLine(std::endl);
-        throw std::runtime_error(kCannotCreate);
+        throw std::runtime_error(std::string(kCannotCreate) +
+                                 " Neither XDG_DATA_HOME nor HOME names a folder.");
     }
     const std::string folder = base + kGameFolder;
     if (!FileSystem::FolderExists(folder) && !FileSystem::CreateFolders(folder))
-        throw std::runtime_error(kCannotCreate);
+        throw std::runtime_error(std::string(kCannotCreate) + " The folder '" + folder + "' could not be created.");
     return folder;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 // The folder's path, without a final "/". Raises std::runtime_error ("Unable to access Application
-// Data path for file writing; base folder structure is not present.") when the folder cannot be
-// found or created, rather than returning a path that would put files at the file-system root.
+// Data path for file writing; base folder structure is not present.", followed by the folder that
+// could not be created or the missing variables) when the folder cannot be found or created, rather than returning a path that would put files at the file-system root.
 std::string GetUserDataFolder();
 
 // GetUserDataFolder() + "/" + fileName.

@@ -32,7 +32,7 @@ void DeleteEntries(std::vector<ArchetypeFileEntry>& entries)
 bool ReadCollatable(const DataNode& root)
 {
     const std::string* collatable = root.FindAttribute("Collatable");
-    return collatable && std::stoul(*collatable, nullptr, 10) != 0;
+    return collatable && DataNode::ReadUnsigned("Collatable", *collatable) != 0;
 }
 }  // namespace
 
@@ -56,6 +56,15 @@ void ReadArchetypeFile(const std::string& path, std::vector<ArchetypeFileEntry>&
             prototype->Load(element);
             const std::string* componentName = element.FindAttribute("ComponentName");
             prototype->SetName(componentName ? *componentName : std::string("Default"));
+            // An object holds one component per class and name: a second one would make every
+            // spawn from this archetype fail.
+            for (std::size_t i = 0; i + 1 < read.entry.prototypes.size(); ++i)
+            {
+                const BaseComponent* earlier = read.entry.prototypes[i];
+                if (earlier->GetTypeName() == prototype->GetTypeName() && earlier->GetName() == prototype->GetName())
+                    throw std::invalid_argument("it is the second component of its class named '" +
+                                                prototype->GetName() + "'; give it another \"ComponentName\"");
+            }
         }
     }
     catch (...)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 #include "Engine/Data/DataFileContext.h"
@@ -20,15 +21,26 @@ constexpr std::size_t kArchetypeReserve = 1;
 
 const char* const kDefaultName = "Default";
 
-// "ObjectCount" as an unsigned decimal number. The standard conversion would turn "-1" into the
-// largest count and have the level build copies without end; a sign is refused as out of range.
+// A level object may stand for at most this many copies (or units of one wide piece); a level
+// row is far shorter, and a larger count is a damaged file that would eat all memory.
+constexpr unsigned long kMaxObjectCount = 4096;
+
+// "ObjectCount" as an unsigned decimal number made only of digits (blanks around them allowed).
+// The standard conversion would turn "-1" into the largest count and read "3xyz" as 3.
 unsigned long ParseObjectCount(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t\n\r\f\v");
-    const unsigned long count = std::stoul(text, nullptr, 10);
+    const std::size_t last = text.find_last_not_of(" \t\n\r\f\v");
     if (first != std::string::npos && text[first] == '-')
         throw std::out_of_range("The attribute 'ObjectCount' holds '" + text + "', which is negative");
-    return count;
+    if (first == std::string::npos ||
+        text.find_first_not_of("0123456789", first) <= last)
+        throw std::invalid_argument("The attribute 'ObjectCount' holds '" + text + "', which is not a whole number");
+    const std::string digits = text.substr(first, last - first + 1);
+    if (digits.size() > 9 || std::stoul(digits, nullptr, 10) > kMaxObjectCount)
+        throw std::out_of_range("The attribute 'ObjectCount' holds '" + text + "', which is more than " +
+                                std::to_string(kMaxObjectCount));
+    return std::stoul(digits, nullptr, 10);
 }
 }  // namespace
 
@@ -299,19 +311,40 @@ void GameObjectManager::Update(float* dt)
 
 void GameObjectManager::InitializeAll()
 {
-    for (auto& name : m_objects)
+    // A stable list in ID order: an initialiser may file objects under new names, which rehashes
+    // the name table. Objects it files are met too, after the ones that were there. Objects the
+    // last ShutdownAll found destroyed stay destroyed (a window resize re-initialises the state).
+    const std::unordered_set<const GameObject*> keptDown(m_destroyedAtShutdown.begin(), m_destroyedAtShutdown.end());
+    m_destroyedAtShutdown.clear();
+    std::unordered_set<const GameObject*> done;
+    for (;;)
     {
-        for (auto& entry : name.second)
-            entry.second->Initialize();
+        std::vector<GameObject*> todo;
+        for (GameObject* object : GetFiledObjects())
+        {
+            if (done.count(object) == 0)
+                todo.push_back(object);
+        }
+        if (todo.empty())
+            break;
+        for (GameObject* object : todo)
+        {
+            done.insert(object);
+            if (keptDown.count(object) == 0)
+                object->Initialize();
+        }
     }
 }
 
 void GameObjectManager::ShutdownAll()
 {
-    for (auto& name : m_objects)
+    m_destroyedAtShutdown.clear();
+    for (GameObject* object : GetFiledObjects())
     {
-        for (auto& entry : name.second)
-            entry.second->Shutdown();
+        if (object->IsDestroyed())
+            m_destroyedAtShutdown.push_back(object);
+        else
+            object->Shutdown();
     }
 }
 

@@ -94,6 +94,8 @@ public:
     // The per-frame pass: file pending objects, run the reactivation queue, update every listed
     // object that is not shut down, then sweep the shut-down ones.
     void Update(float* dt);
+    // Every filed object, in ID order; objects filed meanwhile are met too. Objects that were
+    // destroyed when the last ShutdownAll ran are not brought back.
     void InitializeAll();
     void ShutdownAll();
 
@@ -137,4 +139,5 @@ private:
     std::vector<GameObject*> m_pending;
     std::vector<Reactivation> m_reactivations;
     bool m_updating = false;
+    std::vector<GameObject*> m_destroyedAtShutdown;  // already shut down when ShutdownAll ran
 };

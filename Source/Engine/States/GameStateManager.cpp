@@ -1,6 +1,9 @@
 #include "Engine/States/GameStateManager.h"
 
 #include <algorithm>
+#include <exception>
+#include <ostream>
+#include <utility>
 
 #include "Engine/Core/ActionSystem.h"
 #include "Engine/Engine.h"
@@ -53,6 +56,8 @@ GameStateManager::~GameStateManager()
 
 GameState* GameStateManager::SetGameState(GameState* state)
 {
+    if (HoldRequest([this, state] { SetGameState(state); }))
+        return state;
     RunPendingChanges();
     m_pendingCurrent = state;
     m_pending = Operation::SetGameState;
@@ -61,6 +66,8 @@ GameState* GameStateManager::SetGameState(GameState* state)
 
 GameState* GameStateManager::PushGameState(GameState* state)
 {
+    if (HoldRequest([this, state] { PushGameState(state); }))
+        return state;
     RunPendingChanges();
     m_stateStack.push_back(m_current);
     m_pendingCurrent = state;
@@ -70,6 +77,8 @@ GameState* GameStateManager::PushGameState(GameState* state)
 
 void GameStateManager::PopGameState()
 {
+    if (HoldRequest([this] { PopGameState(); }))
+        return;
     RunPendingChanges();
     if (m_stateStack.empty())
         throw NoPushedGameStates();
@@ -80,6 +89,8 @@ void GameStateManager::PopGameState()
 
 GameState* GameStateManager::SetOverlayState(GameState* state)
 {
+    if (HoldRequest([this, state] { SetOverlayState(state); }))
+        return state;
     RunPendingChanges();
     GetEngine()->GetActionSystem().Clear(true);
     m_pendingOverlay = state;
@@ -89,6 +100,8 @@ GameState* GameStateManager::SetOverlayState(GameState* state)
 
 void GameStateManager::PushOverlayState(GameState* state)
 {
+    if (HoldRequest([this, state] { PushOverlayState(state); }))
+        return;
     RunPendingChanges();
     if (m_overlay != nullptr)
         m_overlayStack.push_back(m_overlay);
@@ -98,6 +111,8 @@ void GameStateManager::PushOverlayState(GameState* state)
 
 void GameStateManager::PopOverlayState()
 {
+    if (HoldRequest([this] { PopOverlayState(); }))
+        return;
     RunPendingChanges();
     if (m_overlayStack.empty())
         throw NoPushedPausedStates();
@@ -108,6 +123,8 @@ void GameStateManager::PopOverlayState()
 
 void GameStateManager::Unpause()
 {
+    if (HoldRequest([this] { Unpause(); }))
+        return;
     // The overlay stack decides before the older pending change runs; should that change have
     // emptied the stack, every overlay goes rather than popping from an empty stack.
     const bool popOne = !m_overlayStack.empty();
@@ -120,6 +137,36 @@ void GameStateManager::Unpause()
         return;
     }
     m_pending = Operation::RemoveOverlays;
+}
+
+GameStateManager::ChangeHold::ChangeHold(GameStateManager& manager)
+    : m_manager(manager), m_exceptionsAtStart(std::uncaught_exceptions())
+{
+    ++m_manager.m_holdDepth;
+}
+
+GameStateManager::ChangeHold::~ChangeHold() noexcept(false)
+{
+    if (--m_manager.m_holdDepth == 0 && std::uncaught_exceptions() == m_exceptionsAtStart)
+        m_manager.ReleaseHeldRequests();
+}
+
+bool GameStateManager::HoldRequest(std::function<void()> request)
+{
+    if (m_holdDepth == 0 || (m_pending == Operation::None && m_heldRequests.empty()))
+        return false;
+    m_heldRequests.push_back(std::move(request));
+    return true;
+}
+
+void GameStateManager::ReleaseHeldRequests()
+{
+    // A held request runs as if made now: it applies the older pending change first. Requests
+    // that its hooks make join the end of the list.
+    std::vector<std::function<void()>> held;
+    held.swap(m_heldRequests);
+    for (auto& request : held)
+        request();
 }
 
 void GameStateManager::LoadCurrentState()
@@ -367,6 +414,26 @@ void GameStateManager::WaitForSnapshot()
     m_recordAccumulator = 0.0;
     while (m_busy.test_and_set(std::memory_order_acquire))
         std::this_thread::yield();
+    if (!m_recorderFailure)
+        return;
+    std::exception_ptr failure;
+    std::swap(failure, m_recorderFailure);
+    std::string cause = "an unknown error";
+    try
+    {
+        std::rethrow_exception(failure);
+    }
+    catch (const std::exception& error)
+    {
+        cause = error.what();
+    }
+    catch (...)
+    {
+    }
+    const RecorderFailed error(cause);
+    GetEngine()->GetTracer().SetModeForLine(Tracer::kModeRelease).SetKindForLine(Tracer::kKindError) << error
+                                                                                                       << std::endl;
+    throw error;
 }
 
 void GameStateManager::RecorderLoop()
@@ -380,11 +447,22 @@ void GameStateManager::RecorderLoop()
         m_requestFlag = false;
         lock.unlock();
 
-        const Frame* const previous = m_history.GetSize() > 0 ? &m_history.GetFrame(0) : nullptr;
-        // The main thread goes on once the live objects are read; the frame is finished after.
-        Frame frame = Frame::Record(*m_current->GetData(), previous,
-                                    [this] { m_copying.store(false, std::memory_order_release); });
-        m_history.PushFront(std::move(frame));
+        // An exception must not leave this thread (it would end the process): it is kept for the
+        // main thread, and both handshakes are still completed so that the main thread never waits
+        // for ever. The main thread goes on once the live objects are read; the frame is finished after.
+        try
+        {
+            const Frame* const previous = m_history.GetSize() > 0 ? &m_history.GetFrame(0) : nullptr;
+            Frame frame = Frame::Record(*m_current->GetData(), previous,
+                                        [this] { m_copying.store(false, std::memory_order_release); });
+            m_copying.store(false, std::memory_order_release);
+            m_history.PushFront(std::move(frame));
+        }
+        catch (...)
+        {
+            m_recorderFailure = std::current_exception();
+            m_copying.store(false, std::memory_order_release);
+        }
         m_busy.clear(std::memory_order_release);
 
         lock.lock();

@@ -25,6 +25,9 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
+#include <string>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -48,6 +51,16 @@ public:
     public:
         NoPushedPausedStates() : Tracer::Exception("There are no previously pushed paused states to pop!") {}
     };
+    // An error on the recorder thread (out of memory while cloning, say), raised on the main
+    // thread when it waits for the snapshot.
+    class RecorderFailed : public Tracer::Exception
+    {
+    public:
+        explicit RecorderFailed(const std::string& cause)
+            : Tracer::Exception("The recorder thread failed while taking a snapshot: " + cause)
+        {
+        }
+    };
 
     // Takes ownership of the first state without loading it, and starts the recorder thread, which
     // records into the engine's frame history.
@@ -69,6 +82,26 @@ public:
     // Back to the overlay below the current one, or no overlay when none is stacked.
     void Unpause();
 
+    // While a hold is on (the engine holds changes across the physics step), a request that would
+    // first have to apply an older pending change waits instead, with every request after it, until
+    // the hold ends: applying a change clears the physics world, which must not happen while it
+    // steps (a collision callback that opens an overlay is such a request).
+    class ChangeHold
+    {
+    public:
+        explicit ChangeHold(GameStateManager& manager);
+        // Runs the held requests, which may raise what a request raises. While an exception
+        // leaves the step, they stay held for the end of the next hold.
+        ~ChangeHold() noexcept(false);
+        ChangeHold(const ChangeHold&) = delete;
+        ChangeHold& operator=(const ChangeHold&) = delete;
+
+    private:
+        GameStateManager& m_manager;
+        int m_exceptionsAtStart;
+    };
+    std::size_t GetHeldRequestCount() const { return m_heldRequests.size(); }
+
     void LoadCurrentState();
     void ReinitializeCurrentState();
     void ReloadCurrentState();
@@ -79,6 +112,7 @@ public:
     // The record handshake, in frame order (see the note at the top).
     void WakeRecorder();
     void WaitUntilStateCopied();
+    // Raises RecorderFailed (after writing it to the tracer) when the snapshot could not be taken.
     void WaitForSnapshot();
 
     GameState* GetGameState() const { return m_current; }
@@ -109,6 +143,9 @@ private:
         RemoveOverlays,
     };
 
+    // True when the request must wait for the hold to end (it is then kept in the held list).
+    bool HoldRequest(std::function<void()> request);
+    void ReleaseHeldRequests();
     // Runs pending changes until none is left (a change's hooks may request another).
     void RunPendingChanges();
     // Takes the pending change off and applies it; a change its hooks request stays pending.
@@ -137,6 +174,8 @@ private:
     std::deque<GameState*> m_overlayStack;  // the top is the back
     Operation m_pending = Operation::None;
     std::vector<GameState*> m_retired;  // shut down and unloaded, waiting to be deleted
+    int m_holdDepth = 0;
+    std::vector<std::function<void()>> m_heldRequests;  // in the order they were made
 
     // Recording. The request and running flags are guarded by the lock; the two atomics are the
     // only data the main thread waits on.
@@ -148,6 +187,8 @@ private:
     bool m_running = true;
     bool m_requestFlag = false;
     std::atomic<bool> m_copying{false};
+    // Set by the recorder before it clears the busy flag; read by the main thread after.
+    std::exception_ptr m_recorderFailure;
     std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
     std::thread m_recorder;
 };

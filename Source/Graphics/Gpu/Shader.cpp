@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -18,13 +19,17 @@ constexpr GLsizei kLogLength = 512;
 // Longest uniform name read back from the linked program.
 constexpr GLsizei kUniformNameLength = 64;
 
-std::string ReadSource(const std::string& path)
+std::string ReadSource(const std::string& path, std::string& error)
 {
     std::ifstream file;
     file.exceptions(std::ifstream::failbit | std::ifstream::badbit);
     std::stringstream text;
     try
     {
+        // A folder opens like a file and reads as nothing.
+        std::error_code folderError;
+        if (std::filesystem::is_directory(path, folderError))
+            throw std::ifstream::failure("a folder");
         file.open(path);
         text << file.rdbuf();
         file.close();
@@ -32,11 +37,14 @@ std::string ReadSource(const std::string& path)
     catch (const std::ifstream::failure&)
     {
         std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ" << std::endl;
+        if (error.empty())
+            error = "cannot read the shader file '" + path + "'";
     }
     return text.str();
 }
 
-GLuint Compile(GLenum kind, const std::string& source, const char* failureLine)
+GLuint Compile(GLenum kind, const std::string& source, const std::string& path, const char* failureLine,
+               std::string& error)
 {
     const GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
@@ -49,6 +57,8 @@ GLuint Compile(GLenum kind, const std::string& source, const char* failureLine)
         char log[kLogLength] = {};
         glGetShaderInfoLog(shader, kLogLength, nullptr, log);
         std::cout << failureLine << log << std::endl;
+        if (error.empty())
+            error = "the shader file '" + path + "' does not compile: " + log;
     }
     return shader;
 }
@@ -62,11 +72,13 @@ Shader::~Shader()
 
 bool Shader::Load(const std::string& vertexPath, const std::string& fragmentPath)
 {
-    const std::string vertexSource = ReadSource(vertexPath);
-    const std::string fragmentSource = ReadSource(fragmentPath);
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, "ERROR::SHADER::VERTEX::COMPILATION_FAILED\n");
-    const GLuint fragment =
-        Compile(GL_FRAGMENT_SHADER, fragmentSource, "ERROR::SHADER::FRAGMENT::COMPILATION_FAILED\n");
+    m_error.clear();
+    const std::string vertexSource = ReadSource(vertexPath, m_error);
+    const std::string fragmentSource = ReadSource(fragmentPath, m_error);
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, vertexPath,
+                                  "ERROR::SHADER::VERTEX::COMPILATION_FAILED\n", m_error);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, fragmentPath,
+                                    "ERROR::SHADER::FRAGMENT::COMPILATION_FAILED\n", m_error);
 
     if (m_program != 0)
         glDeleteProgram(m_program);
@@ -82,6 +94,8 @@ bool Shader::Load(const std::string& vertexPath, const std::string& fragmentPath
         char log[kLogLength] = {};
         glGetProgramInfoLog(m_program, kLogLength, nullptr, log);
         std::cout << "ERROR::SHADER::PROGRAM::LINKING_FAILED\n" << log << std::endl;
+        if (m_error.empty())
+            m_error = "the shader files '" + vertexPath + "' and '" + fragmentPath + "' do not link: " + log;
     }
     glDeleteShader(vertex);
     glDeleteShader(fragment);

@@ -22,8 +22,10 @@ public:
     ~Shader();
 
     // Reads, compiles and links; problems are printed to standard output and leave an unusable
-    // program, never an exception. Returns whether the program linked.
+    // program, never an exception. Returns whether the program linked; when it did not, GetError
+    // names the first file that failed and the compiler's or linker's log.
     bool Load(const std::string& vertexPath, const std::string& fragmentPath);
+    const std::string& GetError() const { return m_error; }
     void Use() const;
     uint32_t GetProgram() const { return m_program; }
     bool HasUniform(const std::string& name) const { return m_uniforms.count(name) != 0; }
@@ -42,4 +44,5 @@ private:
 
     uint32_t m_program = 0;
     std::unordered_map<std::string, int32_t> m_uniforms;
+    std::string m_error;
 };

@@ -21,8 +21,9 @@ int ShaderArray::LoadShaders()
     for (int id = 0; id < kCount; ++id)
     {
         const std::string stem = m_folder + kStems[id];
-        if (m_shaders[id].Load(stem + "Vertex.shader", stem + "Frag.shader"))
-            ++linked;
+        if (!m_shaders[id].Load(stem + "Vertex.shader", stem + "Frag.shader"))
+            throw LoadFailed(m_shaders[id].GetError());
+        ++linked;
     }
     return linked;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "Engine/Core/Tracer.h"
 #include "Graphics/Gpu/Shader.h"
 
 class ShaderArray
@@ -35,7 +36,15 @@ public:
     static const char* Stem(int id);
 
     explicit ShaderArray(std::string sourceFolder = "Assets/ShaderSource/");
-    // Loads all sixteen programs in id order; returns how many linked.
+    // A program that cannot be built: the shader file and the compiler's log.
+    class LoadFailed : public Tracer::Exception
+    {
+    public:
+        explicit LoadFailed(const std::string& error) : Tracer::Exception("Could not build a shader program: " + error) {}
+    };
+
+    // Loads all sixteen programs in id order and returns how many linked (all of them); raises
+    // LoadFailed for the first that did not, since drawing without it would fail later with no name.
     int LoadShaders();
     Shader& Get(int id) { return m_shaders.at(id); }
     const Shader& Get(int id) const { return m_shaders.at(id); }

@@ -3,8 +3,12 @@
 #include <GL/glew.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "Engine/Engine.h"
 #include "Engine/Data/FolderLoader.h"
+#include "Platform/FileSystem.h"
 
 namespace
 {
@@ -83,6 +87,15 @@ TextureLoader::TextureLoader(std::string artRoot) : m_artRoot(std::move(artRoot)
         DecodeFolder(folder, extension, &results);
         FileResults(results);
     }
+    if (!HasTexture(kFallbackTexture))
+    {
+        for (auto& entry : m_textures)
+        {
+            const GLuint id = entry.second.id;
+            glDeleteTextures(1, &id);
+        }
+        throw MissingFallback(folder + kFallbackTexture);
+    }
 }
 
 TextureLoader::~TextureLoader()
@@ -97,8 +110,19 @@ TextureLoader::~TextureLoader()
 
 void TextureLoader::DecodeFolder(const std::string& folder, const std::string& extension, DecodeResults* results)
 {
+    // Extensions match in any case, so that "X.PNG" is not silently skipped.
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
     Loader loader(results);
-    FolderLoader(folder).LoadAll(extension, loader);
+    for (const std::string& fileName : FileSystem::ListFiles(folder, ""))
+    {
+        if (fileName.size() >= extension.size() &&
+            lower(fileName.substr(fileName.size() - extension.size())) == extension)
+            loader.LoadFile(folder, fileName);
+    }
 }
 
 void TextureLoader::LoadFolder(const char* folder)
@@ -121,12 +145,27 @@ void TextureLoader::LoadFolderByString(const std::string& folder)
 
 void TextureLoader::FinishLoads()
 {
-    if (m_jpgJob.valid())
-        m_jpgJob.wait();
+    // get(), not wait(): an exception inside a job is raised here. Both jobs are collected
+    // before either error is raised, so that no job is left running.
+    std::exception_ptr failure;
+    for (std::future<void>* job : {&m_jpgJob, &m_pngJob})
+    {
+        if (!job->valid())
+            continue;
+        try
+        {
+            job->get();
+        }
+        catch (...)
+        {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
     FileResults(m_jpgResults);
-    if (m_pngJob.valid())
-        m_pngJob.wait();
     FileResults(m_pngResults);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TextureLoader::FileResults(DecodeResults& results)
@@ -159,7 +198,10 @@ const TextureData& TextureLoader::GetTexture(const std::string& name) const
     const auto found = m_textures.find(name);
     if (found != m_textures.end())
         return found->second;
-    return m_textures.at(kFallbackTexture);
+    const auto fallback = m_textures.find(kFallbackTexture);
+    if (fallback == m_textures.end())
+        throw NoLoadedTexture(name);
+    return fallback->second;
 }
 
 bool TextureLoader::HasTexture(const std::string& name) const

@@ -1,11 +1,12 @@
 // Every texture of the game, in one table keyed by bare file name, filled folder by folder from
 // the art root ("Assets/Art/" + folder + "/").
 //
-// A folder's ".jpg" and ".png" files are decoded by two asynchronous jobs; the GPU textures are
+// A folder's ".jpg" and ".png" files (extensions in any case: "X.PNG" too) are decoded by two asynchronous jobs; the GPU textures are
 // created on the main thread when the caller asks for the results (FinishLoads). Each job writes
 // only its own results, and the main thread reads them only after waiting for that job. A file
 // that does not decode is reported through the engine's Tracer with its name and skipped; the
-// rest of its folder still loads. Each folder is loaded once in the loader's life.
+// rest of its folder still loads. Each folder is loaded once in the loader's life. When two files
+// have the same name (a and b folder, or a.png then A.png's twin) the first filed keeps the name.
 #pragma once
 
 #include <future>
@@ -36,6 +37,14 @@ public:
         {
         }
     };
+    class MissingFallback : public Tracer::Exception
+    {
+    public:
+        explicit MissingFallback(const std::string& path)
+            : Tracer::Exception("The missing-texture picture '" + path + "' could not be loaded")
+        {
+        }
+    };
     class TextureAlreadyLoaded : public Tracer::Exception
     {
     public:
@@ -46,7 +55,9 @@ public:
     };
 
     // The art every screen may need at once ("Intro", with the "Error.jpg" fallback) is loaded
-    // and uploaded here, synchronously; a GL context must be current.
+    // and uploaded here, synchronously; a GL context must be current. Without a readable
+    // fallback picture every later missing texture would end the game, so its absence raises
+    // MissingFallback naming its path.
     explicit TextureLoader(std::string artRoot = "Assets/Art/");
     TextureLoader(const TextureLoader&) = delete;
     TextureLoader& operator=(const TextureLoader&) = delete;
@@ -58,10 +69,11 @@ public:
     void LoadFolder(const char* folder);
     void LoadFolderByString(const std::string& folder);
     // Waits for the running jobs and uploads everything they decoded, reporting files that failed.
+    // An error inside a job (out of memory, say) is raised here.
     void FinishLoads();
 
-    // The texture of that name, else the "Error.jpg" texture; without that one too, the standard
-    // out-of-range error.
+    // The texture of that name, else the "Error.jpg" texture; without that one too (after Clear)
+    // NoLoadedTexture naming the texture asked for.
     const TextureData& GetTexture(const std::string& name) const;
     bool HasTexture(const std::string& name) const;
     std::size_t GetTextureCount() const { return m_textures.size(); }

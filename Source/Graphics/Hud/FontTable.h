@@ -34,9 +34,10 @@ public:
     // The font of exactly that pixel size; any other size raises std::out_of_range.
     ImFont* GetFont(float size) const { return m_fonts.at(size); }
 
-    // Reads a font file into the atlas. An unreadable file prints "Could not load font file '"
-    // + name + "'" to standard error and raises BadFontFile with the same text, where the GUI
-    // library would assert.
+    // Reads a font file into the atlas. An unreadable or damaged file (junk, cut short, a folder)
+    // prints "Could not load font file '" + name + "'" (with what is wrong for a damaged one) to
+    // standard error and raises BadFontFile with the same text, where the GUI library would
+    // assert.
     static ImFont* AddFontFromFile(ImFontAtlas& atlas, const std::string& fileName, float size,
                                    const ImFontConfig* config = nullptr);
 

@@ -20,6 +20,9 @@ constexpr float kDefaultGravityY = -750.0f;
 // Dead particles go back to the pool once this many are waiting (or when none is live), so
 // the linear search of a release is paid rarely.
 constexpr std::size_t kReleaseBatchSize = 75;
+// The highest emission rate an effect may ask for, in particles per second: far above any effect
+// of the game (hundreds), and low enough that a frame's emission stays a short loop.
+constexpr float kMaxParticlesPerSecond = 10000.0f;
 // Room for the colour keys (start and end, and a spare pair for curves with more keys).
 constexpr std::size_t kColorKeyCapacity = 4;
 
@@ -101,10 +104,18 @@ PE_RadialSpread::PE_RadialSpread(ParticlePool* pool, const glm::vec2* position) 
 
 void PE_RadialSpread::Validate(const Settings& settings)
 {
-    // A negative rate would never leave the emission loop, an infinite one neither.
-    if (!std::isfinite(settings.particlesPerSecond) || settings.particlesPerSecond < 0.0f)
+    // Sizes, rotations, speeds: a NaN or an infinity would poison every particle it touches.
+    for (const ScalarKey& key : kScalarKeys)
+    {
+        if (key.number != nullptr && !std::isfinite(settings.*key.number))
+            throw std::invalid_argument("The particle effect key '" + std::string(key.name) + "' is " +
+                                        Describe(settings.*key.number) + "; it must be a finite number");
+    }
+    // A negative rate would never leave the emission loop; a huge one would spin in it.
+    if (settings.particlesPerSecond < 0.0f || settings.particlesPerSecond > kMaxParticlesPerSecond)
         throw std::invalid_argument("The particle effect key 'particles_per_second' is " +
-                                    Describe(settings.particlesPerSecond) + "; it must be a rate of 0 or more");
+                                    Describe(settings.particlesPerSecond) + "; it must be a rate from 0 to " +
+                                    Describe(kMaxParticlesPerSecond));
     // A particle's age is its remaining life over its lifetime: a zero lifetime makes it NaN.
     RequireLifetime("min_particle_lifetime", settings.minParticleLifetime);
     RequireLifetime("max_particle_lifetime", settings.maxParticleLifetime);

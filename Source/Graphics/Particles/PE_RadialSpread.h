@@ -60,8 +60,9 @@ public:
     // the dead ones to the pool in batches.
     void Update(float dt) override;
     void Save(DataNode& node) const override;
-    // Reads the keys present (others keep their values) and rewinds the spawner. A negative or
-    // non-finite "particles_per_second", and a particle lifetime that is not above zero, raise
+    // Reads the keys present (others keep their values) and rewinds the spawner. A non-finite
+    // number, a "particles_per_second" below 0 or above 10000, and a particle lifetime that is
+    // not above zero, raise
     // std::invalid_argument; the effect keeps its old settings then.
     void Load(const DataNode& node) override;
     ParticleEffect* Clone() const override;

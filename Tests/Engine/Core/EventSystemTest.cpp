@@ -203,16 +203,23 @@ struct EmptyCallbackEvent
 TEST(EventSystem, EmptyCallbackRaisesBadFunctionCallAndTheSystemStaysUsable)
 {
     const int empty = EventSystem<EmptyCallbackEvent>::Subscribe(nullptr);
-    EventSystem<EmptyCallbackEvent>::Send({});
-    EXPECT_THROW(EventSystem<EmptyCallbackEvent>::Instance().Dispatch(), std::bad_function_call);
-    EventSystem<EmptyCallbackEvent>::Unsubscribe(empty);
-
     int calls = 0;
     const int counter = EventSystem<EmptyCallbackEvent>::Subscribe([&](EmptyCallbackEvent) { ++calls; });
+    for (int i = 0; i < 3; ++i)
+        EventSystem<EmptyCallbackEvent>::Send({});
+    EXPECT_THROW(EventSystem<EmptyCallbackEvent>::Instance().Dispatch(), std::bad_function_call);
+    // The event the first listener failed on is dropped (the later listener never sees it); the
+    // two after it wait for the next dispatch.
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(EventSystem<EmptyCallbackEvent>::GetQueuedCount(), 2u);
+    EventSystem<EmptyCallbackEvent>::Unsubscribe(empty);
+
+    EventSystem<EmptyCallbackEvent>::Instance().Dispatch();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(EventSystem<EmptyCallbackEvent>::GetQueuedCount(), 0u);
     EventSystem<EmptyCallbackEvent>::Send({});
     EventSystem<EmptyCallbackEvent>::Instance().Dispatch();
-    EXPECT_GE(calls, 1);
-    EXPECT_EQ(EventSystem<EmptyCallbackEvent>::GetQueuedCount(), 0u);
+    EXPECT_EQ(calls, 3);
     EventSystem<EmptyCallbackEvent>::Unsubscribe(counter);
 }
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <glm/vec2.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -372,5 +374,144 @@ TEST(LoadDataFile, MalformedFilesNameTheFileAndThePlace)
         {
             EXPECT_NE(std::string(error.what()).find("'" + unreadable + "'"), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(Serializer, LeavesMadeOnlyOfBlanksReadBackAsWritten)
+{
+    ScopedTempFolder folder;
+    for (const std::string value : {" ", "\t", "  \t ", "\r\n"})
+    {
+        const std::string path = folder.Path() + "/blank.level";
+        {
+            Serializer writer(path);
+            DataNode group("Sign");
+            group.AddString("Text", value);
+            group.AddString("After", "x");
+            writer.WriteNode(group);
+        }
+        const DataNodeLists lists = LoadDataFile(path);
+        ASSERT_EQ(lists.groups.size(), 1u);
+        std::string text = "unchanged";
+        std::string after;
+        lists.groups[0].GetString("Text", text);
+        lists.groups[0].GetString("After", after);
+        EXPECT_EQ(text, value) << "[" << value << "]";
+        EXPECT_EQ(after, "x");
+    }
+}
+
+TEST(LoadDataFile, NestingDeeperThanTheLimitIsRefusedBeforeParsing)
+{
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<G p=\"\">";
+        text += "<L c=\"\">1</L>";
+        for (int i = 0; i < depth; ++i)
+            text += "</G>";
+        return text;
+    };
+    ScopedTempFolder folder;
+    const std::string deep = folder.Path() + "/deep.archetype";
+    std::ofstream(deep, std::ios::binary) << nested(10000);
+    try
+    {
+        LoadDataFile(deep);
+        ADD_FAILURE() << "a file 10,000 levels deep was read";
+    }
+    catch (const DataNode::BadDocument& error)
+    {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("'" + deep + "'"), std::string::npos) << message;
+        EXPECT_NE(message.find("deeper than 256"), std::string::npos) << message;
+    }
+    // Up to the limit (the leaf is the last level) reads, comments and quoted '>' included.
+    const std::string fine = folder.Path() + "/fine.level";
+    std::ofstream(fine, std::ios::binary) << "<!-- <a><b><c> -->" << "<A N=\"a>b\" p=\"\">" << nested(254) << "</A>";
+    EXPECT_NO_THROW(LoadDataFile(fine));
+}
+
+TEST(DataNode, NonFiniteFloatsAndSignedCountsAreRefusedWithTheKey)
+{
+    for (const char* text : {"nan", "NaN", "inf", "-inf", "infinity"})
+    {
+        const DataNode node = Group("TransformComponent", {Leaf("Rotation", text)},
+                                    {Group("Scale", {Leaf("X", "1"), Leaf("Y", text)})});
+        float rotation = 2.0f;
+        glm::vec2 scale(3.0f, 3.0f);
+        try
+        {
+            node.GetFloat("Rotation", rotation);
+            ADD_FAILURE() << text << " was read";
+        }
+        catch (const std::invalid_argument& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("'Rotation'"), std::string::npos) << error.what();
+        }
+        EXPECT_THROW(node.GetVec2("Scale", scale), std::invalid_argument) << text;
+        EXPECT_THROW(DataNode::ReadFloat("Red", text), std::invalid_argument) << text;
+        EXPECT_EQ(rotation, 2.0f);
+        EXPECT_EQ(scale, glm::vec2(3.0f, 3.0f));
+    }
+    uint32_t count = 7;
+    const DataNode counts = Group("C", {Leaf("Count", "-1")});
+    EXPECT_THROW(counts.GetUnsigned("Count", count), std::out_of_range);
+    EXPECT_EQ(count, 7u);
+    try
+    {
+        DataNode::ReadInt("Layer", "top");
+        ADD_FAILURE() << "read a word as a layer";
+    }
+    catch (const std::invalid_argument& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("'Layer' holds 'top'"), std::string::npos) << error.what();
+    }
+}
+
+TEST(Serializer, TheOldFileStaysWholeUntilTheNewOneIsWrittenAndAFailureNamesTheCause)
+{
+    ScopedTempFolder folder;
+    const std::string path = folder.WriteFile("scores.xml", "<Old c=\"\">1</Old>\n");
+    {
+        Serializer writer(path);
+        writer.WriteLeaf(DataNode("New", "2"));
+        // Until the document is complete, the old file is untouched.
+        EXPECT_EQ(ScopedTempFolder::ReadFile(path), "<Old c=\"\">1</Old>\n");
+        writer.Close();
+    }
+    EXPECT_EQ(ScopedTempFolder::ReadFile(path), "<New c=\"\">2</New>\n\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // The replace fails (a folder stands where the file goes): the error names the path and why,
+    // and no temporary file is left behind.
+    const std::string blocked = folder.Path() + "/blocked.xml";
+    std::filesystem::create_directories(blocked + "/inside");
+    try
+    {
+        Serializer writer(blocked);
+        writer.WriteLeaf(DataNode("New", "2"));
+        writer.Close();
+        ADD_FAILURE() << "wrote over a folder";
+    }
+    catch (const Tracer::BadFile& error)
+    {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("'" + blocked + "': "), std::string::npos) << message;
+        EXPECT_NE(message.find("directory"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(blocked + ".tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+
+    // A folder that does not exist: the reason comes with the path.
+    try
+    {
+        Serializer missing(folder.Path() + "/no/such/folder/out.xml");
+        ADD_FAILURE() << "opened a file in a missing folder";
+    }
+    catch (const Tracer::BadFile& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("out.xml': No such file or directory"), std::string::npos)
+            << error.what();
     }
 }

@@ -114,16 +114,18 @@ TEST_F(UserDataFolderTest, FolderThatCannotBeCreatedRaisesInsteadOfWritingAtTheR
     // A file where a folder of the path should be: no user, root included, can create it.
     m_temp.WriteFile("blocker");
     Set("XDG_DATA_HOME", m_temp.Path() + "/blocker/data");
-    EXPECT_EQ(ExpectFailure(), kCannotCreate);
+    EXPECT_EQ(ExpectFailure(), std::string(kCannotCreate) + " The folder '" + m_temp.Path() +
+                                   "/blocker/data/Orbrisk' could not be created.");
 
     // The game's folder itself taken by a file.
     Set("XDG_DATA_HOME", m_temp.Path());
     m_temp.WriteFile("Orbrisk");
-    EXPECT_EQ(ExpectFailure(), kCannotCreate);
+    EXPECT_EQ(ExpectFailure(),
+              std::string(kCannotCreate) + " The folder '" + m_temp.Path() + "/Orbrisk' could not be created.");
 
     // No usable location at all: the old behaviour returned "" and wrote to "/GlobalScores.xml".
     Set("XDG_DATA_HOME", std::nullopt);
     Set("HOME", std::nullopt);
-    EXPECT_EQ(ExpectFailure(), kCannotCreate);
+    EXPECT_EQ(ExpectFailure(), std::string(kCannotCreate) + " Neither XDG_DATA_HOME nor HOME names a folder.");
     EXPECT_THROW(GetUserDataFilePath("GlobalScores.xml"), std::runtime_error);
 }

@@ -148,6 +148,32 @@ TEST_F(ArchetypeFolder, BadFilesNameTheFileAndLeakNothing)
         EXPECT_NE(std::string(error.what()).find("ObjectTestProbe"), std::string::npos) << error.what();
     }
 
+    // Two components of one class and name: every spawn would fail, so the file is refused.
+    const std::string twice = Write("twice.archetype", Archetype("Twice", "", Probe("Eye", 1.0f) + Probe("", 2.0f) +
+                                                                                  Probe("Eye", 3.0f)));
+    try
+    {
+        ReadArchetypeFile(twice, entries);
+        FAIL() << "read two components of one class and name";
+    }
+    catch (const std::invalid_argument& error)
+    {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(twice), std::string::npos) << message;
+        EXPECT_NE(message.find("named 'Eye'"), std::string::npos) << message;
+    }
+    EXPECT_TRUE(entries.empty());
+    // The same name on different classes, or different names on one class, are fine.
+    const std::string distinct = Write("distinct.archetype",
+                                       Archetype("Distinct", "", Probe("Eye", 1.0f) + Probe("", 2.0f) +
+                                                                     "\t<TransformComponent ComponentName=\"Eye\" p=\"\"/>\n"));
+    ReadArchetypeFile(distinct, entries);
+    ASSERT_EQ(entries.size(), 1u);
+    DeleteArchetypeTable(m_table);
+    FileArchetypes(entries, m_table);
+    std::filesystem::remove(distinct);
+    std::filesystem::remove(twice);
+
     // A class without class data fails after other prototypes were made; they are freed.
     Write("a.archetype", Archetype("Good", "", Probe("", 1.0f)));
     Write("b.archetype", Archetype("Unknown", "", Probe("", 1.0f) + "\t<NoSuchClass p=\"\"/>\n"));

@@ -4,6 +4,7 @@
 #include "Engine/Objects/ArchetypeFiles.h"
 #include "Engine/Data/DataNode.h"
 #include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/GameObjectManager.h"
 #include "Engine/Objects/InheritanceDataBaseComponent.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,30 @@ TEST(ContentData, LevelFilesNameExistingArchetypesAndBuildTheirObjects)
             }
         }
     }
+}
+
+TEST(ContentData, EveryShippedArchetypeBuildsAnObject)
+{
+    ScopedEngine engine;
+    DeleteArchetypeTable(engine->GetArchetypeTable());
+    LoadArchetypeTable(engine->GetArchetypeTable());
+    std::vector<std::string> names;
+    for (const auto& entry : engine->GetArchetypeTable())
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    ASSERT_FALSE(names.empty());
+    GameObjectManager manager;
+    for (const std::string& name : names)
+    {
+        // Bound but not initialised: initialising would need the window and the other systems.
+        try
+        {
+            manager.CreateArchetypeObject({name, name, {0.0f, 0.0f}, false});
+        }
+        catch (const std::exception& error)
+        {
+            ADD_FAILURE() << "the archetype '" << name << "': " << error.what();
+        }
+    }
+    EXPECT_EQ(manager.GetObjectCount(), names.size());
 }

@@ -323,6 +323,11 @@ TEST_F(GameObjectManagerTest, BadLevelFilesNameTheFileAndTheObject)
     const Case cases[] = {
         {"count is no number", LevelObject("Good", "") + LevelObject("Crate", "ObjectCount=\"many\""), "object 2 'Crate'"},
         {"negative count", LevelObject("Crate", "ObjectCount=\"-1\""), "'Crate'"},
+        {"count beyond 32 bits", LevelObject("Crate", "ObjectCount=\"4294967296\""), "more than 4096"},
+        {"count that eats all memory", LevelObject("Crate", "ObjectCount=\"4294967295\""), "more than 4096"},
+        {"count just over the bound", LevelObject("Crate", "ObjectCount=\"4097\""), "more than 4096"},
+        {"count with junk after it", LevelObject("Crate", "ObjectCount=\"3xyz\""), "'3xyz'"},
+        {"count as a fraction", LevelObject("Crate", "ObjectCount=\"2.5\""), "'2.5'"},
         {"value is no number",
          "<Crate p=\"\"><TransformComponent p=\"\"><Rotation c=\"\">abc</Rotation></TransformComponent></Crate>",
          "'Rotation' holds 'abc'"},
@@ -440,4 +445,62 @@ TEST_F(GameObjectManagerTest, ASiblingAddedWhileShuttingDownIsShutDownAndNothing
     ASSERT_TRUE(object->HasComponent<ObjectTestMarker>("Dust"));
     for (BaseComponent* component : object->Components())
         EXPECT_EQ(component->GetLifeState(), kLifeShutDown) << component->GetName();
+}
+
+TEST_F(GameObjectManagerTest, ReinitialisingKeepsDestroyedObjectsDestroyed)
+{
+    GameObjectManager manager;
+    GameObject* enemy = CreateProbed(manager, "Enemy");
+    GameObject* tile = CreateProbed(manager, "Tile");
+    GameObject* player = CreateProbed(manager, "Player");
+    manager.InitializeAll();
+    manager.DestroyObject(enemy);
+    manager.DestroyObject(tile);
+
+    // What a window resize does to the current state.
+    manager.ShutdownAll();
+    manager.InitializeAll();
+    EXPECT_TRUE(enemy->IsDestroyed());
+    EXPECT_TRUE(tile->IsDestroyed());
+    EXPECT_EQ(player->GetLifeState(), kLifeInitialized);
+    EXPECT_EQ(UpdatedObjects(manager), std::vector<std::string>{"Player/Default.update"});
+
+    // A destroyed object brought back by rewind takes part in the next pass again.
+    manager.ReactivateObject("Enemy", enemy->GetID());
+    manager.Update(&g_dt);
+    manager.ShutdownAll();
+    manager.InitializeAll();
+    EXPECT_EQ(enemy->GetLifeState(), kLifeInitialized);
+    EXPECT_TRUE(tile->IsDestroyed());
+}
+
+TEST_F(GameObjectManagerTest, InitialisersThatFileObjectsUnderNewNamesSkipNoObject)
+{
+    GameObjectManager manager;
+    constexpr int kObjects = 40;
+    std::vector<GameObject*> originals;
+    int spawned = 0;
+    for (int i = 0; i < kObjects; ++i)
+    {
+        GameObject* object = manager.CreateObject("Spawner" + std::to_string(i), 1, Transformation());
+        auto* hook = object->AddComponent(new PassHook(), "Spawn");
+        // Every initialiser files objects under names of its own: the name table rehashes.
+        hook->onInitialize = [&manager, &spawned](PassHook&) {
+            for (int k = 0; k < 3; ++k)
+                manager.CreateObject("Spark" + std::to_string(spawned++), 1, Transformation());
+        };
+        originals.push_back(object);
+    }
+    // The hooks ran as they were added; a re-initialisation runs them inside the pass.
+    manager.ShutdownAll();
+    spawned = 0;
+    manager.InitializeAll();
+    for (GameObject* object : originals)
+        EXPECT_EQ(object->GetLifeState(), kLifeInitialized) << object->GetName();
+    EXPECT_EQ(spawned, 3 * kObjects);
+    for (GameObject* object : manager.GetFiledObjects())
+        EXPECT_EQ(object->GetLifeState(), kLifeInitialized) << object->GetName() << ": filed meanwhile, met too";
+    manager.ShutdownAll();
+    for (GameObject* object : manager.GetFiledObjects())
+        EXPECT_TRUE(object->IsDestroyed()) << object->GetName();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -386,4 +387,44 @@ TEST(Recorder, RewindingPastADestructionBringsTheObjectBack)
     EXPECT_EQ(crate->GetComponent<TransformComponent>()->GetTranslation().x, aliveX);
     h.RunFrame();  // back in the update list: the logic moves it again
     EXPECT_FLOAT_EQ(crate->GetComponent<TransformComponent>()->GetTranslation().x, aliveX + StepMover::kStep);
+}
+
+namespace
+{
+// A component whose clone runs out of memory, as a snapshot of a huge level might.
+class ExhaustedClone : public UpdateComponent
+{
+public:
+    static const ComponentTypeInfo& Info()
+    {
+        static const ComponentTypeInfo info("class ExhaustedClone");
+        return info;
+    }
+    ExhaustedClone() : UpdateComponent(Info()) {}
+    BaseComponent* Clone() const override { throw std::bad_alloc(); }
+};
+}  // namespace
+
+TEST(Recorder, AnErrorOnTheRecorderThreadIsRaisedOnTheMainThreadAndTheGameGoesOn)
+{
+    RecordingEngine h;
+    GameObject* box = h.AddMover("Box");
+    h.RunFrame();
+    h.RunFrame();
+    const std::size_t before = h.History().GetSize();
+    box->AddComponent(new ExhaustedClone(), "Exhausted");
+    try
+    {
+        h.RunFrame();
+        ADD_FAILURE() << "the failed snapshot went unreported";
+    }
+    catch (const GameStateManager::RecorderFailed& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("bad_alloc"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(h.History().GetSize(), before) << "no half-made frame is kept";
+    box->RemoveComponentByTypeName("class ExhaustedClone", "Exhausted");
+    h.RunFrame();
+    h.RunFrame();
+    EXPECT_EQ(h.History().GetSize(), before + 2) << "the recorder still runs";
 }

@@ -74,3 +74,55 @@ TEST(ShaderPrograms, MissingSourceFilesReportAndLeaveAnUnusableProgram)
     EXPECT_NE(out.find("ERROR::SHADER::VERTEX::COMPILATION_FAILED"), std::string::npos);
     EXPECT_THROW(shader.SetVec4("color", {1, 1, 1, 1}), std::out_of_range);
 }
+
+TEST(ShaderPrograms, AShaderThatCannotBeReadOrCompiledStopsStartUpNamingTheFileAndTheLog)
+{
+    GLScene scene;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("shaderset_" + std::to_string(getpid()));
+    struct Case
+    {
+        const char* label;
+        std::string broken;      // the file spoiled, relative to the folder
+        const char* contents;    // null: removed
+        const char* expected;    // in the message
+    };
+    const Case cases[] = {
+        {"missing", "blurFrag.shader", nullptr, "cannot read the shader file '"},
+        {"folder", "bloomVertex.shader", "", "cannot read the shader file '"},
+        {"does not compile", "vignetteFrag.shader", "#version 330 core\nvoid main() { undefined_call(); }\n",
+         "does not compile: "},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (const auto& entry : std::filesystem::directory_iterator("Assets/ShaderSource"))
+            std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+        const std::filesystem::path spoiled = folder / c.broken;
+        std::filesystem::remove(spoiled);
+        if (c.contents != nullptr && *c.contents == '\0')
+            std::filesystem::create_directories(spoiled);
+        else if (c.contents != nullptr)
+            std::ofstream(spoiled) << c.contents;
+        ShaderArray shaders(folder.string() + "/");
+        testing::internal::CaptureStdout();
+        std::string message;
+        try
+        {
+            shaders.LoadShaders();
+        }
+        catch (const ShaderArray::LoadFailed& error)
+        {
+            message = error.what();
+        }
+        testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(message.empty()) << c.label << ": loaded";
+        EXPECT_NE(message.find(spoiled.string() + "'"), std::string::npos) << c.label << ": " << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << c.label << ": " << message;
+        if (c.contents != nullptr && *c.contents != '\0')
+        {
+            EXPECT_NE(message.find("undefined_call"), std::string::npos) << "the compiler's log: " << message;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}

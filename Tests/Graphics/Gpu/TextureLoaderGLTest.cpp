@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -102,11 +103,64 @@ TEST(TextureLoader, OddWidthRgbAndGreyImagesUploadRowByRow)
     EXPECT_EQ(grey[8 + 2], 255);
 }
 
-TEST(TextureLoader, WithoutTheErrorPictureAMissingNameIsOutOfRange)
+TEST(TextureLoader, AMissingOrDamagedErrorPictureStopsStartUpNamingIt)
 {
     GLScene scene;
-    ScopedArtFolder root("GLTest_EmptyRoot");
-    TextureLoader loader("Assets/Art/" + root.Name() + "/");
-    EXPECT_EQ(loader.GetTextureCount(), 0u);
-    EXPECT_THROW(loader.GetTexture("missing.png"), std::out_of_range);
+    ScopedArtFolder root("GLTest_NoFallbackRoot");
+    const std::string intro = "Assets/Art/" + root.Name() + "/Intro/";
+    std::filesystem::create_directories(intro);
+    for (const char* contents : {static_cast<const char*>(nullptr), "not a picture"})
+    {
+        if (contents != nullptr)
+            std::ofstream(intro + "Error.jpg", std::ios::binary) << contents;
+        testing::internal::CaptureStderr();
+        try
+        {
+            TextureLoader loader("Assets/Art/" + root.Name() + "/");
+            ADD_FAILURE() << "started without the error picture";
+        }
+        catch (const TextureLoader::MissingFallback& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("'" + intro + "Error.jpg'"), std::string::npos) << error.what();
+        }
+        testing::internal::GetCapturedStderr();
+    }
+    // After Clear nothing is left to fall back on: the name asked for is in the error.
+    TextureLoader& loader = *scene.Graphics().GetTextureLoader();
+    loader.Clear();
+    try
+    {
+        loader.GetTexture("missing.png");
+        ADD_FAILURE() << "found a texture after Clear";
+    }
+    catch (const TextureLoader::NoLoadedTexture& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("'missing.png'"), std::string::npos) << error.what();
+    }
+}
+
+TEST(TextureLoader, ExtensionsMatchInAnyCaseAndADuplicateNameKeepsTheFirst)
+{
+    GLScene scene;
+    TextureLoader& loader = *scene.Graphics().GetTextureLoader();
+    ScopedArtFolder first("GLTest_CaseA");
+    ScopedArtFolder second("GLTest_CaseB");
+    WriteImage(first.Path("Upper.PNG"), 1, 1, 4, {200, 0, 0, 255});
+    WriteImage(first.Path("Mixed.Jpg"), 2, 2, 3, std::vector<uint8_t>(12, 90));
+    WriteImage(first.Path("same.png"), 1, 1, 4, {10, 20, 30, 255});
+    WriteImage(second.Path("same.png"), 2, 2, 4, std::vector<uint8_t>(16, 250));
+    std::ofstream(first.Path("notes.txt")) << "not art";
+    const size_t before = loader.GetTextureCount();
+    loader.LoadFolderByString(first.Name());
+    loader.FinishLoads();
+    loader.LoadFolderByString(second.Name());
+    loader.FinishLoads();
+    EXPECT_TRUE(loader.HasTexture("Upper.PNG"));
+    EXPECT_TRUE(loader.HasTexture("Mixed.Jpg"));
+    EXPECT_EQ(loader.GetTextureCount(), before + 3);
+    const TextureData& same = loader.GetTexture("same.png");
+    EXPECT_EQ(same.width, 1) << "the second folder's picture replaced the first";
+    const std::vector<uint8_t> pixels = ReadTexture(same);
+    EXPECT_EQ(pixels[0], 10);
+    EXPECT_EQ(pixels[2], 30);
 }

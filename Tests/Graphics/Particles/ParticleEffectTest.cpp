@@ -343,6 +343,9 @@ TEST(ParticleEffect, LoadRefusesValuesThatWouldStallOrPoisonTheUpdate)
         {"particles_per_second", "-5"},      {"particles_per_second", "inf"},
         {"min_particle_lifetime", "0"},      {"max_particle_lifetime", "0"},
         {"min_particle_lifetime", "-1"},     {"max_particle_lifetime", "nan"},
+        {"particles_per_second", "1e9"},     {"particles_per_second", "10001"},
+        {"max_particle_start_size", "nan"},  {"min_particle_end_size", "inf"},
+        {"rotation", "-inf"},                {"max_particle_rotation_speed", "nan"},
     };
     for (const Case& c : cases)
     {

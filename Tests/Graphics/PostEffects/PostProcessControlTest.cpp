@@ -82,3 +82,19 @@ TEST(WinVortexController, OpensClosesAndSwitchesTheVortexOff)
     EXPECT_FALSE(vortex.IsArmed());
     EXPECT_FALSE(graphics.IsEffectEnabled(GraphicsSystem::kEffectVortex, 15));
 }
+
+TEST(WinVortexController, AFailedSpawnLeavesItUnarmed)
+{
+    GraphicsTestEngine engine;
+    WinVortexController& vortex = WinVortexController::Instance();
+    // Let any earlier run close first.
+    vortex.Start(0.1f, 0.0f, 0.0f, false, 0.0f, 1.0f, 0.0f, 1.0f);
+    vortex.Update(0.2f);
+    vortex.Update(0.2f);
+    ASSERT_FALSE(vortex.IsArmed());
+    // This engine has no state to spawn the effect into: the spawn fails.
+    EXPECT_ANY_THROW(vortex.Start(3.0f, 10.0f, 20.0f, true, 0.0f, 1500.0f, 0.0f, 5.0f));
+    EXPECT_FALSE(vortex.IsArmed());
+    vortex.Update(1.0f);
+    EXPECT_FALSE(engine.Graphics().IsEffectEnabled(GraphicsSystem::kEffectVortex, 4));
+}

@@ -4,10 +4,14 @@
 // "SkeletonShowcase.png" in the run folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "Graphics/GraphicsTestSupport.h"
 #include "Engine/Objects/GameObject.h"
@@ -186,14 +190,20 @@ TEST_F(SkeletonDraw, EverySkeletonOfTheGameDraws)
     m_scene.AddRectangle(0, {0, 0}, {kTestWindowWidth, kTestWindowHeight}, backdrop);
     const std::vector<std::string> animations = {"idle", "run", "run to jump", "idle to jump", "jump",
                                                  "land", "dash", "ground pound", "platform boost"};
-    std::vector<std::pair<glm::vec2, std::string>> spots;
+    struct Spot
+    {
+        glm::vec2 at;
+        std::string what;
+        C_SpineAnimation* skeleton;
+    };
+    std::vector<Spot> spots;
     for (std::size_t i = 0; i < animations.size(); ++i)
     {
         const glm::vec2 at{-560.0f + 140.0f * i, 200.0f};
         C_SpineAnimation* player = AddSkeleton("player", at, 40.0f, 9);
         player->SetAnimation(animations[i], true);
         player->SetTrackTime(0.12f);
-        spots.push_back({at, "player " + animations[i]});
+        spots.push_back({at, "player " + animations[i], player});
     }
     const std::vector<std::string> others = {"ghost", "swarmer", "jumper", "crawler", "turret",
                                              "triangle", "moros", "flypather", "crawlker"};
@@ -202,21 +212,70 @@ TEST_F(SkeletonDraw, EverySkeletonOfTheGameDraws)
         const glm::vec2 at{-560.0f + 140.0f * i, -150.0f};
         // The Moros towers over the others; the wall crawler is drawn at a third of their scale.
         const float scale = others[i] == "moros" ? 30.0f : others[i] == "crawlker" ? 120.0f : 40.0f;
-        AddSkeleton(others[i], at, scale, others[i] == "ghost" ? 10 : 9);
-        spots.push_back({at, others[i]});
+        C_SpineAnimation* skeleton = AddSkeleton(others[i], at, scale, others[i] == "ghost" ? 10 : 9);
+        spots.push_back({at, others[i], skeleton});
     }
     m_scene.GetEngine().GetFrameTime() = 0.25f;
     m_scene.DrawFrame();
 
-    // Something other than the backdrop is drawn round each object's position.
-    for (const auto& [at, what] : spots)
+    // Each skeleton is drawn where its meshes are and only there: the picture inside the bounds
+    // of its world vertices is mostly its own (not the backdrop), a frame just outside them is
+    // backdrop (or a neighbour's). The player is drawn in colour; the ghost, on its layer with the
+    // black-and-white and tape-rewind effects, in grey.
+    const auto isBackdrop = [&](const Rgba& p) {
+        return Near(p, static_cast<int>(backdrop.r * 255), static_cast<int>(backdrop.g * 255),
+                    static_cast<int>(backdrop.b * 255), 30);
+    };
+    for (const Spot& spot : spots)
     {
-        int drawn = 0;
-        for (int dy = -60; dy <= 60; dy += 6)
-            for (int dx = -50; dx <= 50; dx += 5)
-                drawn += !Near(m_scene.PixelAt(at + glm::vec2(dx, dy)), static_cast<int>(backdrop.r * 255),
-                               static_cast<int>(backdrop.g * 255), static_cast<int>(backdrop.b * 255), 30);
-        EXPECT_GT(drawn, 20) << what;
+        SCOPED_TRACE(spot.what);
+        const std::vector<glm::vec3> vertices = spot.skeleton->GetWorldVertices();
+        ASSERT_FALSE(vertices.empty());
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (const glm::vec3& v : vertices)
+        {
+            low = glm::min(low, glm::vec2(v));
+            high = glm::max(high, glm::vec2(v));
+        }
+        EXPECT_LT(glm::distance((low + high) * 0.5f, spot.at), 80.0f) << "the skeleton stands at its object";
+        int inside = 0, drawn = 0, grey = 0, coloured = 0;
+        for (float y = low.y + 1.0f; y < high.y - 1.0f; y += 2.0f)
+        {
+            for (float x = low.x + 1.0f; x < high.x - 1.0f; x += 2.0f)
+            {
+                const Rgba p = m_scene.PixelAt({x, y});
+                ++inside;
+                if (isBackdrop(p))
+                    continue;
+                ++drawn;
+                const int spread = std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b});
+                grey += spread < 24;
+                coloured += spread > 60;
+            }
+        }
+        ASSERT_GT(inside, 0);
+        EXPECT_GT(drawn * 5, inside) << drawn << " of " << inside << " pixels inside its bounds are drawn";
+        if (spot.what == "ghost")
+        {
+            // Grey, but laid over the blue backdrop and fringed by the tape's colour split.
+            EXPECT_LT(coloured * 2, drawn) << "the ghost is mostly grey: " << coloured << " of " << drawn << " coloured";
+            EXPECT_GT(grey * 5, drawn) << grey << " of " << drawn << " grey";
+        }
+        else if (spot.what.rfind("player", 0) == 0)
+        {
+            EXPECT_GT(coloured * 4, drawn * 3) << "the player is in colour: " << coloured << " of " << drawn;
+        }
+        // Just outside the bounds, within the object's own column, nothing of it is drawn.
+        int ring = 0, ringDrawn = 0;
+        for (float x = std::max(low.x - 6.0f, spot.at.x - 68.0f); x <= std::min(high.x + 6.0f, spot.at.x + 68.0f); x += 2.0f)
+        {
+            for (const float y : {low.y - 6.0f, high.y + 6.0f})
+            {
+                ++ring;
+                ringDrawn += !isBackdrop(m_scene.PixelAt({x, y}));
+            }
+        }
+        EXPECT_LT(ringDrawn * 10, ring) << "drawn outside its meshes: " << ringDrawn << " of " << ring;
     }
 
     std::vector<uint8_t> pixels = m_scene.ReadWindow();

@@ -2,6 +2,7 @@
 // "not found" result (null) with a message naming the file and the line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ TEST(TextureAtlas, BadFilesGiveNothingAndSayWhere)
         {"", "has no page"},
         {"region head 0 0 1 1\n", "line 1: region before the first page"},
         {"page a.png 16 16\nregion head 8 8 9 1\n", "line 2: region 'head' does not fit its page"},
+        {"page a.png 16 16\nregion head 8 8 2147483647 1\n", "line 2: region 'head' does not fit its page"},
+        {"page a.png 16 16\nregion head 8 2147483000 1 2147483000\n", "line 2: region 'head' does not fit its page"},
         {"page a.png 16 16\nregion head 0 0 1 1\nregion head 1 1 1 1\n", "line 3: region 'head' is defined twice"},
         {"page a.png sixteen 16\n", "line 1: 'sixteen' is not a whole number"},
         {"page a.png 0 16\n", "line 1: page 'a.png' has an impossible size"},
@@ -98,6 +101,20 @@ TEST(SkeletonFiles, MissingFilesGiveNothingAndNameThePath)
     ASSERT_TRUE(atlas);
     EXPECT_EQ(rig::ModelReader::Load("Data/Spine/no such skeleton.skel", *atlas, error), nullptr);
     EXPECT_NE(error.find("cannot read 'Data/Spine/no such skeleton.skel'"), std::string::npos) << error;
+}
+
+TEST(SkeletonFiles, AFolderWhereAFileShouldBeIsCannotReadWithThePath)
+{
+    const std::string folder = ::testing::TempDir() + "/skeleton folder.atlas";
+    std::filesystem::create_directories(folder);
+    std::string error;
+    EXPECT_EQ(rig::TextureAtlas::Load(folder, nullptr, error), nullptr);
+    EXPECT_NE(error.find("cannot read '" + folder + "'"), std::string::npos) << error;
+    auto atlas = ReadAtlas(kAtlas, error);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(rig::ModelReader::Load(folder, *atlas, error), nullptr);
+    EXPECT_NE(error.find("cannot read '" + folder + "'"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ModelReader, ReadsEveryKindOfEntry)

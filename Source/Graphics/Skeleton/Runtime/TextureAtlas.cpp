@@ -37,8 +37,9 @@ void ReadRegion(const TokenReader& line, const std::vector<std::unique_ptr<Atlas
     region.width = line.GetInt(4);
     region.height = line.GetInt(5);
     const AtlasPage& page = *region.page;
+    // Compared by subtraction: x + width could overflow for values near the int range.
     if (region.x < 0 || region.y < 0 || region.width <= 0 || region.height <= 0 ||
-        region.x + region.width > page.width || region.y + region.height > page.height)
+        region.width > page.width - region.x || region.height > page.height - region.y)
         throw line.Error("region '" + region.name + "' does not fit its page");
     for (const AtlasRegion& other : regions)
         if (other.name == region.name)

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +14,10 @@ TokenReader::TokenReader(const std::string& text) : m_text(text) {}
 
 bool TokenReader::ReadFile(const std::string& path, std::string& text)
 {
+    // A folder opens like a file but fails on the first read with no name in the error.
+    std::error_code folderError;
+    if (std::filesystem::is_directory(path, folderError))
+        return false;
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
