@@ -140,3 +140,8 @@ void Shader::SetVec4(const std::string& name, const glm::vec4& value) const
 {
     glUniform4f(Location(name), value.x, value.y, value.z, value.w);
 }
+
+void Shader::SetFloats(const std::string& name, const float* values, int count) const
+{
+    glUniform1fv(Location(name + "[0]"), count, values);
+}

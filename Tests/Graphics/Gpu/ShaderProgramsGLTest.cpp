@@ -16,16 +16,17 @@ namespace
 {
 // Every uniform the renderer and the effects set on each program they select.
 const std::map<int, std::set<std::string>> kUniformsSet = {
-    {ShaderArray::kPrimitive, {"cameraTransform", "transform", "color"}},
-    {ShaderArray::kTexture, {"cameraTransform", "transform", "color", "ourTexture"}},
+    {ShaderArray::kPrimitive, {"cameraTransform", "transform", "color", "sourceWeight"}},
+    {ShaderArray::kTexture, {"cameraTransform", "transform", "color", "ourTexture", "sourceWeight"}},
     {ShaderArray::kScreen, {"image"}},
-    {ShaderArray::kBlur, {"image", "UVsMultiplier", "horizontal"}},
+    {ShaderArray::kBlur, {"image", "horizontal", "sourceRegion", "tapOffsets[0]", "tapWeights[0]"}},
+    {ShaderArray::kBloom, {"scene", "fineGlow", "mediumGlow", "wideGlow", "fineRegion", "mediumRegion", "wideRegion"}},
     {ShaderArray::kBlackAndWhite, {"intensity", "screenTexture"}},
     {ShaderArray::kVignette, {"intensity", "screenTexture"}},
     {ShaderArray::kPause, {"intensity", "image", "time"}},
     {ShaderArray::kPassthrough, {"transform", "color", "ourTexture"}},
     {ShaderArray::kComposite, {"ourTexture"}},
-    {ShaderArray::kSpine, {"cameraTransform", "transform", "ourTexture"}},
+    {ShaderArray::kSpine, {"cameraTransform", "transform", "ourTexture", "sourceWeight"}},
     {ShaderArray::kDebug, {"color"}},
     {ShaderArray::kVortex, {"image", "screenSize", "swirl_amount", "swirl_radius", "swirl_center"}},
 };
