@@ -344,7 +344,13 @@ void GraphicsSystem::DrawTexturedSprites(const RenderLayer& layer, int shaderId,
     glActiveTexture(GL_TEXTURE0);
     for (const auto& group : layer.textureGroups)
     {
-        glBindTexture(GL_TEXTURE_2D, m_textures->GetTexture(group.first).GetId());
+        const TextureData& texture = m_textures->GetTexture(group.first);
+        glBindTexture(GL_TEXTURE_2D, texture.GetId());
+        if (withCamera)
+        {
+            const auto& box = texture.visibleBox;
+            shader.SetVec4("textureBox", {box[0], box[1], box[2], box[3]});
+        }
         for (const RenderSprite* sprite : group.second)
         {
             if (!sprite->IsVisible())

@@ -8,6 +8,7 @@
 // vertical each, taps two source texels apart) and the sum of scene and blurs, with every
 // intermediate image rounded to 8 bits as the GPU stores it.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,7 @@
 #include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
 #include "Graphics/Gpu/FramebufferSet.h"
+#include "Graphics/Gpu/TextureLoader.h"
 #include "Graphics/RenderSprite.h"
 #include "Graphics/SpriteComponent.h"
 #include "Graphics/GraphicsSystem.h"
@@ -269,6 +271,91 @@ TEST(CompositePath, LayersWithoutEffectsDrawnStraightMatchTheOffscreenPath)
     graphics.SetEffectIntensity(GraphicsSystem::kEffectTapeRewind, 2.0f, 5);
     scene.DrawFrame();
     EXPECT_GT(Compare(scene.ReadWindow(), calmer).largest, 40);
+}
+
+// A textured sprite draws only its picture's visible box. Against the same picture with its four
+// corner texels made barely visible (alpha 1 of 255, which keeps the whole picture in the box),
+// the game's parallax art at full and at reduced size (where the mipmaps reach further) gives
+// the same pixels, but for the wrap-around seam the linear filter drew along the picture's
+// transparent edges.
+TEST(CompositePath, SpritesDrawnInTheirVisibleBoxKeepTheirPixels)
+{
+    GLScene scene;
+    ScopedArtFolder folder("GLTest_VisibleBox");
+    const char* const pictures[] = {"layer_3.png", "layer_6.png"};
+    for (const char* picture : pictures)
+    {
+        int w = 0, h = 0, n = 0;
+        unsigned char* pixels = stbi_load((std::string("Assets/Art/LevelOne-4/") + picture).c_str(), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr) << picture;
+        std::vector<uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+        stbi_image_free(pixels);
+        WriteImage(folder.Path(picture), w, h, 4, rgba);
+        for (std::size_t corner : {std::size_t(0), std::size_t(w - 1), std::size_t(w) * (h - 1), std::size_t(w) * h - 1})
+            rgba[corner * 4 + 3] = std::max<uint8_t>(rgba[corner * 4 + 3], 1);
+        WriteImage(folder.Path(std::string("whole_") + picture), w, h, 4, rgba);
+    }
+    scene.Graphics().GetTextureLoader()->LoadFolderByString(folder.Name());
+    scene.Graphics().GetTextureLoader()->FinishLoads();
+    const auto& trimmed = scene.Graphics().GetTextureLoader()->GetTexture("layer_3.png").visibleBox;
+    EXPECT_GT(trimmed[1], 0.3f) << "the sky above the towers is left out";
+    EXPECT_FLOAT_EQ(scene.Graphics().GetTextureLoader()->GetTexture("whole_layer_3.png").visibleBox[1], 0.0f);
+
+    scene.AddRectangle(0, {0, 0}, {1280, 720}, {0.1f, 0.1f, 0.2f, 1.0f});
+    struct Placement
+    {
+        int layer;
+        glm::vec2 centre;
+        glm::vec2 size;
+    };
+    const Placement placements[] = {{2, {0, -40}, {1280, 640}}, {9, {200, -60}, {700, 350}}};
+    std::vector<RenderSprite*> boxedSprites, wholeSprites;
+    for (std::size_t i = 0; i < std::size(pictures); ++i)
+        for (const std::string prefix : {"", "whole_"})
+        {
+            GameObject* object = scene.AddSprite(prefix + pictures[i], placements[i].layer, placements[i].centre,
+                                                 placements[i].size);
+            (prefix.empty() ? boxedSprites : wholeSprites)
+                .push_back(object->GetComponent<SpriteComponent>()->GetRenderSprite());
+        }
+    const auto draw = [&](const std::string& prefix) {
+        for (RenderSprite* sprite : boxedSprites)
+            sprite->SetVisible(prefix.empty());
+        for (RenderSprite* sprite : wholeSprites)
+            sprite->SetVisible(!prefix.empty());
+        scene.DrawFrame();
+        return scene.ReadWindow();
+    };
+    const std::vector<uint8_t> boxed = draw("");
+    const std::vector<uint8_t> whole = draw("whole_");
+    const Difference d = Compare(boxed, whole);
+    std::cout << "visible box against the whole picture: " << d << std::endl;
+    // Away from the sprites' edges no channel differs by more than the corners' 1 of 255.
+    const auto onEdge = [&](int x, int y) {
+        for (const Placement& p : placements)
+        {
+            const float left = kTestWindowWidth / 2 + p.centre.x - p.size.x / 2;
+            const float bottom = kTestWindowHeight / 2 + p.centre.y - p.size.y / 2;
+            const bool nearX = std::abs(x + 0.5f - left) < 1.5f || std::abs(x + 0.5f - left - p.size.x) < 1.5f;
+            const bool nearY = std::abs(y + 0.5f - bottom) < 1.5f || std::abs(y + 0.5f - bottom - p.size.y) < 1.5f;
+            const bool insideX = x + 0.5f > left - 1.5f && x + 0.5f < left + p.size.x + 1.5f;
+            const bool insideY = y + 0.5f > bottom - 1.5f && y + 0.5f < bottom + p.size.y + 1.5f;
+            if ((nearX && insideY) || (nearY && insideX))
+                return true;
+        }
+        return false;
+    };
+    int offEdge = 0;
+    for (int y = 0; y < kTestWindowHeight; ++y)
+        for (int x = 0; x < kTestWindowWidth; ++x)
+        {
+            const std::size_t i = (static_cast<std::size_t>(y) * kTestWindowWidth + x) * 4;
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(boxed[i + c] - whole[i + c]) > 1 && !onEdge(x, y))
+                    ++offEdge;
+        }
+    EXPECT_EQ(offEdge, 0) << d;
+    EXPECT_LT(d.overTwo, 0.003) << d;
 }
 
 // The bloom's glow is computed at half resolution and below; against the full-resolution chain
