@@ -589,6 +589,19 @@ void GraphicsSystem::SetEffectEnabled(int effect, bool on, int layer)
     }
 }
 
+void GraphicsSystem::ToggleEffect(int effect, int layer)
+{
+    if (layer == kAllLayers)
+    {
+        for (RenderLayer& each : m_layers)
+            each.stack->Toggle(effect);
+    }
+    else if (IsLayer(layer))
+    {
+        m_layers[layer].stack->Toggle(effect);
+    }
+}
+
 bool GraphicsSystem::IsEffectEnabled(int effect, int layer) const
 {
     return IsLayer(layer) && m_layers[layer].stack->IsEnabled(effect);

@@ -110,6 +110,8 @@ public:
     // layer kAllLayers applies to all sixteen layers.
     void SetEffectEnabled(int effect, bool on, int layer);
     bool IsEffectEnabled(int effect, int layer) const;
+    // Switches the effect the other way on the layer, or on each of the sixteen for kAllLayers.
+    void ToggleEffect(int effect, int layer);
     // A non-zero value switches the effect on and sets its intensity; 0 switches it off and keeps
     // the intensity. layer kAllLayers means layers 0 to 14 (the top layer is never touched).
     void SetEffectIntensity(int effect, float value, int layer);

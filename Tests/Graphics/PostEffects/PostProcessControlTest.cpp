@@ -82,3 +82,22 @@ TEST(WinVortexController, OpensClosesAndSwitchesTheVortexOff)
     EXPECT_FALSE(vortex.IsArmed());
     EXPECT_FALSE(graphics.IsEffectEnabled(GraphicsSystem::kEffectVortex, 15));
 }
+
+TEST(GraphicsSystem, ToggleEffectFlipsOneLayerOrEvery)
+{
+    GraphicsTestEngine engine;
+    GraphicsSystem& graphics = engine.Graphics();
+    constexpr int kEffect = GraphicsSystem::kEffectVortex;
+    graphics.ToggleEffect(kEffect, 3);
+    EXPECT_TRUE(graphics.IsEffectEnabled(kEffect, 3));
+    EXPECT_FALSE(graphics.IsEffectEnabled(kEffect, 4));
+    // Every layer flips: layer 3 goes off again, all others on, the top layer included.
+    graphics.ToggleEffect(kEffect, GraphicsSystem::kAllLayers);
+    for (int layer = 0; layer < GraphicsSystem::kLayerCount; ++layer)
+        EXPECT_EQ(graphics.IsEffectEnabled(kEffect, layer), layer != 3) << "layer " << layer;
+    // Another effect and layers outside 0 to 15 are left alone.
+    graphics.ToggleEffect(kEffect, 16);
+    graphics.ToggleEffect(kEffect, -1);
+    EXPECT_TRUE(graphics.IsEffectEnabled(kEffect, 15));
+    EXPECT_FALSE(graphics.IsEffectEnabled(GraphicsSystem::kEffectVignette, 0));
+}
