@@ -1,20 +1,26 @@
 // Renders a level-like screen (world layers, bloom, HUD, GUI text) through the running engine
-// and prints the time per frame with and without the bloom.
+// and prints the median and 99th percentile time per frame without and with the bloom, and the
+// processor cores the frames kept busy (process CPU time / wall time: the software rasteriser
+// runs on many threads).
 //
 //     RenderBench [--screenshot file.png]
 //
-// Run it in the run folder with a display (Xvfb is fine); with --screenshot it also saves the
-// last bloomed frame.
+// Run it in the run folder with a display (Xvfb is fine); the window takes the screen's size,
+// so an Xvfb screen of 1280x720 or 1920x1080 sets the resolution. With --screenshot it also
+// saves the last bloomed frame.
 #include <GL/glew.h>
 #include <stb_image_write.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "Engine/Engine.h"
+#include "Engine/FrameStats.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Scenes/RenderShowcaseScene.h"
 
@@ -23,7 +29,7 @@ namespace
 // Engine frames around the measurement (the state loads, the GUI settles), and frames measured
 // per setting.
 constexpr int kWarmUpFrames = 10;
-constexpr int kMeasuredFrames = 60;
+constexpr int kMeasuredFrames = 200;
 
 // Whole engine frames, paced as the game runs them.
 void RunFrames(Engine& engine, int frames)
@@ -35,18 +41,38 @@ void RunFrames(Engine& engine, int frames)
     }
 }
 
-// The renderer alone (the pacing sleep would hide its cost): milliseconds per drawn frame.
-double MeasureRender(GraphicsSystem& graphics, int frames)
+double ProcessCpuSeconds()
 {
-    const auto start = std::chrono::steady_clock::now();
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Timing
+{
+    double median = 0.0;  // milliseconds per frame
+    double p99 = 0.0;     // milliseconds per frame
+    double cores = 0.0;   // process CPU time / wall time
+};
+
+// The renderer alone (the pacing sleep would hide its cost), each frame finished on the GPU.
+Timing MeasureRender(GraphicsSystem& graphics, int frames)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    const double cpuStart = ProcessCpuSeconds();
+    const auto start = Clock::now();
     for (int i = 0; i < frames; ++i)
     {
+        const auto frameStart = Clock::now();
         graphics.Update();
         graphics.Render();
         glFinish();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
     }
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / frames;
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return {FrameStats::Percentile(times, 0.5), FrameStats::Percentile(times, 0.99),
+            (ProcessCpuSeconds() - cpuStart) / wall};
 }
 
 // One whole engine frame whose drawing is kept in the back buffer and saved before the swap.
@@ -83,12 +109,17 @@ int main(int argc, char** argv)
     GraphicsSystem& graphics = engine->GetGraphicsSystem();
     RunFrames(*engine, kWarmUpFrames);
     graphics.SetBloomEnabled(false);
-    const double plain = MeasureRender(graphics, kMeasuredFrames);
+    const Timing plain = MeasureRender(graphics, kMeasuredFrames);
     graphics.SetBloomEnabled(true);
-    const double bloom = MeasureRender(graphics, kMeasuredFrames);
+    const Timing bloom = MeasureRender(graphics, kMeasuredFrames);
     RunFrames(*engine, kWarmUpFrames);
-    std::printf("RenderBench %ux%u: %.2f ms per frame without bloom, %.2f ms with bloom\n", width, height, plain,
-                bloom);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("RenderBench %ux%u, %d frames each, LP_NUM_THREADS %s\n", width, height, kMeasuredFrames,
+                threads != nullptr ? threads : "unset (the driver's default)");
+    std::printf("  without bloom: median %.2f ms, p99 %.2f ms per frame, %.1f cores busy\n", plain.median, plain.p99,
+                plain.cores);
+    std::printf("  with bloom:    median %.2f ms, p99 %.2f ms per frame, %.1f cores busy\n", bloom.median, bloom.p99,
+                bloom.cores);
 
     int status = 0;
     if (!screenshot.empty())

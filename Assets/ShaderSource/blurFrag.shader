@@ -1,30 +1,32 @@
 #version 330 core
-// Separable Gaussian blur. Passes into smaller buffers keep the window's viewport, so only part
-// of the quad lands in the target: UVsMultiplier scales the coordinates back to the whole source.
-// The result is opaque: the glow is added onto the scene and then shown with its own alpha, so a
-// blurred (thinned) alpha would all but hide it.
+// One pass of a bloom glow's Gaussian blur along one axis: a centre tap and four mirrored pairs,
+// whose offsets (in source texels) and weights the code chooses (one round of the kernel, or two
+// folded into one). The glows share their buffers, so each pass reads its source region only,
+// repeating the region's edge texels past its edge. The result is opaque: the glow is added onto
+// the scene.
 in vec2 TexCoord;
 out vec4 FragColor;
 
 uniform sampler2D image;
-uniform float UVsMultiplier;
 uniform bool horizontal;
-
-const float kWeights[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
-// Taps two texels apart: a wider glow for the same number of samples (the linear filter blends
-// the texels in between).
-const float kTapSpacing = 2.0;
+// Origin and size of the region read, in the source's texture coordinates.
+uniform vec4 sourceRegion;
+uniform float tapOffsets[5];
+uniform float tapWeights[5];
 
 void main()
 {
-    vec2 uv = TexCoord * UVsMultiplier;
     vec2 texel = 1.0 / vec2(textureSize(image, 0));
-    vec2 step = (horizontal ? vec2(texel.x, 0.0) : vec2(0.0, texel.y)) * kTapSpacing;
-    vec4 sum = texture(image, uv) * kWeights[0];
+    vec2 axis = horizontal ? vec2(texel.x, 0.0) : vec2(0.0, texel.y);
+    vec2 uv = sourceRegion.xy + TexCoord * sourceRegion.zw;
+    vec2 low = sourceRegion.xy + 0.5 * texel;
+    vec2 high = sourceRegion.xy + sourceRegion.zw - 0.5 * texel;
+    vec3 sum = tapWeights[0] * texture(image, uv).rgb;
     for (int i = 1; i < 5; ++i)
     {
-        sum += texture(image, uv + step * float(i)) * kWeights[i];
-        sum += texture(image, uv - step * float(i)) * kWeights[i];
+        vec2 offset = axis * tapOffsets[i];
+        sum += tapWeights[i] * (texture(image, clamp(uv + offset, low, high)).rgb +
+                                texture(image, clamp(uv - offset, low, high)).rgb);
     }
-    FragColor = vec4(sum.rgb, 1.0);
+    FragColor = vec4(sum, 1.0);
 }

@@ -6,12 +6,16 @@ layout (location = 1) in vec2 aTexCoord;
 
 uniform mat3 cameraTransform;
 uniform mat3 transform;
+// The texture's visible box (u0, v0, u1, v1): the quad shrinks to the part of the picture that is
+// not fully transparent, so no pixel is shaded for nothing.
+uniform vec4 textureBox;
 
 out vec2 TexCoord;
 
 void main()
 {
-    vec3 position = cameraTransform * transform * vec3(aPos.xy, 1.0);
+    vec2 uv = mix(textureBox.xy, textureBox.zw, aTexCoord);
+    vec3 position = cameraTransform * transform * vec3(uv.x - 0.5, 0.5 - uv.y, 1.0);
     gl_Position = vec4(position.xy, 0.0, 1.0);
-    TexCoord = aTexCoord;
+    TexCoord = uv;
 }

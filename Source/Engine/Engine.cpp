@@ -20,6 +20,8 @@
 #include <imgui_impl_glfw.h>
 #include <imgui_impl_opengl3.h>
 
+#include <iostream>
+
 #include "Audio/SoundManager.h"
 #include "Engine/Core/ActionSystem.h"
 #include "Engine/Objects/ArchetypeFiles.h"
@@ -28,6 +30,7 @@
 #include "Engine/Objects/ObjectRequests.h"
 #include "Engine/EngineClock.h"
 #include "Engine/Core/EventRegistry.h"
+#include "Engine/FrameStats.h"
 #include "Engine/FrameSteps.h"
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateBaseData.h"
@@ -151,6 +154,8 @@ struct Engine::Members
     std::unique_ptr<EngineClock> clock = CreateSteadyClock();
     std::function<bool()> timeStopCancelStep;  // installed by the time-control layer
     std::unique_ptr<FrameSteps> frameSteps;
+    // Only while ORBRISK_FRAME_STATS is set: printed at exit.
+    std::unique_ptr<FrameStats> frameStats;
 
     bool windowLibraryReady = false;
     bool guiReady = false;
@@ -265,6 +270,8 @@ Engine::Engine() : m_(std::make_unique<Members>())
     InstallTimeControlHooks();
     m_->inputSystem.ResetBindings();
     m_->inputSystem.InitKeyStates();
+    if (FrameStats::RequestedByEnvironment())
+        m_->frameStats = std::make_unique<FrameStats>(FrameStats::FromEnvironment());
 }
 
 Engine::~Engine()
@@ -272,6 +279,11 @@ Engine::~Engine()
     // The manager first: it stops the recorder thread, then shuts down, unloads and deletes every
     // state while every system is still there.
     m_->gameStateManager.reset();
+    if (m_->frameStats)
+    {
+        m_->frameStats->EndRun(m_->clock->NowNanoseconds());
+        m_->frameStats->Print(std::cout);
+    }
     m_->archetypes.Clear();
     SoundManager::Shutdown();
     if (m_->guiReady)
@@ -365,11 +377,15 @@ void Engine::StartGameStates(GameState* firstState)
 
 bool Engine::IsRunning()
 {
-    if (m_->quit || m_->frameSteps->IsWindowClosing())
+    if (m_->quit || m_->frameSteps->IsWindowClosing() || (m_->frameStats && m_->frameStats->IsComplete()))
         return false;
     m_->frameSteps->BeginGuiFrame();
     if (!m_->minimised)
+    {
         m_->frameStart = m_->clock->NowNanoseconds();
+        if (m_->frameStats)
+            m_->frameStats->BeginFrame(m_->frameStart);
+    }
     m_->frameSteps->PollWindowEvents();
     if (!m_->inputSuspended)
         m_->frameSteps->UpdateInput();
@@ -422,12 +438,16 @@ void Engine::Update()
     states.WaitUntilStateCopied();
     steps.UpdateGraphics();
     steps.UpdateSound();
+    if (m_->frameStats)
+        m_->frameStats->EndLogic(m_->clock->NowNanoseconds());
 }
 
 void Engine::Draw()
 {
     if (!m_->minimised)
         m_->frameSteps->Render();
+    if (m_->frameStats && !m_->minimised)
+        m_->frameStats->EndDrawing(m_->clock->NowNanoseconds());
     m_->frameSteps->SwapBuffers();
 
     if (m_->minimised)

@@ -1,10 +1,17 @@
-// Design note. Every world layer is drawn into chain buffer 0, run through its own effects
-// (each reads one chain buffer and writes the next), and composited from the chain buffer that
-// holds the finished image into the accumulation buffer (pair 0's first). The bloom then runs
-// over the accumulation buffer, and whichever of the two is final is drawn to the window.
-// Layers with nothing filed are skipped: an empty layer composites fully transparent pixels, so
-// skipping it changes no pixel and saves its clears and passes. Chain buffers are cleared after
-// the layer that wrote them, and the bloom's after the bloom, so every pass starts clean.
+// Design note. The world layers are composited into the accumulation buffer (pair 0's first).
+// A layer with effects is drawn into chain buffer 0, run through its effects (each reads one chain
+// buffer and writes the next) and composited from the chain buffer that holds the finished image.
+// A layer without effects is drawn straight into the accumulation buffer: on a software
+// rasteriser a full-screen pass costs as much as a whole layer of sprites, and the off-screen
+// buffer, its clear and its composite would change no pixel. To keep the picture, each pixel
+// drawn straight is weighted as the layer's own blend function would have weighted it on the
+// cleared off-screen buffer (the shaders' "sourceWeight": 1 for the premultiplied layers, its
+// alpha for the others) and blended with the composite's function; a pixel covered once per layer
+// (or last by an opaque one) comes out exactly as before, and only a pixel where translucent
+// drawings of one layer overlap differs, by a few steps. Layers with nothing filed are skipped.
+// The accumulation buffer and chain buffer 0 are cleared before use; effect passes and the bloom
+// replace their targets outright, so they need no clear. The bloom, or else one pass, then
+// draws the accumulation buffer into the window, replacing what was there.
 #include "Graphics/GraphicsSystem.h"
 
 #include <GL/glew.h>
@@ -57,9 +64,52 @@ void GLAPIENTRY DebugCallback(GLenum /*source*/, GLenum /*type*/, GLuint /*id*/,
         std::cout << "Graphics Warning: Report to Brannoc" << std::endl << message << std::endl;
 }
 
-void ClearBound()
+// Nothing is depth or stencil tested, so only colour needs clearing.
+void ClearColour()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// The blend modes of the layer draw (see SetBlendMode).
+constexpr int kPremultipliedBlend = 2;
+constexpr int kStraightAlphaBlend = 1;
+
+int LayerBlendMode(int layer)
+{
+    return layer < kFirstStraightAlphaLayer ? kPremultipliedBlend : kStraightAlphaBlend;
+}
+
+// What a blend mode makes of a pixel drawn onto a cleared buffer, as a weight (x + y * alpha)
+// of the whole pixel: the share drawn straight onto the composite.
+glm::vec2 SourceWeight(int blendMode)
+{
+    switch (blendMode)
+    {
+    case 2:
+    case 5:
+        return {1.0f, 0.0f};
+    case 4:
+        // Multiplies what lies below it in its own layer: nothing, on a cleared buffer.
+        return {0.0f, 0.0f};
+    default:
+        return {0.0f, 1.0f};
+    }
+}
+
+// The composite's blend of a finished layer: over what lies below, or times it for the
+// multiplying layer.
+void SetCompositeBlend(int layer)
+{
+    if (layer == kMultiplyLayer)
+        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Each effect pass replaces its target with what the layer's blend would leave on a cleared buffer.
+void SetEffectPassBlend(int layer)
+{
+    glBlendFunc(LayerBlendMode(layer) == kPremultipliedBlend ? GL_ONE : GL_SRC_ALPHA, GL_ZERO);
 }
 
 bool HasDebugOutput()
@@ -181,14 +231,14 @@ void GraphicsSystem::Render()
     glEnable(GL_BLEND);
     if (m_hasDebugOutput)
         glEnable(GL_DEBUG_OUTPUT);
-    Framebuffer::BindDefaultFramebuffer();
     m_quad->Bind();
     glClearColor(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
-    ClearBound();
 
     const CameraComponent* camera = FindCamera();
     if (camera == nullptr)
     {
+        Framebuffer::BindDefaultFramebuffer();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         // The engine began a GUI frame; it must be closed even when nothing is drawn.
         if (IsGuiFrameOpen())
             ImGui::EndFrame();
@@ -206,25 +256,53 @@ void GraphicsSystem::Render()
 
 void GraphicsSystem::DrawWorldLayers()
 {
+    // Every layer leaves the accumulation buffer bound for the next.
+    m_framebuffers->GetPair(0).Bind();
+    ClearColour();
     for (int b = 0; b < kFirstScreenLayer; ++b)
     {
-        RenderLayer& layer = m_layers[b];
+        const RenderLayer& layer = m_layers[b];
         if (layer.textureGroups.empty() && layer.rectangles.empty() && layer.skeletons.empty() &&
             m_particles->GetUsedList(b).empty())
             continue;
-        SetBlendMode(b < kFirstStraightAlphaLayer ? 2 : 1);
-        m_framebuffers->GetChain(0).Bind();
-        DrawLayer(b);
-        m_quad->Bind();
-        glActiveTexture(GL_TEXTURE0);
-        const int result = layer.stack->Apply();
-        CompositeLayer(b, result);
-        for (int i = 0; i <= result; ++i)
-        {
-            m_framebuffers->GetChain(i).Bind();
-            ClearBound();
-        }
-        Framebuffer::BindDefaultFramebuffer();
+        if (m_directLayers && layer.stack->GetEnabledCount() == 0)
+            DrawLayerStraight(b);
+        else
+            DrawLayerThroughEffects(b);
+    }
+}
+
+void GraphicsSystem::DrawLayerStraight(int b)
+{
+    SetCompositeBlend(b);
+    SetSourceWeight(SourceWeight(LayerBlendMode(b)));
+    m_drawingStraight = true;
+    DrawLayer(b);
+    m_drawingStraight = false;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GraphicsSystem::DrawLayerThroughEffects(int b)
+{
+    m_framebuffers->GetChain(0).Bind();
+    ClearColour();
+    SetBlendMode(LayerBlendMode(b));
+    SetSourceWeight(SourceWeight(kPremultipliedBlend));
+    DrawLayer(b);
+    m_quad->Bind();
+    glActiveTexture(GL_TEXTURE0);
+    SetEffectPassBlend(b);
+    const int result = m_layers[b].stack->Apply();
+    CompositeLayer(b, result);
+}
+
+void GraphicsSystem::SetSourceWeight(const glm::vec2& weight)
+{
+    for (int id : {ShaderArray::kPrimitive, ShaderArray::kTexture, ShaderArray::kSpine})
+    {
+        const Shader& shader = m_shaders->Get(id);
+        shader.Use();
+        shader.SetVec2("sourceWeight", weight);
     }
 }
 
@@ -266,7 +344,13 @@ void GraphicsSystem::DrawTexturedSprites(const RenderLayer& layer, int shaderId,
     glActiveTexture(GL_TEXTURE0);
     for (const auto& group : layer.textureGroups)
     {
-        glBindTexture(GL_TEXTURE_2D, m_textures->GetTexture(group.first).GetId());
+        const TextureData& texture = m_textures->GetTexture(group.first);
+        glBindTexture(GL_TEXTURE_2D, texture.GetId());
+        if (withCamera)
+        {
+            const auto& box = texture.visibleBox;
+            shader.SetVec4("textureBox", {box[0], box[1], box[2], box[3]});
+        }
         for (const RenderSprite* sprite : group.second)
         {
             if (!sprite->IsVisible())
@@ -295,9 +379,13 @@ void GraphicsSystem::DrawSkeletonSlot(const SkeletonSlotDraw& slot, const glm::m
     // The batch holds one slot at a time; a larger slot would be cut off mid-triangle.
     if (count == 0 || count > VertexBatch::kCapacity)
         return;
-    SetBlendMode(slot.blendMode);
     const Shader& shader = m_shaders->Get(ShaderArray::kSpine);
     shader.Use();
+    // Drawn straight, the slot keeps the composite's blend and takes its own as a weight.
+    if (m_drawingStraight)
+        shader.SetVec2("sourceWeight", SourceWeight(slot.blendMode));
+    else
+        SetBlendMode(slot.blendMode);
     const TextureData& texture = slot.texture != nullptr ? *slot.texture : m_textures->GetTexture(std::string());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.GetId());
@@ -316,10 +404,7 @@ void GraphicsSystem::DrawSkeletonSlot(const SkeletonSlotDraw& slot, const glm::m
 void GraphicsSystem::CompositeLayer(int b, int resultIndex)
 {
     m_framebuffers->GetPair(0).Bind();
-    if (b == kMultiplyLayer)
-        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-    else
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    SetCompositeBlend(b);
     const Shader& composite = m_shaders->Get(ShaderArray::kComposite);
     composite.Use();
     composite.SetInt("ourTexture", 0);
@@ -331,33 +416,26 @@ void GraphicsSystem::CompositeLayer(int b, int resultIndex)
 
 void GraphicsSystem::PresentComposite()
 {
+    m_quad->Bind();
     PostProcessStack& stack = *m_layers[0].stack;
-    const bool bloom = stack.IsBloomEnabled();
-    if (bloom)
+    if (stack.IsBloomEnabled())
     {
-        // Every chain buffer is clean again after the layers; the bloom borrows chain 1 to 3.
         stack.ApplyBloom(0);
-        for (int i = 1; i <= 3; ++i)
-        {
-            m_framebuffers->GetChain(i).Bind();
-            ClearBound();
-        }
+    }
+    else
+    {
+        // The composite blended over the window cleared to transparent black: (rgb x alpha,
+        // alpha x alpha), drawn as a replacement so the window needs no clear.
+        Framebuffer::BindDefaultFramebuffer();
+        glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
+        const Shader& composite = m_shaders->Get(ShaderArray::kComposite);
+        composite.Use();
+        composite.SetInt("ourTexture", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_framebuffers->GetPair(0).GetTexture());
+        m_quad->Draw();
     }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const Shader& composite = m_shaders->Get(ShaderArray::kComposite);
-    composite.Use();
-    composite.SetInt("ourTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    Framebuffer::BindDefaultFramebuffer();
-    m_quad->Bind();
-    glBindTexture(GL_TEXTURE_2D, m_framebuffers->GetPair(bloom ? 1 : 0).GetTexture());
-    m_quad->Draw();
-    if (!bloom)
-    {
-        m_framebuffers->GetPair(0).Bind();
-        ClearBound();
-        Framebuffer::BindDefaultFramebuffer();
-    }
 }
 
 void GraphicsSystem::DrainDebugMessages()
@@ -370,7 +448,6 @@ void GraphicsSystem::DrainDebugMessages()
 
 void GraphicsSystem::DrawScreenLayers()
 {
-    Framebuffer::BindDefaultFramebuffer();
     m_quad->Bind();
     glActiveTexture(GL_TEXTURE0);
     for (int b = kFirstScreenLayer; b < kLayerCount; ++b)
@@ -509,6 +586,19 @@ void GraphicsSystem::SetEffectEnabled(int effect, bool on, int layer)
     else if (IsLayer(layer))
     {
         m_layers[layer].stack->SetEnabled(effect, on);
+    }
+}
+
+void GraphicsSystem::ToggleEffect(int effect, int layer)
+{
+    if (layer == kAllLayers)
+    {
+        for (RenderLayer& each : m_layers)
+            each.stack->Toggle(effect);
+    }
+    else if (IsLayer(layer))
+    {
+        m_layers[layer].stack->Toggle(effect);
     }
 }
 

@@ -1,8 +1,9 @@
 // The renderer: sixteen numbered render layers, the post-process chain of each, and the GUI.
 //
-// Layers 0 to 13 are world layers, drawn through the current state's camera into an off-screen
-// buffer each, run through the layer's effects and composited one over the other; the optional
-// bloom then runs over the whole composite, which is shown in the window. Layers 14 and 15 are
+// Layers 0 to 13 are world layers, drawn through the current state's camera and composited one
+// over the other; a layer with effects is drawn into an off-screen buffer and run through them
+// first, one without is drawn straight onto the composite. The optional bloom then runs over the
+// whole composite, which is shown in the window. Layers 14 and 15 are
 // screen-space layers drawn straight to the window afterwards (a sprite's matrix maps the unit
 // quad to normalised device coordinates, -1 to 1 across the window), and the GUI comes last.
 //
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -108,6 +110,8 @@ public:
     // layer kAllLayers applies to all sixteen layers.
     void SetEffectEnabled(int effect, bool on, int layer);
     bool IsEffectEnabled(int effect, int layer) const;
+    // Switches the effect the other way on the layer, or on each of the sixteen for kAllLayers.
+    void ToggleEffect(int effect, int layer);
     // A non-zero value switches the effect on and sets its intensity; 0 switches it off and keeps
     // the intensity. layer kAllLayers means layers 0 to 14 (the top layer is never touched).
     void SetEffectIntensity(int effect, float value, int layer);
@@ -120,6 +124,11 @@ public:
     void SetVortexCenter(float x, float y, float radius);
     // Centre x, y in window pixels and the radius.
     glm::vec3 GetVortexCenter() const { return m_vortexCenter; }
+
+    // On (the default), layers without effects are drawn straight onto the composite; off, every
+    // layer takes the off-screen path, as all did before the straight one existed. The pictures
+    // agree within a few steps (the comparison test draws both).
+    void SetDirectLayers(bool on) { m_directLayers = on; }
 
     // Blend functions of skeleton slots and of the layer passes (see the .cpp for the table).
     static void SetBlendMode(int mode);
@@ -140,6 +149,10 @@ private:
     CameraComponent* FindCamera() const;
     void UpdateLayerContents(float dt);
     void DrawWorldLayers();
+    void DrawLayerStraight(int layer);
+    void DrawLayerThroughEffects(int layer);
+    // The straight-drawing weight of the rectangle, sprite and skeleton programs.
+    void SetSourceWeight(const glm::vec2& weight);
     void DrawLayer(int layer);
     void DrawRectangles(const RenderLayer& layer);
     void DrawTexturedSprites(const RenderLayer& layer, int shaderId, bool withCamera);
@@ -167,6 +180,9 @@ private:
     std::vector<RenderLayer> m_layers;
     // Reused every frame for the slots of one skeleton.
     std::vector<SkeletonSlotDraw> m_slotDraws;
+    bool m_directLayers = true;
+    // Whether the layer being drawn goes straight onto the composite.
+    bool m_drawingStraight = false;
     bool m_initialized = false;
     bool m_hasDebugOutput = false;
 };

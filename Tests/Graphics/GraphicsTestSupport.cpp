@@ -45,10 +45,10 @@ GraphicsTestEngine::~GraphicsTestEngine()
     SetEngine(nullptr);
 }
 
-void StartTestState(Engine& engine)
+void StartTestState(Engine& engine, GameState* state)
 {
     LoadArchetypeTable(engine.GetArchetypeTable());
-    engine.StartGameStates(new SceneState());
+    engine.StartGameStates(state != nullptr ? state : new SceneState());
 }
 
 StateScene::StateScene()
@@ -93,10 +93,11 @@ GLScene::Window::~Window()
         glfwDestroyWindow(handle);
 }
 
-GLScene::GLScene()
+GLScene::GLScene(GameState* firstState)
 {
+    std::unique_ptr<GameState> first(firstState);
     Graphics().Initialize();
-    StartTestState(GetEngine());
+    StartTestState(GetEngine(), first.release());
 }
 
 GLScene::~GLScene() = default;

@@ -15,6 +15,7 @@
 #include "Engine/Engine.h"
 
 class GameObject;
+class GameState;
 class GraphicsSystem;
 struct GLFWwindow;
 
@@ -55,8 +56,9 @@ private:
     GraphicsTestEngine m_engine;
 };
 
-// Starts the test state (a level with nothing but the default camera) on an engine.
-void StartTestState(Engine& engine);
+// Starts the test state (a level with nothing but the default camera) on an engine, or the
+// given state instead.
+void StartTestState(Engine& engine, GameState* state = nullptr);
 
 struct Rgba
 {
@@ -71,7 +73,8 @@ struct Rgba
 class GLScene
 {
 public:
-    GLScene();
+    // The test state with its default camera, or the given first state (owned by the engine).
+    explicit GLScene(GameState* firstState = nullptr);
     ~GLScene();
     GLScene(const GLScene&) = delete;
     GLScene& operator=(const GLScene&) = delete;

@@ -154,3 +154,18 @@ void Shader::SetVec4(const std::string& name, const glm::vec4& value) const
 {
     glUniform4f(Location(name), value.x, value.y, value.z, value.w);
 }
+
+void Shader::SetIVec2(const std::string& name, const glm::ivec2& value) const
+{
+    glUniform2i(Location(name), value.x, value.y);
+}
+
+void Shader::SetUVec2(const std::string& name, const glm::uvec2& value) const
+{
+    glUniform2ui(Location(name), value.x, value.y);
+}
+
+void Shader::SetFloats(const std::string& name, const float* values, int count) const
+{
+    glUniform1fv(Location(name + "[0]"), count, values);
+}

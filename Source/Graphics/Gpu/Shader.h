@@ -38,6 +38,10 @@ public:
     void SetVec2(const std::string& name, const glm::vec2& value) const;
     void SetVec3(const std::string& name, const glm::vec3& value) const;
     void SetVec4(const std::string& name, const glm::vec4& value) const;
+    void SetIVec2(const std::string& name, const glm::ivec2& value) const;
+    void SetUVec2(const std::string& name, const glm::uvec2& value) const;
+    // A float array uniform (declared as name[n]) from its first element on.
+    void SetFloats(const std::string& name, const float* values, int count) const;
 
 private:
     int32_t Location(const std::string& name) const { return m_uniforms.at(name); }

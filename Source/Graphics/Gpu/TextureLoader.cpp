@@ -1,5 +1,7 @@
 #include "Graphics/Gpu/TextureLoader.h"
 
+#include <algorithm>
+
 #include <GL/glew.h>
 #include <stb_image.h>
 
@@ -24,6 +26,33 @@ void Report(const std::string& text)
     engine->GetTracer().SetModeForLine(Tracer::kModeRelease).SetKindForLine(Tracer::kKindError) << text << std::endl;
 }
 
+}  // namespace
+
+std::array<float, 4> VisibleBox(const unsigned char* rgba, int width, int height)
+{
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+    {
+        const unsigned char* row = rgba + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x)
+        {
+            if (row[x * 4 + 3] == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {0.0f, 0.0f, 0.0f, 0.0f};
+    const auto share = [](int texel, int size) { return std::clamp(static_cast<float>(texel) / size, 0.0f, 1.0f); };
+    return {share(left - kVisibleBoxMargin, width), share(top - kVisibleBoxMargin, height),
+            share(right + 1 + kVisibleBoxMargin, width), share(bottom + 1 + kVisibleBoxMargin, height)};
+}
+
+namespace
+{
 void Upload(TextureData& data, unsigned char* pixels)
 {
     GLuint id = 0;
@@ -70,6 +99,8 @@ public:
         image.data.hasAlpha = channels >= 4;
         image.data.width = width;
         image.data.height = height;
+        if (image.data.hasAlpha)
+            image.data.visibleBox = VisibleBox(pixels, width, height);
         image.pixels = pixels;
         m_results->images.push_back(std::move(image));
     }

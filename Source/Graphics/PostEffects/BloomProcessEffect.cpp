@@ -1,19 +1,48 @@
 #include "Graphics/PostEffects/BloomProcessEffect.h"
 
 #include <GL/glew.h>
+#include <glm/vec4.hpp>
 
 #include "Graphics/Gpu/FramebufferSet.h"
 #include "Graphics/Gpu/Shader.h"
 
 namespace
 {
-// Rounds of vertical + horizontal blur after the first horizontal pass of each size.
-constexpr int kBlurRounds = 2;
+// The glows side by side in each of two full-size chain buffers, left to right: fine (half
+// size), medium (a quarter) and wide (an eighth of the window), all at the bottom edge.
+constexpr int kFine = 0;
+constexpr int kMedium = 1;
+constexpr int kWide = 2;
+constexpr int kGlowCount = 3;
+// The bright pass has the first buffer of the half-size pair to itself.
+constexpr int kBrightPair = 2;
 
-void Clear(Framebuffer& buffer)
+using Region = BloomProcessEffect::Region;
+
+void SetViewport(const Region& region)
 {
-    buffer.Bind();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(region.x, region.y, region.width, region.height);
+}
+
+// Origin and size in the texture coordinates of the buffer.
+glm::vec4 InTexture(const Region& region, const Framebuffer& buffer)
+{
+    const float w = static_cast<float>(buffer.GetWidth());
+    const float h = static_cast<float>(buffer.GetHeight());
+    return {region.x / w, region.y / h, region.width / w, region.height / h};
+}
+
+std::array<Region, kGlowCount> GlowRegions(uint32_t windowWidth, uint32_t windowHeight)
+{
+    std::array<Region, kGlowCount> regions;
+    int x = 0;
+    for (int i = 0; i < kGlowCount; ++i)
+    {
+        const auto [w, h] = FramebufferSet::PairSize(windowWidth, windowHeight, i + 1);
+        regions[i] = {x, 0, static_cast<int>(w), static_cast<int>(h)};
+        x += static_cast<int>(w);
+    }
+    return regions;
 }
 
 void Sample(const Framebuffer& source)
@@ -23,65 +52,86 @@ void Sample(const Framebuffer& source)
 }  // namespace
 
 BloomProcessEffect::BloomProcessEffect(Shader* brightPass, Shader* blur, Shader* combine)
-    : m_shaders{brightPass, blur, combine}
+    : m_shaders{brightPass, blur, combine}, m_single(BlurKernel::Single()), m_folded(BlurKernel::Folded())
 {
 }
 
-void BloomProcessEffect::BlurInto(FramebufferSet& buffers, int source, Framebuffer& first, Framebuffer& second,
-                                  float uvScale)
+void BloomProcessEffect::BlurPass(const Framebuffer& source, const Region& from, const Region& to, bool horizontal,
+                                  const BlurKernel& kernel) const
 {
     const Shader& blur = *m_shaders[1];
-    blur.SetFloat("UVsMultiplier", uvScale);
-    first.Bind();
-    blur.SetBool("horizontal", true);
-    Sample(buffers.GetChain(source));
+    SetViewport(to);
+    blur.SetBool("horizontal", horizontal);
+    blur.SetVec4("sourceRegion", InTexture(from, source));
+    blur.SetFloats("tapOffsets", kernel.offsets.data(), BlurKernel::kTaps);
+    blur.SetFloats("tapWeights", kernel.weights.data(), BlurKernel::kTaps);
     DrawQuad();
-    for (int i = 0; i < kBlurRounds; ++i)
-    {
-        second.Bind();
-        blur.SetBool("horizontal", false);
-        Sample(first);
-        DrawQuad();
-        first.Bind();
-        blur.SetBool("horizontal", true);
-        Sample(second);
-        DrawQuad();
-    }
 }
 
+// Design note. Each glow is two rounds of horizontal and two of vertical blur. The fine glow has
+// the bright pass's size, so its horizontal rounds fold into one pass that reads the bright pass
+// at texel centres, and so do its vertical rounds. The smaller glows read the bright pass between
+// its texels in their first horizontal round and their own buffer in the second; their vertical
+// rounds fold. Three passes thus cover all glows, each drawing every glow region it can in one
+// target: passes reading what the pass before wrote are what a software rasteriser waits on.
 void BloomProcessEffect::Apply(FramebufferSet& buffers, int& current)
 {
-    const int c = current;
-    for (int i = 1; i < 2 * FramebufferSet::kPairCount; ++i)
-        Clear(buffers.GetPair(i));
+    const Framebuffer& scene = buffers.GetPair(0);
+    Framebuffer& brightBuffer = buffers.GetPair(kBrightPair);
+    Framebuffer& first = buffers.GetChain(current + 1);
+    Framebuffer& second = buffers.GetChain(current + 2);
+    const auto regions = GlowRegions(scene.GetWidth(), scene.GetHeight());
+    const Region bright{0, 0, static_cast<int>(brightBuffer.GetWidth()), static_cast<int>(brightBuffer.GetHeight())};
+    // Every pass replaces what it covers and reads only what an earlier pass wrote: no clears.
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glActiveTexture(GL_TEXTURE0);
 
-    // Bright pass of the composited scene.
-    buffers.GetChain(c + 1).Bind();
-    m_shaders[0]->Use();
-    m_shaders[0]->SetInt("image", 0);
-    Sample(buffers.GetPair(0));
+    brightBuffer.Bind();
+    SetViewport(bright);
+    const Shader& brightPass = *m_shaders[0];
+    brightPass.Use();
+    brightPass.SetInt("image", 0);
+    Sample(scene);
     DrawQuad();
 
-    // Blur passes replace their targets outright.
-    glBlendFunc(GL_ONE, GL_ZERO);
     const Shader& blur = *m_shaders[1];
     blur.Use();
     blur.SetInt("image", 0);
-    // The full-size chain ping-pongs between chain c + 2 and c + 3.
-    BlurInto(buffers, c + 1, buffers.GetChain(c + 2), buffers.GetChain(c + 3), 1.0f);
-    BlurInto(buffers, c + 1, buffers.GetPair(2), buffers.GetPair(3), 2.0f);
-    BlurInto(buffers, c + 1, buffers.GetPair(4), buffers.GetPair(5), 4.0f);
-    blur.SetFloat("UVsMultiplier", 1.0f);
+    first.Bind();
+    Sample(brightBuffer);
+    BlurPass(brightBuffer, bright, regions[kFine], true, m_folded);
+    BlurPass(brightBuffer, bright, regions[kMedium], true, m_single);
+    BlurPass(brightBuffer, bright, regions[kWide], true, m_single);
 
-    // Add the scene and the three blurs together.
-    glBlendFunc(GL_ONE, GL_ONE);
-    m_shaders[2]->Use();
-    buffers.GetPair(1).Bind();
-    for (Framebuffer* layer : {&buffers.GetPair(0), &buffers.GetChain(c + 3), &buffers.GetPair(3), &buffers.GetPair(5)})
-    {
-        Sample(*layer);
-        DrawQuad();
-    }
-    Clear(buffers.GetPair(0));
+    second.Bind();
+    Sample(first);
+    BlurPass(first, regions[kFine], regions[kFine], false, m_folded);
+    BlurPass(first, regions[kMedium], regions[kMedium], true, m_single);
+    BlurPass(first, regions[kWide], regions[kWide], true, m_single);
+
+    first.Bind();
+    Sample(second);
+    BlurPass(second, regions[kMedium], regions[kMedium], false, m_folded);
+    BlurPass(second, regions[kWide], regions[kWide], false, m_folded);
+
+    // The fine glow ended in the second buffer, the others in the first.
+    Framebuffer::BindDefaultFramebuffer();
+    glViewport(0, 0, static_cast<GLsizei>(scene.GetWidth()), static_cast<GLsizei>(scene.GetHeight()));
+    const Shader& combine = *m_shaders[2];
+    combine.Use();
+    combine.SetInt("scene", 0);
+    combine.SetInt("fineGlow", 1);
+    combine.SetInt("mediumGlow", 2);
+    combine.SetInt("wideGlow", 2);
+    combine.SetVec4("fineRegion", InTexture(regions[kFine], second));
+    combine.SetVec4("mediumRegion", InTexture(regions[kMedium], first));
+    combine.SetVec4("wideRegion", InTexture(regions[kWide], first));
+    glActiveTexture(GL_TEXTURE2);
+    Sample(first);
+    glActiveTexture(GL_TEXTURE1);
+    Sample(second);
+    glActiveTexture(GL_TEXTURE0);
+    Sample(scene);
+    DrawQuad();
     current += PassCount();
 }

@@ -4,7 +4,6 @@
 
 #include "Graphics/PostEffects/BWPostProcessEffect.h"
 #include "Graphics/PostEffects/BloomProcessEffect.h"
-#include "Graphics/Gpu/Framebuffer.h"
 #include "Graphics/Gpu/ShaderArray.h"
 #include "Graphics/PostEffects/VCRRewindPostPocessEffect.h"
 #include "Graphics/PostEffects/VignettePostProcessEffect.h"
@@ -19,7 +18,7 @@ PostProcessStack::PostProcessStack(FramebufferSet* buffers, ShaderArray* shaders
     m_effects.push_back(std::make_unique<VortexProcessEffect>(&shaders->Get(ShaderArray::kVortex)));
     m_bloom = std::make_unique<BloomProcessEffect>(&shaders->Get(ShaderArray::kScreen),
                                                    &shaders->Get(ShaderArray::kBlur),
-                                                   &shaders->Get(ShaderArray::kComposite));
+                                                   &shaders->Get(ShaderArray::kBloom));
 }
 
 PostProcessStack::~PostProcessStack() = default;
@@ -36,10 +35,8 @@ int PostProcessStack::Apply()
     int current = 0;
     for (const auto& effect : m_effects)
     {
-        if (!effect->IsEnabled())
-            continue;
-        effect->Apply(*m_buffers, current);
-        Framebuffer::BindDefaultFramebuffer();
+        if (effect->IsEnabled())
+            effect->Apply(*m_buffers, current);
     }
     return current;
 }
@@ -49,7 +46,6 @@ void PostProcessStack::ApplyBloom(int chain)
     if (!m_bloom->IsEnabled())
         return;
     m_bloom->Apply(*m_buffers, chain);
-    Framebuffer::BindDefaultFramebuffer();
 }
 
 void PostProcessStack::SetEnabled(int effect, bool on)

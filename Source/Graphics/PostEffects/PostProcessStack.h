@@ -22,9 +22,11 @@ public:
     PostProcessStack& operator=(const PostProcessStack&) = delete;
     ~PostProcessStack();
 
-    // Runs the enabled effects from chain buffer 0; returns the chain index of the result.
+    // Runs the enabled effects from chain buffer 0; returns the chain index of the result. The
+    // last effect's target stays bound.
     int Apply();
-    // Runs the bloom when it is on; chain is the last layer's result index.
+    // Runs the bloom when it is on: the composite (pair buffer 0) and its glow are drawn into the
+    // window's framebuffer, which stays bound. chain is the last layer's result index.
     void ApplyBloom(int chain);
 
     // Indices outside 0..3 are ignored (reads give off / 0).

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "Graphics/PostEffects/PostProcessEffect.h"
+#include "Graphics/PostEffects/ToneEffect.h"
 
 // Darkens the layer towards its corners; the intensity sets how far in.
-class VignettePostProcessEffect : public PostProcessEffect
+class VignettePostProcessEffect : public ToneEffect
 {
 public:
-    explicit VignettePostProcessEffect(Shader* shader) : PostProcessEffect(shader) {}
-    void Apply(FramebufferSet& buffers, int& current) override { RunSinglePass(buffers, current); }
-    int PassCount() const override { return 1; }
-
-protected:
-    void SetUniforms(const Shader& shader) override;
+    explicit VignettePostProcessEffect(Shader* shader) : ToneEffect(shader) {}
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,16 +17,17 @@ namespace
 {
 // Every uniform the renderer and the effects set on each program they select.
 const std::map<int, std::set<std::string>> kUniformsSet = {
-    {ShaderArray::kPrimitive, {"cameraTransform", "transform", "color"}},
-    {ShaderArray::kTexture, {"cameraTransform", "transform", "color", "ourTexture"}},
+    {ShaderArray::kPrimitive, {"cameraTransform", "transform", "color", "sourceWeight"}},
+    {ShaderArray::kTexture, {"cameraTransform", "transform", "color", "ourTexture", "sourceWeight", "textureBox"}},
     {ShaderArray::kScreen, {"image"}},
-    {ShaderArray::kBlur, {"image", "UVsMultiplier", "horizontal"}},
+    {ShaderArray::kBlur, {"image", "horizontal", "sourceRegion", "tapOffsets[0]", "tapWeights[0]"}},
+    {ShaderArray::kBloom, {"scene", "fineGlow", "mediumGlow", "wideGlow", "fineRegion", "mediumRegion", "wideRegion"}},
     {ShaderArray::kBlackAndWhite, {"intensity", "screenTexture"}},
     {ShaderArray::kVignette, {"intensity", "screenTexture"}},
     {ShaderArray::kPause, {"intensity", "image", "time"}},
     {ShaderArray::kPassthrough, {"transform", "color", "ourTexture"}},
     {ShaderArray::kComposite, {"ourTexture"}},
-    {ShaderArray::kSpine, {"cameraTransform", "transform", "ourTexture"}},
+    {ShaderArray::kSpine, {"cameraTransform", "transform", "ourTexture", "sourceWeight"}},
     {ShaderArray::kDebug, {"color"}},
     {ShaderArray::kVortex, {"image", "screenSize", "swirl_amount", "swirl_radius", "swirl_center"}},
 };
@@ -124,5 +126,32 @@ TEST(ShaderPrograms, AShaderThatCannotBeReadOrCompiledStopsStartUpNamingTheFileA
             EXPECT_NE(message.find("undefined_call"), std::string::npos) << "the compiler's log: " << message;
         }
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ShaderPrograms, IntegerVectorUniformsReachTheProgram)
+{
+    GLScene scene;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ivec_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "fixtureVertex.shader") << "#version 330 core\nlayout (location = 0) in vec3 aPos;\n"
+                                                      "void main() { gl_Position = vec4(aPos, 1.0); }\n";
+    std::ofstream(folder / "fixtureFrag.shader")
+        << "#version 330 core\nout vec4 FragColor;\nuniform ivec2 cell;\nuniform uvec2 size;\n"
+           "void main() { FragColor = vec4(vec2(cell), vec2(size)); }\n";
+    Shader shader;
+    ASSERT_TRUE(shader.Load((folder / "fixtureVertex.shader").string(), (folder / "fixtureFrag.shader").string()));
+    shader.Use();
+    shader.SetIVec2("cell", {-3, 7});
+    shader.SetUVec2("size", {4000000000u, 9u});
+    GLint cell[2] = {};
+    GLuint size[2] = {};
+    glGetUniformiv(shader.GetProgram(), shader.GetUniforms().at("cell"), cell);
+    glGetUniformuiv(shader.GetProgram(), shader.GetUniforms().at("size"), size);
+    EXPECT_EQ(cell[0], -3);
+    EXPECT_EQ(cell[1], 7);
+    EXPECT_EQ(size[0], 4000000000u);
+    EXPECT_EQ(size[1], 9u);
+    EXPECT_THROW(shader.SetIVec2("sizes", {1, 1}), std::out_of_range);
     std::filesystem::remove_all(folder);
 }

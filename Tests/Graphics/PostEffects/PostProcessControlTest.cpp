@@ -98,3 +98,22 @@ TEST(WinVortexController, AFailedSpawnLeavesItUnarmed)
     vortex.Update(1.0f);
     EXPECT_FALSE(engine.Graphics().IsEffectEnabled(GraphicsSystem::kEffectVortex, 4));
 }
+
+TEST(GraphicsSystem, ToggleEffectFlipsOneLayerOrEvery)
+{
+    GraphicsTestEngine engine;
+    GraphicsSystem& graphics = engine.Graphics();
+    constexpr int kEffect = GraphicsSystem::kEffectVortex;
+    graphics.ToggleEffect(kEffect, 3);
+    EXPECT_TRUE(graphics.IsEffectEnabled(kEffect, 3));
+    EXPECT_FALSE(graphics.IsEffectEnabled(kEffect, 4));
+    // Every layer flips: layer 3 goes off again, all others on, the top layer included.
+    graphics.ToggleEffect(kEffect, GraphicsSystem::kAllLayers);
+    for (int layer = 0; layer < GraphicsSystem::kLayerCount; ++layer)
+        EXPECT_EQ(graphics.IsEffectEnabled(kEffect, layer), layer != 3) << "layer " << layer;
+    // Another effect and layers outside 0 to 15 are left alone.
+    graphics.ToggleEffect(kEffect, 16);
+    graphics.ToggleEffect(kEffect, -1);
+    EXPECT_TRUE(graphics.IsEffectEnabled(kEffect, 15));
+    EXPECT_FALSE(graphics.IsEffectEnabled(GraphicsSystem::kEffectVignette, 0));
+}

@@ -1,8 +1,8 @@
-#include "Graphics/PostEffects/BWPostProcessEffect.h"
+#include "Graphics/PostEffects/ToneEffect.h"
 
 #include "Graphics/Gpu/Shader.h"
 
-void BWPostProcessEffect::SetUniforms(const Shader& shader)
+void ToneEffect::SetUniforms(const Shader& shader)
 {
     shader.SetFloat("intensity", m_intensity);
     shader.SetInt("screenTexture", 0);
