@@ -1,6 +1,7 @@
 #include "Physics/Arbiter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/geometric.hpp>
 #include <limits>
 
@@ -162,5 +163,135 @@ void Arbiter::ApplyImpulse()
         const float dPt = pt - c.Pt;
         c.Pt = pt;
         ApplyPair(first, second, c.r1, c.r2, dPt * tangent);
+    }
+}
+
+// The impulse passes.
+
+namespace
+{
+// Every run of any solver draws its own stamp, so a body's slot from an earlier run never
+// passes for a current one.
+std::atomic<std::uint64_t> g_solverStamps{0};
+}  // namespace
+
+void ContactSolver::Begin()
+{
+    m_bodies.clear();
+    m_points.clear();
+    m_pairs.clear();
+    m_stamp = g_solverStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint32_t ContactSolver::SlotOf(RigidBody& body)
+{
+    if (body.m_solverStamp != m_stamp)
+    {
+        body.m_solverStamp = m_stamp;
+        body.m_solverSlot = static_cast<std::uint32_t>(m_bodies.size());
+        m_bodies.push_back(Body{body.GetVelocity3(), body.GetAngularVelocity(), body.GetInverseMass(),
+                                body.GetInverseInertia(), body.GetPhysType() == kPhysRotating, &body});
+    }
+    return body.m_solverSlot;
+}
+
+void ContactSolver::Add(Arbiter& arbiter)
+{
+    RigidBody& first = *arbiter.GetFirstBody();
+    RigidBody& second = *arbiter.GetSecondBody();
+    Pair pair;
+    pair.first = SlotOf(first);
+    pair.second = SlotOf(second);
+    pair.begin = static_cast<std::uint32_t>(m_points.size());
+    pair.friction = arbiter.ChooseFriction();
+    pair.arbiter = &arbiter;
+    CollisionData& data = arbiter.GetData();
+    for (int i = 0; i < arbiter.GetContactCount(); ++i)
+    {
+        const Contact& c = data.contacts[i];
+        m_points.push_back(Point{Offset(c.position, first), Offset(c.position, second), c.normal, c.massNormal,
+                                 c.massTangent, c.bias, c.Pn, c.Pt});
+    }
+    pair.end = static_cast<std::uint32_t>(m_points.size());
+    m_pairs.push_back(pair);
+}
+
+namespace
+{
+template <class Body>
+void ApplyPairTo(Body& first, Body& second, const glm::vec3& r1, const glm::vec3& r2, const glm::vec3& p)
+{
+    first.velocity = first.velocity - first.inverseMass * p;
+    if (first.rotating)
+        first.angularVelocity = first.angularVelocity - first.inverseInertia * Cross(r1, p);
+    second.velocity = second.velocity + second.inverseMass * p;
+    if (second.rotating)
+        second.angularVelocity = second.angularVelocity + second.inverseInertia * Cross(r2, p);
+}
+}  // namespace
+
+void ContactSolver::Solve(int iterations)
+{
+    Body* const bodies = m_bodies.data();
+    Point* const points = m_points.data();
+    for (int pass = 0; pass < iterations; ++pass)
+    {
+        for (const Pair& pair : m_pairs)
+        {
+            Body& first = bodies[pair.first];
+            Body& second = bodies[pair.second];
+            const float friction = pair.friction;
+            for (std::uint32_t k = pair.begin; k < pair.end; ++k)
+            {
+                Point& c = points[k];
+                const float vn = glm::dot(second.velocity - first.velocity, c.normal);
+                if (vn > 0.0f)
+                    break;
+
+                float dPn = c.massNormal * (c.bias - vn);
+                const float pn = std::max(c.Pn + dPn, 0.0f);
+                dPn = pn - c.Pn;
+                c.Pn = pn;
+                ApplyPairTo(first, second, c.r1, c.r2, dPn * c.normal);
+
+                const float w1 = first.angularVelocity;
+                const float w2 = second.angularVelocity;
+                const glm::vec3 dv = second.velocity + glm::vec3(-w2 * c.r2.y, w2 * c.r2.x, 0.0f) -
+                                     first.velocity - glm::vec3(-w1 * c.r1.y, w1 * c.r1.x, 0.0f);
+                glm::vec3 tangent = dv - c.normal * glm::dot(dv, c.normal);
+                const float tangentLength = glm::length(tangent);
+                if (tangentLength != 0.0f)
+                    tangent /= tangentLength;
+
+                const float vt = glm::dot(dv, tangent);
+                const float limit = friction * c.Pn;
+                const float pt = std::clamp(c.Pt - c.massTangent * vt, -limit, limit);
+                const float dPt = pt - c.Pt;
+                c.Pt = pt;
+                ApplyPairTo(first, second, c.r1, c.r2, dPt * tangent);
+            }
+        }
+    }
+}
+
+void ContactSolver::Finish()
+{
+    for (const Body& body : m_bodies)
+    {
+        body.body->SetVelocity3(body.velocity);
+        body.body->SetAngularVelocity(body.angularVelocity);
+    }
+    for (const Pair& pair : m_pairs)
+    {
+        Contact* const contacts = pair.arbiter->GetData().contacts;
+        for (std::uint32_t k = pair.begin; k < pair.end; ++k)
+        {
+            Contact& contact = contacts[k - pair.begin];
+            const Point& point = m_points[k];
+            contact.r1 = point.r1;
+            contact.r2 = point.r2;
+            contact.Pn = point.Pn;
+            contact.Pt = point.Pt;
+        }
     }
 }

@@ -10,6 +10,10 @@
 // impulse at all rather than an infinite or undefined one.
 #pragma once
 
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
+
 #include "Physics/CollisionData.h"
 
 class Collider;
@@ -47,11 +51,69 @@ public:
     // Whether the first collider may lie before the second: lower body sequence first.
     static bool ComesFirst(const Collider& x, const Collider& y);
 
-private:
+    // The friction of the next impulse pass, from the corner bits as they stand.
     float ChooseFriction() const;
 
+private:
     RigidBody* m_first = nullptr;
     RigidBody* m_second = nullptr;
     CollisionData m_data;
     int m_contactCount = 0;
+};
+
+// The impulse passes after the callback pass, over flat copies of what they read and write.
+//
+// No callback runs between these passes, so nothing they depend on changes: the bodies stay
+// where they are (the contact offsets are computed once), the corner bits stand (so does each
+// arbiter's friction), and only velocities and accumulated impulses move. Each pass does exactly
+// the arithmetic of Arbiter::ApplyImpulse in the same order, on copies laid out one after the
+// other; Finish writes the results back.
+class ContactSolver
+{
+public:
+    // Starts an empty set of passes.
+    void Begin();
+    // Adds an arbiter whose two bodies are both present, after the arbiters added before it.
+    void Add(Arbiter& arbiter);
+    void Solve(int iterations);
+    // Velocities back to the bodies; impulses and offsets back to the contacts.
+    void Finish();
+
+private:
+    struct Body
+    {
+        glm::vec3 velocity;
+        float angularVelocity;
+        float inverseMass;
+        float inverseInertia;
+        bool rotating;
+        RigidBody* body;
+    };
+    struct Point
+    {
+        glm::vec3 r1;
+        glm::vec3 r2;
+        glm::vec3 normal;
+        float massNormal;
+        float massTangent;
+        float bias;
+        float Pn;
+        float Pt;
+    };
+    struct Pair
+    {
+        std::uint32_t first;
+        std::uint32_t second;
+        std::uint32_t begin;
+        std::uint32_t end;
+        float friction;
+        Arbiter* arbiter;
+    };
+
+    std::uint32_t SlotOf(RigidBody& body);
+
+    std::vector<Body> m_bodies;
+    std::vector<Point> m_points;
+    std::vector<Pair> m_pairs;
+    std::uint64_t m_stamp = 0;
 };

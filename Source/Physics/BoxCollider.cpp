@@ -1,6 +1,7 @@
 #include "Physics/BoxCollider.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/common.hpp>
 #include <limits>
 
@@ -78,6 +79,18 @@ void BoxCollider::Load(const DataNode& node)
 void BoxCollider::UpdateWorldShape(bool /*draw*/)
 {
     const Transformation& transform = OwnerTransformation();
+    const ShapeInputs inputs{transform.GetTranslation().x, transform.GetTranslation().y, transform.GetRotation(),
+                             m_offset.x,                   m_offset.y,                   m_width,
+                             m_height};
+    if (m_shapeCurrent && std::memcmp(&inputs, &m_shapeInputs, sizeof(inputs)) == 0)
+    {
+        // The same inputs give the same shape: only the bounding box is fitted again, in case
+        // other code changed it.
+        m_box.RefitFromVertices();
+        return;
+    }
+    m_shapeCurrent = false;
+    m_massCurrent = false;
     m_geometry = MakeBoxGeometry(glm::vec2(transform.GetTranslation()), transform.GetRotation(), m_offset,
                                  m_width, m_height);
     for (int i = 0; i < BoxGeometry::kCorners; ++i)
@@ -94,6 +107,8 @@ void BoxCollider::UpdateWorldShape(bool /*draw*/)
     m_centroid = m_geometry.centroid;
     UpdateRotation();
     m_box.RefitFromVertices();
+    m_shapeInputs = inputs;
+    m_shapeCurrent = true;
 }
 
 void BoxCollider::ComputeMass(RigidBody& body)
@@ -103,6 +118,14 @@ void BoxCollider::ComputeMass(RigidBody& body)
     if (kind == kPhysStatic || kind == kPhysInfiniteMass)
     {
         body.SetInfiniteMass();
+        return;
+    }
+    if (m_massCurrent)
+    {
+        body.SetMass(m_area);
+        body.SetInverseMass(m_area != 0.0f ? 1.0f / m_area : 0.0f);
+        body.SetInertia(m_inertia);
+        body.SetInverseInertia(m_inertia != 0.0f ? 1.0f / m_inertia : 0.0f);
         return;
     }
     // The polygon formulas over the corners, each coordinate multiplied by the side it runs
@@ -124,6 +147,9 @@ void BoxCollider::ComputeMass(RigidBody& body)
         moment += std::abs((3.0f * xi * yn + 2.0f * xn * yn + xn * yi) * cross);
     }
     const float inertia = moment / kInertiaDivisor;
+    m_area = area;
+    m_inertia = inertia;
+    m_massCurrent = m_shapeCurrent;
     body.SetMass(area);
     body.SetInverseMass(area != 0.0f ? 1.0f / area : 0.0f);
     body.SetInertia(inertia);
@@ -132,6 +158,8 @@ void BoxCollider::ComputeMass(RigidBody& body)
 
 void BoxCollider::RebuildShape()
 {
+    m_shapeCurrent = false;
+    m_massCurrent = false;
     m_worldVertices.assign(BoxGeometry::kCorners, glm::vec3(0.0f));
     for (glm::vec3& normal : m_geometry.normals) normal = glm::vec3(0.0f);
     ScheduleSkeletonFit();

@@ -14,6 +14,8 @@
 #include <boost/iterator/function_output_iterator.hpp>
 
 #include "Physics/AABB.h"
+#include "Physics/Collider.h"
+#include "Physics/RigidBody.h"
 
 BOOST_GEOMETRY_REGISTER_POINT_2D(glm::vec2, float, boost::geometry::cs::cartesian, x, y)
 
@@ -27,8 +29,9 @@ constexpr std::size_t kMaxNodeElements = 16;
 
 using IndexBox = bg::model::box<glm::vec2>;
 using IndexSegment = bg::model::segment<glm::vec2>;
-// Each entry is a copy of a box as it stood at the build, with its list position.
-using IndexValue = std::pair<IndexBox, std::uint32_t>;
+// Each entry is a copy of a box as it stood at the build, with the box itself; the box knows
+// its current list position, which removals of other boxes shift.
+using IndexValue = std::pair<IndexBox, const AABB*>;
 using Tree = bgi::rtree<IndexValue, bgi::rstar<kMaxNodeElements>>;
 
 IndexBox ToIndexBox(const AABB& box)
@@ -36,19 +39,28 @@ IndexBox ToIndexBox(const AABB& box)
     return IndexBox(glm::vec2(box.GetMin()), glm::vec2(box.GetMax()));
 }
 
-template <class Predicate>
-void Collect(const Tree& tree, const Predicate& predicate, std::vector<std::uint32_t>& out)
+// A box whose collider has no body, or a static one, moves only when code refits it.
+bool IsStaticBox(const AABB& box)
 {
-    out.clear();
-    tree.query(predicate, boost::make_function_output_iterator([&out](const IndexValue& value)
-                                                               { out.push_back(value.second); }));
-    std::sort(out.begin(), out.end());
+    const Collider* const collider = box.GetCollider();
+    const RigidBody* const body = collider != nullptr ? collider->GetBody() : nullptr;
+    return body == nullptr || body->GetPhysType() == kPhysStatic;
+}
+
+template <class Predicate>
+void CollectUnordered(const Tree& tree, const Predicate& predicate, std::vector<std::uint32_t>& out)
+{
+    tree.query(predicate, boost::make_function_output_iterator(
+                              [&out](const IndexValue& value)
+                              { out.push_back(static_cast<std::uint32_t>(value.second->GetListSlot())); }));
 }
 }  // namespace
 
 struct BroadPhase::Index
 {
-    Tree tree;
+    Tree staticTree;
+    Tree movingTree;
+    std::vector<IndexValue> scratch;
 };
 
 BroadPhase::BroadPhase() = default;
@@ -64,6 +76,7 @@ void BroadPhase::Add(AABB* box)
         return;
     box->SetListSlot(static_cast<int>(m_boxes.size()));
     m_boxes.push_back(box);
+    m_staticBounds.push_back(StaticBounds{0.0f, 0.0f, 0.0f, 0.0f, false});
     m_indexCurrent = false;
 }
 
@@ -72,7 +85,12 @@ void BroadPhase::Remove(AABB* box)
     const int slot = box->GetListSlot();
     if (slot == AABB::kNotListed || static_cast<std::size_t>(slot) >= m_boxes.size() || m_boxes[slot] != box)
         return;
+    // Only a static box leaving changes the static tree; the others only shift list positions,
+    // which the trees read from the boxes themselves.
+    if (m_staticBounds[slot].indexed)
+        m_staticCurrent = false;
     m_boxes.erase(m_boxes.begin() + slot);
+    m_staticBounds.erase(m_staticBounds.begin() + slot);
     box->SetListSlot(AABB::kNotListed);
     for (std::size_t i = static_cast<std::size_t>(slot); i < m_boxes.size(); ++i)
         m_boxes[i]->SetListSlot(static_cast<int>(i));
@@ -83,18 +101,61 @@ void BroadPhase::Clear()
 {
     for (AABB* box : m_boxes) box->SetListSlot(AABB::kNotListed);
     m_boxes.clear();
+    m_staticBounds.clear();
     m_index.reset();
     m_indexCurrent = false;
+    m_staticCurrent = false;
 }
 
 void BroadPhase::Rebuild()
 {
-    std::vector<IndexValue> values;
-    values.reserve(m_boxes.size());
+    if (!m_index)
+    {
+        m_index = std::make_unique<Index>();
+        m_staticCurrent = false;
+    }
+    std::vector<IndexValue>& values = m_index->scratch;
+
+    // Static boxes: the tree stays unless one joined, left, turned dynamic or moved.
+    for (std::size_t i = 0; i < m_boxes.size() && m_staticCurrent; ++i)
+    {
+        const AABB& box = *m_boxes[i];
+        const StaticBounds& bounds = m_staticBounds[i];
+        if (IsStaticBox(box) != bounds.indexed)
+            m_staticCurrent = false;
+        else if (bounds.indexed && (bounds.minX != box.GetMin().x || bounds.minY != box.GetMin().y ||
+                                    bounds.maxX != box.GetMax().x || bounds.maxY != box.GetMax().y))
+            m_staticCurrent = false;
+    }
+    if (!m_staticCurrent)
+    {
+        values.clear();
+        for (std::size_t i = 0; i < m_boxes.size(); ++i)
+        {
+            const AABB& box = *m_boxes[i];
+            StaticBounds& bounds = m_staticBounds[i];
+            bounds.indexed = IsStaticBox(box);
+            if (!bounds.indexed)
+                continue;
+            bounds.minX = box.GetMin().x;
+            bounds.minY = box.GetMin().y;
+            bounds.maxX = box.GetMax().x;
+            bounds.maxY = box.GetMax().y;
+            values.emplace_back(ToIndexBox(box), &box);
+        }
+        // The range constructor bulk-loads (packs) the tree.
+        m_index->staticTree = Tree(values.begin(), values.end());
+        m_staticCurrent = true;
+        ++m_staticBuilds;
+    }
+
+    values.clear();
     for (std::size_t i = 0; i < m_boxes.size(); ++i)
-        values.emplace_back(ToIndexBox(*m_boxes[i]), static_cast<std::uint32_t>(i));
-    // The range constructor bulk-loads (packs) the tree.
-    m_index = std::make_unique<Index>(Index{Tree(values.begin(), values.end())});
+    {
+        if (!m_staticBounds[i].indexed)
+            values.emplace_back(ToIndexBox(*m_boxes[i]), m_boxes[i]);
+    }
+    m_index->movingTree = Tree(values.begin(), values.end());
     m_indexCurrent = true;
 }
 
@@ -109,16 +170,29 @@ void BroadPhase::EnsureIndex()
         Rebuild();
 }
 
-void BroadPhase::QueryBox(const AABB& box, std::vector<std::uint32_t>& out)
+void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out)
 {
     EnsureIndex();
-    Collect(m_index->tree, bgi::intersects(ToIndexBox(box)), out);
+    out.clear();
+    const auto predicate = bgi::intersects(ToIndexBox(box));
+    CollectUnordered(m_index->staticTree, predicate, out);
+    CollectUnordered(m_index->movingTree, predicate, out);
+}
+
+void BroadPhase::QueryBox(const AABB& box, std::vector<std::uint32_t>& out)
+{
+    QueryBoxUnordered(box, out);
+    std::sort(out.begin(), out.end());
 }
 
 void BroadPhase::QuerySegment(const glm::vec2& from, const glm::vec2& to, std::vector<std::uint32_t>& out)
 {
     EnsureIndex();
-    Collect(m_index->tree, bgi::intersects(IndexSegment(from, to)), out);
+    out.clear();
+    const auto predicate = bgi::intersects(IndexSegment(from, to));
+    CollectUnordered(m_index->staticTree, predicate, out);
+    CollectUnordered(m_index->movingTree, predicate, out);
+    std::sort(out.begin(), out.end());
 }
 
 void BroadPhase::QueryPoint(const glm::vec2& point, std::vector<std::uint32_t>& out)
@@ -126,14 +200,14 @@ void BroadPhase::QueryPoint(const glm::vec2& point, std::vector<std::uint32_t>& 
     EnsureIndex();
     // The index finds boxes that hold the point on their edges too; the strict test follows.
     out.clear();
-    m_index->tree.query(bgi::intersects(point), boost::make_function_output_iterator(
-                                                    [&](const IndexValue& value)
-                                                    {
-                                                        const glm::vec2& low = value.first.min_corner();
-                                                        const glm::vec2& high = value.first.max_corner();
-                                                        if (low.x < point.x && point.x < high.x &&
-                                                            low.y < point.y && point.y < high.y)
-                                                            out.push_back(value.second);
-                                                    }));
+    auto strictly = [&](const IndexValue& value)
+    {
+        const glm::vec2& low = value.first.min_corner();
+        const glm::vec2& high = value.first.max_corner();
+        if (low.x < point.x && point.x < high.x && low.y < point.y && point.y < high.y)
+            out.push_back(static_cast<std::uint32_t>(value.second->GetListSlot()));
+    };
+    m_index->staticTree.query(bgi::intersects(point), boost::make_function_output_iterator(strictly));
+    m_index->movingTree.query(bgi::intersects(point), boost::make_function_output_iterator(strictly));
     std::sort(out.begin(), out.end());
 }

@@ -1,10 +1,14 @@
 // The broad phase: the list of every registered collider's bounding box, in the order the boxes
 // joined, and a spatial index over them for box, segment and point searches.
 //
-// The index is rebuilt by bulk loading, once per physics step (Rebuild) and whenever a search
-// finds the list changed since the last build, so a search never returns a box that has left.
-// Searches report list positions, sorted, so that callers visit boxes in list order whatever
-// the index's inner layout.
+// The index is two trees. Boxes whose collider never moves by itself (no body, or a static one)
+// sit in a tree of their own that is bulk-loaded only when the static set changes: a static box
+// joins or leaves, turns dynamic, or its bounds differ from the ones the tree holds (code moved
+// or resized it). The moving boxes are bulk-loaded again at every step (Rebuild), and whenever a
+// search finds the list changed since the last build, so a search never returns a box that has
+// left. Public searches report list positions, sorted, so that callers visit boxes in list order
+// whatever the trees' inner layout; the step's own search skips that sort, because the order in
+// which one searching box meets its candidates does not change the result.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +32,15 @@ public:
     void Remove(AABB* box);
     // Empties the list and drops the index.
     void Clear();
-    // Rebuilds the index over the listed boxes as they stand.
+    // Brings the index up to the listed boxes as they stand: the moving tree always, the static
+    // tree only when the static set or a static box's bounds changed.
     void Rebuild();
 
     // List positions of the boxes that intersect the box (closed intervals), ascending.
     void QueryBox(const AABB& box, std::vector<std::uint32_t>& out);
+    // The same positions in the trees' order (static boxes first), for callers that do not
+    // depend on the order.
+    void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out);
     // List positions of the boxes that the segment meets (a start inside counts), ascending.
     void QuerySegment(const glm::vec2& from, const glm::vec2& to, std::vector<std::uint32_t>& out);
     // List positions of the boxes whose interior strictly holds the point, ascending.
@@ -41,13 +49,25 @@ public:
     const std::vector<AABB*>& GetBoxes() const { return m_boxes; }
     std::size_t GetBoxCount() const { return m_boxes.size(); }
     bool IsIndexBuilt() const;
+    // How often the static tree has been bulk-loaded since the broad phase began (for tests and
+    // the benchmark).
+    std::uint64_t GetStaticBuildCount() const { return m_staticBuilds; }
 
 private:
     struct Index;
+    // The bounds a static box had when the static tree was built.
+    struct StaticBounds
+    {
+        float minX, minY, maxX, maxY;
+        bool indexed;  // the box is in the static tree
+    };
 
     void EnsureIndex();
 
     std::vector<AABB*> m_boxes;
+    std::vector<StaticBounds> m_staticBounds;  // by list position
     std::unique_ptr<Index> m_index;
     bool m_indexCurrent = false;
+    bool m_staticCurrent = false;
+    std::uint64_t m_staticBuilds = 0;
 };

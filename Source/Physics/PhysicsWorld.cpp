@@ -1,6 +1,7 @@
 #include "Physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "Engine/Core/EventSystem.h"
 #include "Engine/Objects/GameObject.h"
@@ -23,6 +24,27 @@ bool IsInitialised(const Collider* collider)
     const GameObject* owner = collider != nullptr ? collider->GetOwner() : nullptr;
     return owner != nullptr && owner->GetLifeState() == kLifeInitialized;
 }
+
+// Reads the clock only while timing is on.
+struct StageClock
+{
+    explicit StageClock(bool enabled) : enabled(enabled)
+    {
+        if (enabled)
+            last = std::chrono::steady_clock::now();
+    }
+    // Adds the time since the previous lap to total.
+    void Lap(double& total)
+    {
+        if (!enabled)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        total += std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+    bool enabled;
+    std::chrono::steady_clock::time_point last;
+};
 
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
@@ -52,13 +74,27 @@ void PhysicsWorld::Update(float frameTime)
         return;
     }
     ClearPairs();
+    ForgetArbiters();
+}
+
+void PhysicsWorld::ForgetArbiters()
+{
+    // During a step the solver may still be walking the arbiters: they are only marked.
+    if (m_stepping)
+    {
+        DropArbitersWhere([](const Arbiter&) { return true; });
+        return;
+    }
     m_arbiters.clear();
+    m_ordered.clear();
+    m_created.clear();
+    m_anyRemoved = false;
 }
 
 void PhysicsWorld::Clear()
 {
     ClearPairs();
-    m_arbiters.clear();
+    ForgetArbiters();
     m_broadPhase.Clear();
     m_bodies.clear();
     m_forceQueue.clear();
@@ -70,16 +106,23 @@ void PhysicsWorld::Step(float dt)
 {
     SteppingGuard stepping(m_stepping);
     ++m_stepCount;
+    StepTimes times;
+    StageClock clock(m_timing);
     ClearPairs();
     RefitBroadPhase();
     FindPairs();
+    clock.Lap(times.broadPhase);
     DropArbitersNotMet();
     CreateArbiters();
+    EraseRemovedArbiters();
+    clock.Lap(times.contacts);
     IntegrateVelocities(dt);
     PreStepArbiters(dt);
     SolveContacts(kSolverIterations);
     ApplyCallbackForces(dt);
     IntegratePositions(dt);
+    clock.Lap(times.solver);
+    m_lastTimes = times;
 }
 
 // Registration.
@@ -143,29 +186,55 @@ void PhysicsWorld::RemoveBody(RigidBody* body)
 template <class Predicate>
 void PhysicsWorld::DropArbitersWhere(Predicate predicate)
 {
-    for (auto entry = m_arbiters.begin(); entry != m_arbiters.end();)
+    for (auto& stored : m_arbiters)
     {
-        if (!predicate(entry->second.arbiter))
+        ArbiterEntry& entry = *stored.second;
+        if (!entry.removed && predicate(entry.arbiter))
         {
-            ++entry;
-        }
-        else if (m_stepping)
-        {
-            // The solver may be walking the map: mark now, erase after its pass.
-            entry->second.removed = true;
-            ++entry;
-        }
-        else
-        {
-            entry = m_arbiters.erase(entry);
+            entry.removed = true;
+            m_anyRemoved = true;
         }
     }
+    // The solver may be walking the arbiters: during a step they go after its pass.
+    if (!m_stepping)
+        EraseRemovedArbiters();
 }
 
 void PhysicsWorld::EraseRemovedArbiters()
 {
-    for (auto entry = m_arbiters.begin(); entry != m_arbiters.end();)
-        entry = entry->second.removed ? m_arbiters.erase(entry) : std::next(entry);
+    if (!m_created.empty())
+    {
+        // New arbiters join the ordered list in key order; keys are unique, so the merge is exact.
+        const auto byKey = [](const ArbiterEntry* x, const ArbiterEntry* y) { return x->key < y->key; };
+        std::sort(m_created.begin(), m_created.end(), byKey);
+        m_merge.clear();
+        m_merge.reserve(m_ordered.size() + m_created.size());
+        std::merge(m_ordered.begin(), m_ordered.end(), m_created.begin(), m_created.end(),
+                   std::back_inserter(m_merge), byKey);
+        m_ordered.swap(m_merge);
+        m_created.clear();
+    }
+    if (!m_anyRemoved)
+        return;
+    m_anyRemoved = false;
+    std::size_t kept = 0;
+    for (ArbiterEntry* entry : m_ordered)
+    {
+        if (!entry->removed)
+        {
+            m_ordered[kept++] = entry;
+            continue;
+        }
+        const ArbiterKey key = entry->key;
+        m_arbiters.erase(key);  // frees the entry
+    }
+    m_ordered.resize(kept);
+}
+
+PhysicsWorld::ArbiterEntry* PhysicsWorld::FindEntry(const ArbiterKey& key) const
+{
+    const auto found = m_arbiters.find(key);
+    return found != m_arbiters.end() && !found->second->removed ? found->second.get() : nullptr;
 }
 
 // Queries.
@@ -179,13 +248,13 @@ PhysicsWorld::ArbiterKey PhysicsWorld::KeyOf(const RigidBody& x, const RigidBody
 std::size_t PhysicsWorld::GetArbiterCount() const
 {
     return static_cast<std::size_t>(std::count_if(m_arbiters.begin(), m_arbiters.end(),
-                                                  [](const auto& entry) { return !entry.second.removed; }));
+                                                  [](const auto& entry) { return !entry.second->removed; }));
 }
 
 const Arbiter* PhysicsWorld::FindArbiter(const RigidBody& x, const RigidBody& y) const
 {
-    const auto found = m_arbiters.find(KeyOf(x, y));
-    return found != m_arbiters.end() && !found->second.removed ? &found->second.arbiter : nullptr;
+    const ArbiterEntry* const entry = FindEntry(KeyOf(x, y));
+    return entry != nullptr ? &entry->arbiter : nullptr;
 }
 
 std::size_t PhysicsWorld::GetPairCount() const
@@ -236,7 +305,7 @@ void PhysicsWorld::FindPairs()
             continue;
         m_searched[searching] = 1;
         m_searchers.push_back(searching);
-        m_broadPhase.QueryBox(*boxes[searching], m_found);
+        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_found);
         for (std::uint32_t candidate : m_found)
         {
             if (UpdatePairs(searching, candidate))
@@ -258,27 +327,31 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
     if (candidateBody == nullptr || candidateBody == searchingBody)
         return false;
 
-    const auto stored = m_arbiters.find(KeyOf(*searchingBody, *candidateBody));
+    ArbiterEntry* const stored = FindEntry(KeyOf(*searchingBody, *candidateBody));
     if (!Collider::CanTouch(*searchingCollider, *candidateCollider))
     {
         // Colliders that have come to ignore each other keep no contact either.
-        if (stored != m_arbiters.end())
-            m_arbiters.erase(stored);
+        if (stored != nullptr)
+        {
+            stored->removed = true;
+            m_anyRemoved = true;
+        }
         return false;
     }
     const std::vector<std::uint32_t>& otherSide = m_candidates[candidate];
     if (std::find(otherSide.begin(), otherSide.end(), searching) != otherSide.end())
         return false;
-    if (stored != m_arbiters.end())
+    if (stored != nullptr)
     {
         // An existing contact is rebuilt with fresh impulses, or dropped once the shapes part.
-        stored->second.arbiter.Build(searchingCollider, candidateCollider);
-        if (stored->second.arbiter.GetContactCount() == 0)
+        stored->arbiter.Build(searchingCollider, candidateCollider);
+        if (stored->arbiter.GetContactCount() == 0)
         {
-            m_arbiters.erase(stored);
+            stored->removed = true;
+            m_anyRemoved = true;
             return false;
         }
-        stored->second.metInStep = m_stepCount;
+        stored->metInStep = m_stepCount;
     }
     return true;
 }
@@ -294,12 +367,16 @@ void PhysicsWorld::DropArbitersNotMet()
         return slot != AABB::kNotListed && static_cast<std::size_t>(slot) < m_searched.size() &&
                m_searched[slot];
     };
-    for (auto entry = m_arbiters.begin(); entry != m_arbiters.end();)
+    for (ArbiterEntry* entry : m_ordered)
     {
-        const CollisionData& data = entry->second.arbiter.GetData();
-        const bool stale =
-            entry->second.metInStep != m_stepCount && (searched(data.colliderA) || searched(data.colliderB));
-        entry = stale ? m_arbiters.erase(entry) : std::next(entry);
+        if (entry->removed || entry->metInStep == m_stepCount)
+            continue;
+        const CollisionData& data = entry->arbiter.GetData();
+        if (searched(data.colliderA) || searched(data.colliderB))
+        {
+            entry->removed = true;
+            m_anyRemoved = true;
+        }
     }
 }
 
@@ -313,14 +390,26 @@ void PhysicsWorld::CreateArbiters()
         {
             Collider* const candidateCollider = boxes[candidate]->GetCollider();
             const ArbiterKey key = KeyOf(*searchingCollider->GetBody(), *candidateCollider->GetBody());
-            const auto inserted = m_arbiters.try_emplace(key);
-            if (inserted.second)
+            std::unique_ptr<ArbiterEntry>& slot = m_arbiters[key];
+            const bool isNew = slot == nullptr;
+            if (isNew || slot->removed)
             {
-                ArbiterEntry& entry = inserted.first->second;
+                // A removed entry that is still listed is reused in place, as a fresh one.
+                if (isNew)
+                {
+                    slot = std::make_unique<ArbiterEntry>();
+                    slot->key = key;
+                }
+                ArbiterEntry& entry = *slot;
                 entry.arbiter.Build(searchingCollider, candidateCollider);
                 entry.metInStep = m_stepCount;
-                if (entry.arbiter.GetContactCount() == 0)
-                    m_arbiters.erase(inserted.first);
+                entry.removed = entry.arbiter.GetContactCount() == 0;
+                if (isNew && entry.removed)
+                    m_arbiters.erase(key);
+                else if (isNew)
+                    m_created.push_back(&entry);
+                else if (entry.removed)
+                    m_anyRemoved = true;
             }
             if (searchingCollider->IsBox())
                 searchingCollider->GetAABB().RefitFromVertices();
@@ -339,29 +428,33 @@ void PhysicsWorld::IntegrateVelocities(float dt)
 
 void PhysicsWorld::PreStepArbiters(float dt)
 {
-    for (auto& entry : m_arbiters) entry.second.arbiter.PreStep(dt);
+    for (ArbiterEntry* entry : m_ordered) entry->arbiter.PreStep(dt);
 }
 
 void PhysicsWorld::SolveContacts(int iterations)
 {
     // The callback pass: both sides are asked, and only an accepted contact gets its impulse.
     // Callbacks may destroy objects; their arbiters are only marked here.
-    for (auto& entry : m_arbiters)
+    // Callbacks never add arbiters (new ones are only made before the pre-step), so the
+    // ordered list keeps its length while they run.
+    for (std::size_t i = 0; i < m_ordered.size(); ++i)
     {
-        if (entry.second.removed)
+        ArbiterEntry& entry = *m_ordered[i];
+        if (entry.removed)
             continue;
-        Arbiter& arbiter = entry.second.arbiter;
+        Arbiter& arbiter = entry.arbiter;
         CollisionData& data = arbiter.GetData();
         if (!IsInitialised(data.colliderA) || !IsInitialised(data.colliderB))
         {
-            entry.second.removed = true;
+            entry.removed = true;
+            m_anyRemoved = true;
             continue;
         }
         if (!Collider::CanTouch(*data.colliderA, *data.colliderB))
             continue;
         const bool acceptedByA = data.colliderA->RunCollisionCallbacks(data);
         const bool acceptedByB = data.colliderB->RunCollisionCallbacks(data);
-        if (entry.second.removed)
+        if (entry.removed)
             continue;
         if (acceptedByA && acceptedByB)
         {
@@ -377,25 +470,24 @@ void PhysicsWorld::SolveContacts(int iterations)
             // A refused contact takes back only the corner bits it set itself.
             data.colliderA->DropCornerBitsFrom(data.colliderB);
             data.colliderB->DropCornerBitsFrom(data.colliderA);
-            entry.second.removed = true;
+            entry.removed = true;
+            m_anyRemoved = true;
         }
     }
     EraseRemovedArbiters();
 
-    // The impulse passes run no callbacks, so the arbiters they serve are gathered once, in map order.
-    m_solving.clear();
-    for (auto& entry : m_arbiters)
+    // The impulse passes run no callbacks, so the arbiters they serve are gathered once, in key order.
+    m_solver.Begin();
+    for (ArbiterEntry* entry : m_ordered)
     {
-        Arbiter& arbiter = entry.second.arbiter;
+        Arbiter& arbiter = entry->arbiter;
         const CollisionData& data = arbiter.GetData();
         if (Collider::CanTouch(*data.colliderA, *data.colliderB) && arbiter.GetFirstBody() != nullptr &&
             arbiter.GetSecondBody() != nullptr)
-            m_solving.push_back(&arbiter);
+            m_solver.Add(arbiter);
     }
-    for (int i = 0; i < iterations; ++i)
-    {
-        for (Arbiter* arbiter : m_solving) arbiter->ApplyImpulse();
-    }
+    m_solver.Solve(iterations);
+    m_solver.Finish();
 }
 
 void PhysicsWorld::ApplyCallbackForces(float dt)

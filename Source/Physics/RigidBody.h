@@ -97,6 +97,8 @@ public:
     PhysicsWorld* GetWorld() const { return m_world; }
 
 private:
+    friend class ContactSolver;
+
     void LeaveWorld();
 
     bool m_usesGravity = true;
@@ -113,4 +115,7 @@ private:
     Collider* m_collider = nullptr;
     PhysicsWorld* m_world = nullptr;
     std::uint64_t m_sequence = 0;
+    // The contact solver's place for this body in its current run (stamp and slot); never copied.
+    std::uint64_t m_solverStamp = 0;
+    std::uint32_t m_solverSlot = 0;
 };
