@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
 
@@ -218,8 +219,39 @@ void ContactSolver::Add(Arbiter& arbiter)
 
 namespace
 {
+// Squares of magnitudes in this range are normal floats, so the square root of the square gives
+// the magnitude back exactly.
+constexpr float kExactSquareLow = 1.0e-18f;
+constexpr float kExactSquareHigh = 1.0e18f;
+
+// The unit sliding direction, exactly as dividing t by its length gives it. When at most one
+// component is non-zero (every contact between unrotated boxes), its length is that component's
+// magnitude and the division yields +-1 and the zeros as they are, so the square root and the
+// three divisions can be skipped without changing a bit.
+inline glm::vec3 UnitSliding(const glm::vec3& t)
+{
+    const bool xZero = t.x == 0.0f;
+    const bool yZero = t.y == 0.0f;
+    const bool zZero = t.z == 0.0f;
+    const int nonZero = (xZero ? 0 : 1) + (yZero ? 0 : 1) + (zZero ? 0 : 1);
+    if (nonZero == 0)
+        return t;
+    if (nonZero == 1)
+    {
+        const float magnitude = std::abs(xZero ? (yZero ? t.z : t.y) : t.x);
+        if (magnitude >= kExactSquareLow && magnitude <= kExactSquareHigh)
+            return glm::vec3(xZero ? t.x : std::copysign(1.0f, t.x), yZero ? t.y : std::copysign(1.0f, t.y),
+                             zZero ? t.z : std::copysign(1.0f, t.z));
+    }
+    glm::vec3 unit = t;
+    const float length = glm::length(t);
+    if (length != 0.0f)
+        unit /= length;
+    return unit;
+}
+
 template <class Body>
-void ApplyPairTo(Body& first, Body& second, const glm::vec3& r1, const glm::vec3& r2, const glm::vec3& p)
+inline __attribute__((always_inline)) void ApplyPairTo(Body& first, Body& second, const glm::vec3& r1, const glm::vec3& r2, const glm::vec3& p)
 {
     first.velocity = first.velocity - first.inverseMass * p;
     if (first.rotating)
@@ -258,10 +290,7 @@ void ContactSolver::Solve(int iterations)
                 const float w2 = second.angularVelocity;
                 const glm::vec3 dv = second.velocity + glm::vec3(-w2 * c.r2.y, w2 * c.r2.x, 0.0f) -
                                      first.velocity - glm::vec3(-w1 * c.r1.y, w1 * c.r1.x, 0.0f);
-                glm::vec3 tangent = dv - c.normal * glm::dot(dv, c.normal);
-                const float tangentLength = glm::length(tangent);
-                if (tangentLength != 0.0f)
-                    tangent /= tangentLength;
+                const glm::vec3 tangent = UnitSliding(dv - c.normal * glm::dot(dv, c.normal));
 
                 const float vt = glm::dot(dv, tangent);
                 const float limit = friction * c.Pn;

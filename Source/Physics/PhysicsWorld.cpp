@@ -112,6 +112,7 @@ void PhysicsWorld::Step(float dt)
     RefitBroadPhase();
     FindPairs();
     clock.Lap(times.broadPhase);
+    TestPairs();
     DropArbitersNotMet();
     CreateArbiters();
     EraseRemovedArbiters();
@@ -288,29 +289,50 @@ void PhysicsWorld::RefitBroadPhase()
 
 void PhysicsWorld::FindPairs()
 {
+    // The searches have no effect on the colliders, so all of them run first; the candidate
+    // tests then run in the order of the list, as if each had followed its own search.
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
     if (m_candidates.size() < boxes.size())
         m_candidates.resize(boxes.size());
     m_searched.assign(boxes.size(), 0);
-
+    m_found.clear();
+    m_foundEnds.clear();
     for (std::uint32_t searching = 0; searching < boxes.size(); ++searching)
     {
-        Collider* const collider = boxes[searching]->GetCollider();
-        if (collider->IsOwnerShutDown())
-            continue;
-        // Each collider's bits start afresh at its turn; tests after it set them again.
-        collider->ClearCornerBits();
+        const Collider* const collider = boxes[searching]->GetCollider();
         const RigidBody* const body = collider->GetBody();
-        if (body == nullptr || body->GetPhysType() == kPhysStatic)
+        if (body == nullptr || body->GetPhysType() == kPhysStatic || collider->IsOwnerShutDown())
             continue;
         m_searched[searching] = 1;
         m_searchers.push_back(searching);
-        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_found);
-        for (std::uint32_t candidate : m_found)
+        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query);
+        m_found.insert(m_found.end(), m_query.begin(), m_query.end());
+        m_foundEnds.push_back(m_found.size());
+    }
+}
+
+void PhysicsWorld::TestPairs()
+{
+    const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    std::size_t searcher = 0;
+    std::size_t begin = 0;
+    for (std::uint32_t slot = 0; slot < boxes.size(); ++slot)
+    {
+        Collider* const collider = boxes[slot]->GetCollider();
+        if (!m_searched[slot] && collider->IsOwnerShutDown())
+            continue;
+        // Each collider's bits start afresh at its turn; tests after it set them again.
+        collider->ClearCornerBits();
+        if (!m_searched[slot])
+            continue;
+        const std::size_t end = m_foundEnds[searcher++];
+        for (std::size_t i = begin; i < end; ++i)
         {
-            if (UpdatePairs(searching, candidate))
-                m_candidates[searching].push_back(candidate);
+            const std::uint32_t candidate = m_found[i];
+            if (UpdatePairs(slot, candidate))
+                m_candidates[slot].push_back(candidate);
         }
+        begin = end;
     }
 }
 

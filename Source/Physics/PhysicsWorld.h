@@ -106,7 +106,9 @@ private:
     // The stages of a step.
     void ClearPairs();
     void RefitBroadPhase();
+    // The searches of every searching box, then their candidate tests.
     void FindPairs();
+    void TestPairs();
     bool UpdatePairs(std::uint32_t searching, std::uint32_t candidate);
     void DropArbitersNotMet();
     void CreateArbiters();
@@ -134,7 +136,9 @@ private:
     std::vector<std::vector<std::uint32_t>> m_candidates;
     std::vector<std::uint32_t> m_searchers;
     std::vector<char> m_searched;
-    std::vector<std::uint32_t> m_found;
+    std::vector<std::uint32_t> m_found;          // every search's results, one after the other
+    std::vector<std::size_t> m_foundEnds;        // where each searcher's results end
+    std::vector<std::uint32_t> m_query;
     // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
     // and the solver visit them). Entries are held apart so that they keep their addresses.
     std::unordered_map<ArbiterKey, std::unique_ptr<ArbiterEntry>, KeyHash> m_arbiters;
