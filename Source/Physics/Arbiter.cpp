@@ -190,8 +190,12 @@ std::uint32_t ContactSolver::SlotOf(RigidBody& body)
     {
         body.m_solverStamp = m_stamp;
         body.m_solverSlot = static_cast<std::uint32_t>(m_bodies.size());
-        m_bodies.push_back(Body{body.GetVelocity3(), body.GetAngularVelocity(), body.GetInverseMass(),
-                                body.GetInverseInertia(), body.GetPhysType() == kPhysRotating, &body});
+        const glm::vec3& v = body.GetVelocity3();
+        const bool rotating = body.GetPhysType() == kPhysRotating;
+        const bool plain = !rotating && body.GetAngularVelocity() == 0.0f && v.z == 0.0f && std::isfinite(v.x) &&
+                           std::isfinite(v.y) && std::isfinite(body.GetInverseMass());
+        m_bodies.push_back(Body{v, body.GetAngularVelocity(), body.GetInverseMass(), body.GetInverseInertia(),
+                                rotating, plain, &body});
     }
     return body.m_solverSlot;
 }
@@ -207,12 +211,29 @@ void ContactSolver::Add(Arbiter& arbiter)
     pair.friction = arbiter.ChooseFriction();
     pair.arbiter = &arbiter;
     CollisionData& data = arbiter.GetData();
+    // The shortened pass needs both bodies plain and every normal along one axis.
+    int axis = m_bodies[pair.first].plain && m_bodies[pair.second].plain ? -2 : -1;
     for (int i = 0; i < arbiter.GetContactCount(); ++i)
     {
         const Contact& c = data.contacts[i];
         m_points.push_back(Point{Offset(c.position, first), Offset(c.position, second), c.normal, c.massNormal,
                                  c.massTangent, c.bias, c.Pn, c.Pt});
+        const Point& point = m_points.back();
+        const bool finite = std::isfinite(point.r1.x) && std::isfinite(point.r1.y) && std::isfinite(point.r2.x) &&
+                            std::isfinite(point.r2.y) && std::isfinite(c.massNormal) &&
+                            std::isfinite(c.massTangent) && std::isfinite(c.bias) && std::isfinite(c.Pn) &&
+                            std::isfinite(c.Pt);
+        int along = -1;
+        if (c.normal.z == 0.0f && c.normal.y == 0.0f && (c.normal.x == 1.0f || c.normal.x == -1.0f))
+            along = 0;
+        else if (c.normal.z == 0.0f && c.normal.x == 0.0f && (c.normal.y == 1.0f || c.normal.y == -1.0f))
+            along = 1;
+        if (!finite || along < 0 || (axis >= 0 && axis != along))
+            axis = -1;
+        else if (axis == -2)
+            axis = along;
     }
+    pair.axis = axis;
     pair.end = static_cast<std::uint32_t>(m_points.size());
     m_pairs.push_back(pair);
 }
@@ -262,6 +283,90 @@ inline __attribute__((always_inline)) void ApplyPairTo(Body& first, Body& second
 }
 }  // namespace
 
+namespace
+{
+// The sliding part of a contact's impulse, as Arbiter::ApplyImpulse computes it, after the
+// normal part.
+template <class Body, class Point>
+inline __attribute__((always_inline)) void SolveSliding(Body& first, Body& second, Point& c, float friction)
+{
+    const float w1 = first.angularVelocity;
+    const float w2 = second.angularVelocity;
+    const glm::vec3 dv = second.velocity + glm::vec3(-w2 * c.r2.y, w2 * c.r2.x, 0.0f) - first.velocity -
+                         glm::vec3(-w1 * c.r1.y, w1 * c.r1.x, 0.0f);
+    const glm::vec3 tangent = UnitSliding(dv - c.normal * glm::dot(dv, c.normal));
+
+    const float vt = glm::dot(dv, tangent);
+    const float limit = friction * c.Pn;
+    const float pt = std::clamp(c.Pt - c.massTangent * vt, -limit, limit);
+    const float dPt = pt - c.Pt;
+    c.Pt = pt;
+    ApplyPairTo(first, second, c.r1, c.r2, dPt * tangent);
+}
+
+// One pass over a pair's contacts, exactly as Arbiter::ApplyImpulse. False ends the pair's pass.
+template <class Body, class Point>
+inline __attribute__((always_inline)) bool SolveContact(Body& first, Body& second, Point& c, float friction)
+{
+    const float vn = glm::dot(second.velocity - first.velocity, c.normal);
+    if (vn > 0.0f)
+        return false;
+
+    float dPn = c.massNormal * (c.bias - vn);
+    const float pn = std::max(c.Pn + dPn, 0.0f);
+    dPn = pn - c.Pn;
+    c.Pn = pn;
+    ApplyPairTo(first, second, c.r1, c.r2, dPn * c.normal);
+    SolveSliding(first, second, c, friction);
+    return true;
+}
+
+// The same pass for a pair whose normal lies exactly along axis A (its other components 0) and
+// whose bodies neither turn nor spin and move only in x and y. Every term that the full
+// formulas multiply by a zero component is a zero, the sliding direction is +-1 along the other
+// axis or nothing, so only the non-zero terms are computed. The results are the same numbers;
+// at most a zero may come out with the other sign, which no later step tells apart.
+template <int A, class Body, class Point>
+inline __attribute__((always_inline)) bool SolveAxisContact(Body& first, Body& second, Point& c, float friction)
+{
+    constexpr int B = 1 - A;
+    const float s = c.normal[A];
+    const float vn = (second.velocity[A] - first.velocity[A]) * s;
+    if (vn > 0.0f)
+        return false;
+
+    float dPn = c.massNormal * (c.bias - vn);
+    const float pn = std::max(c.Pn + dPn, 0.0f);
+    dPn = pn - c.Pn;
+    c.Pn = pn;
+    const float p = dPn * s;
+    first.velocity[A] = first.velocity[A] - first.inverseMass * p;
+    second.velocity[A] = second.velocity[A] + second.inverseMass * p;
+
+    const float dvB = second.velocity[B] - first.velocity[B];
+    float along = 0.0f;
+    if (dvB != 0.0f)
+    {
+        const float magnitude = std::abs(dvB);
+        if (magnitude < kExactSquareLow || magnitude > kExactSquareHigh)
+        {
+            SolveSliding(first, second, c, friction);
+            return true;
+        }
+        along = std::copysign(1.0f, dvB);
+    }
+    const float vt = dvB * along;
+    const float limit = friction * c.Pn;
+    const float pt = std::clamp(c.Pt - c.massTangent * vt, -limit, limit);
+    const float dPt = pt - c.Pt;
+    c.Pt = pt;
+    const float q = dPt * along;
+    first.velocity[B] = first.velocity[B] - first.inverseMass * q;
+    second.velocity[B] = second.velocity[B] + second.inverseMass * q;
+    return true;
+}
+}  // namespace
+
 void ContactSolver::Solve(int iterations)
 {
     Body* const bodies = m_bodies.data();
@@ -273,31 +378,17 @@ void ContactSolver::Solve(int iterations)
             Body& first = bodies[pair.first];
             Body& second = bodies[pair.second];
             const float friction = pair.friction;
-            for (std::uint32_t k = pair.begin; k < pair.end; ++k)
+            switch (pair.axis)
             {
-                Point& c = points[k];
-                const float vn = glm::dot(second.velocity - first.velocity, c.normal);
-                if (vn > 0.0f)
-                    break;
-
-                float dPn = c.massNormal * (c.bias - vn);
-                const float pn = std::max(c.Pn + dPn, 0.0f);
-                dPn = pn - c.Pn;
-                c.Pn = pn;
-                ApplyPairTo(first, second, c.r1, c.r2, dPn * c.normal);
-
-                const float w1 = first.angularVelocity;
-                const float w2 = second.angularVelocity;
-                const glm::vec3 dv = second.velocity + glm::vec3(-w2 * c.r2.y, w2 * c.r2.x, 0.0f) -
-                                     first.velocity - glm::vec3(-w1 * c.r1.y, w1 * c.r1.x, 0.0f);
-                const glm::vec3 tangent = UnitSliding(dv - c.normal * glm::dot(dv, c.normal));
-
-                const float vt = glm::dot(dv, tangent);
-                const float limit = friction * c.Pn;
-                const float pt = std::clamp(c.Pt - c.massTangent * vt, -limit, limit);
-                const float dPt = pt - c.Pt;
-                c.Pt = pt;
-                ApplyPairTo(first, second, c.r1, c.r2, dPt * tangent);
+            case 0:
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<0>(first, second, points[k], friction); ++k) {}
+                break;
+            case 1:
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<1>(first, second, points[k], friction); ++k) {}
+                break;
+            default:
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveContact(first, second, points[k], friction); ++k) {}
+                break;
             }
         }
     }

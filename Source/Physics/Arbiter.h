@@ -87,6 +87,7 @@ private:
         float inverseMass;
         float inverseInertia;
         bool rotating;
+        bool plain;  // turns not at all (no spin, no turning kind) and moves only in x and y
         RigidBody* body;
     };
     struct Point
@@ -107,6 +108,7 @@ private:
         std::uint32_t begin;
         std::uint32_t end;
         float friction;
+        int axis;  // 0 or 1: every normal lies along x or y and both bodies are plain; else -1
         Arbiter* arbiter;
     };
 
