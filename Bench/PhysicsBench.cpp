@@ -3,7 +3,8 @@
 // building, solver), and a hash of the final positions, which is the same on every run of the
 // same build.
 //
-// "--runs N" runs every scene N times and prints the run with the median median step.
+// "--runs N" runs every scene N times and prints the run with the median median step;
+// "--scene NAME" runs only that scene.
 //
 // The engine reads its UI font at construction, so the program runs in the run folder; started
 // elsewhere it moves there itself (the run folder beside the build's Bench folder).
@@ -119,13 +120,20 @@ void Print(const char* name, const Figures& figures)
 int main(int argc, char** argv)
 {
     int runs = 1;
-    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0)
-        runs = std::max(1, std::atoi(argv[2]));
-    else if (argc != 1)
+    const char* only = nullptr;
+    for (int i = 1; i < argc; ++i)
     {
-        std::fprintf(stderr, "usage: PhysicsBench [--runs N]\n");
-        return 2;
+        if (i + 1 < argc && std::strcmp(argv[i], "--runs") == 0)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (i + 1 < argc && std::strcmp(argv[i], "--scene") == 0)
+            only = argv[++i];
+        else
+        {
+            std::fprintf(stderr, "usage: PhysicsBench [--runs N] [--scene level|level-large|pile]\n");
+            return 2;
+        }
     }
+    const auto wanted = [only](const char* name) { return only == nullptr || std::strcmp(only, name) == 0; };
     if (!EnterRunFolder())
     {
         std::fprintf(stderr, "PhysicsBench: start it in the build's run folder (it needs %s)\n", kFontProbe);
@@ -133,12 +141,19 @@ int main(int argc, char** argv)
     }
     try
     {
-        const Figures level = MedianRun(BuildLevelScene, runs);
-        Print("level", level);
-        const Figures large = MedianRun(BuildLargeLevelScene, runs);
-        Print("level-large", large);
-        std::printf("%-11s %.1fx the level's median step for 10x the level\n", "", large.medianMs / level.medianMs);
-        Print("pile", MedianRun(BuildPileScene, runs));
+        Figures level;
+        if (wanted("level"))
+            Print("level", level = MedianRun(BuildLevelScene, runs));
+        if (wanted("level-large"))
+        {
+            const Figures large = MedianRun(BuildLargeLevelScene, runs);
+            Print("level-large", large);
+            if (level.medianMs > 0.0)
+                std::printf("%-11s %.1fx the level's median step for 10x the level\n", "",
+                            large.medianMs / level.medianMs);
+        }
+        if (wanted("pile"))
+            Print("pile", MedianRun(BuildPileScene, runs));
     }
     catch (const std::exception& error)
     {

@@ -78,6 +78,7 @@ void BroadPhase::Add(AABB* box)
     m_boxes.push_back(box);
     m_staticBounds.push_back(StaticBounds{0.0f, 0.0f, 0.0f, 0.0f, false});
     m_indexCurrent = false;
+    m_movingSetCurrent = false;
 }
 
 void BroadPhase::Remove(AABB* box)
@@ -89,6 +90,8 @@ void BroadPhase::Remove(AABB* box)
     // which the trees read from the boxes themselves.
     if (m_staticBounds[slot].indexed)
         m_staticCurrent = false;
+    else
+        m_movingSetCurrent = false;
     m_boxes.erase(m_boxes.begin() + slot);
     m_staticBounds.erase(m_staticBounds.begin() + slot);
     box->SetListSlot(AABB::kNotListed);
@@ -103,8 +106,11 @@ void BroadPhase::Clear()
     m_boxes.clear();
     m_staticBounds.clear();
     m_index.reset();
+    m_moving.clear();
     m_indexCurrent = false;
     m_staticCurrent = false;
+    m_movingSetCurrent = false;
+    m_movingTreeCurrent = false;
 }
 
 void BroadPhase::Rebuild()
@@ -147,16 +153,85 @@ void BroadPhase::Rebuild()
         m_index->staticTree = Tree(values.begin(), values.end());
         m_staticCurrent = true;
         ++m_staticBuilds;
+        // The boxes that are not static are the moving set: it may have changed with them.
+        m_movingSetCurrent = false;
     }
 
-    values.clear();
-    for (std::size_t i = 0; i < m_boxes.size(); ++i)
+    if (!m_movingSetCurrent)
     {
-        if (!m_staticBounds[i].indexed)
-            values.emplace_back(ToIndexBox(*m_boxes[i]), m_boxes[i]);
+        // The moving set changed: list it afresh and sweep along the axis it spreads most.
+        m_moving.clear();
+        float low[2] = {0.0f, 0.0f};
+        float high[2] = {0.0f, 0.0f};
+        for (std::size_t i = 0; i < m_boxes.size(); ++i)
+        {
+            if (m_staticBounds[i].indexed)
+                continue;
+            const AABB& box = *m_boxes[i];
+            const glm::vec2 centre(box.GetCentre());
+            for (int axis = 0; axis < 2; ++axis)
+            {
+                low[axis] = m_moving.empty() ? centre[axis] : std::min(low[axis], centre[axis]);
+                high[axis] = m_moving.empty() ? centre[axis] : std::max(high[axis], centre[axis]);
+            }
+            m_moving.push_back(MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, &box});
+        }
+        m_sweepAxis = (high[1] - low[1]) > (high[0] - low[0]) ? 1 : 0;
+        m_movingSetCurrent = true;
+    }
+    SortMoving();
+    m_movingTreeCurrent = false;
+    m_indexCurrent = true;
+}
+
+void BroadPhase::SortMoving()
+{
+    const int a = m_sweepAxis;
+    const int b = 1 - a;
+    m_widestMoving = 0.0f;
+    for (MovingBounds& moving : m_moving)
+    {
+        const glm::vec3& low = moving.box->GetMin();
+        const glm::vec3& high = moving.box->GetMax();
+        moving.minA = low[a];
+        moving.maxA = high[a];
+        moving.minB = low[b];
+        moving.maxB = high[b];
+        m_widestMoving = std::max(m_widestMoving, moving.maxA - moving.minA);
+    }
+    // Insertion sort: the boxes moved a little since the last step, so few of them move far.
+    for (std::size_t i = 1; i < m_moving.size(); ++i)
+    {
+        const MovingBounds moving = m_moving[i];
+        std::size_t j = i;
+        while (j > 0 && m_moving[j - 1].minA > moving.minA)
+        {
+            m_moving[j] = m_moving[j - 1];
+            --j;
+        }
+        m_moving[j] = moving;
+    }
+}
+
+void BroadPhase::EnsureMovingTree()
+{
+    if (m_movingTreeCurrent)
+        return;
+    std::vector<IndexValue>& values = m_index->scratch;
+    values.clear();
+    const int a = m_sweepAxis;
+    for (const MovingBounds& moving : m_moving)
+    {
+        glm::vec2 low;
+        glm::vec2 high;
+        low[a] = moving.minA;
+        high[a] = moving.maxA;
+        low[1 - a] = moving.minB;
+        high[1 - a] = moving.maxB;
+        values.emplace_back(IndexBox(low, high), moving.box);
     }
     m_index->movingTree = Tree(values.begin(), values.end());
-    m_indexCurrent = true;
+    m_movingTreeCurrent = true;
 }
 
 bool BroadPhase::IsIndexBuilt() const
@@ -174,9 +249,23 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
 {
     EnsureIndex();
     out.clear();
-    const auto predicate = bgi::intersects(ToIndexBox(box));
-    CollectUnordered(m_index->staticTree, predicate, out);
-    CollectUnordered(m_index->movingTree, predicate, out);
+    CollectUnordered(m_index->staticTree, bgi::intersects(ToIndexBox(box)), out);
+
+    // The sweep: every moving box that starts along the axis no earlier than the widest one
+    // could and no later than the searched box ends, then the closed-interval test.
+    const int a = m_sweepAxis;
+    const float minA = box.GetMin()[a];
+    const float maxA = box.GetMax()[a];
+    const float minB = box.GetMin()[1 - a];
+    const float maxB = box.GetMax()[1 - a];
+    const float from = minA - m_widestMoving;
+    auto moving = std::lower_bound(m_moving.begin(), m_moving.end(), from,
+                                   [](const MovingBounds& bounds, float value) { return bounds.minA < value; });
+    for (; moving != m_moving.end() && moving->minA <= maxA; ++moving)
+    {
+        if (moving->maxA >= minA && moving->minB <= maxB && moving->maxB >= minB)
+            out.push_back(static_cast<std::uint32_t>(moving->box->GetListSlot()));
+    }
 }
 
 void BroadPhase::QueryBox(const AABB& box, std::vector<std::uint32_t>& out)
@@ -188,6 +277,7 @@ void BroadPhase::QueryBox(const AABB& box, std::vector<std::uint32_t>& out)
 void BroadPhase::QuerySegment(const glm::vec2& from, const glm::vec2& to, std::vector<std::uint32_t>& out)
 {
     EnsureIndex();
+    EnsureMovingTree();
     out.clear();
     const auto predicate = bgi::intersects(IndexSegment(from, to));
     CollectUnordered(m_index->staticTree, predicate, out);
@@ -198,6 +288,7 @@ void BroadPhase::QuerySegment(const glm::vec2& from, const glm::vec2& to, std::v
 void BroadPhase::QueryPoint(const glm::vec2& point, std::vector<std::uint32_t>& out)
 {
     EnsureIndex();
+    EnsureMovingTree();
     // The index finds boxes that hold the point on their edges too; the strict test follows.
     out.clear();
     auto strictly = [&](const IndexValue& value)

@@ -1,13 +1,16 @@
 // The broad phase: the list of every registered collider's bounding box, in the order the boxes
 // joined, and a spatial index over them for box, segment and point searches.
 //
-// The index is two trees. Boxes whose collider never moves by itself (no body, or a static one)
+// The index has two parts. Boxes whose collider never moves by itself (no body, or a static one)
 // sit in a tree of their own that is bulk-loaded only when the static set changes: a static box
 // joins or leaves, turns dynamic, or its bounds differ from the ones the tree holds (code moved
-// or resized it). The moving boxes are bulk-loaded again at every step (Rebuild), and whenever a
-// search finds the list changed since the last build, so a search never returns a box that has
-// left. Public searches report list positions, sorted, so that callers visit boxes in list order
-// whatever the trees' inner layout; the step's own search skips that sort, because the order in
+// or resized it). The moving boxes are copied at every step (Rebuild) into a list sorted along
+// one axis, which the step's searches sweep; the list stays nearly sorted from step to step, so
+// keeping it sorted costs little. Other searches (rays, points) read a tree of the same copies,
+// bulk-loaded at the first such search after a step. The index is rebuilt whenever a search
+// finds the list changed since the last build, so a search never returns a box that has left.
+// Public searches report list positions, sorted, so that callers visit boxes in list order
+// whatever the index's inner layout; the step's own search skips that sort, because the order in
 // which one searching box meets its candidates does not change the result.
 #pragma once
 
@@ -38,7 +41,7 @@ public:
 
     // List positions of the boxes that intersect the box (closed intervals), ascending.
     void QueryBox(const AABB& box, std::vector<std::uint32_t>& out);
-    // The same positions in the trees' order (static boxes first), for callers that do not
+    // The same positions in the index's order (static boxes first), for callers that do not
     // depend on the order.
     void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out);
     // List positions of the boxes that the segment meets (a start inside counts), ascending.
@@ -62,12 +65,29 @@ private:
         bool indexed;  // the box is in the static tree
     };
 
+    // A moving box as the last build copied it, along the sweep axis (a) and the other one (b).
+    struct MovingBounds
+    {
+        float minA, maxA, minB, maxB;
+        const AABB* box;
+    };
+
     void EnsureIndex();
+    // The tree over the moving copies, for the public searches.
+    void EnsureMovingTree();
+    void SortMoving();
 
     std::vector<AABB*> m_boxes;
     std::vector<StaticBounds> m_staticBounds;  // by list position
     std::unique_ptr<Index> m_index;
     bool m_indexCurrent = false;
     bool m_staticCurrent = false;
+    // The moving boxes, sorted by minA; the list order is kept between steps while no box
+    // joins, leaves or changes kind.
+    std::vector<MovingBounds> m_moving;
+    bool m_movingSetCurrent = false;
+    bool m_movingTreeCurrent = false;
+    int m_sweepAxis = 0;
+    float m_widestMoving = 0.0f;  // the largest maxA - minA of the list
     std::uint64_t m_staticBuilds = 0;
 };

@@ -36,13 +36,16 @@ bool TestFaceAxes(const BoxGeometry& owner, const BoxGeometry& other, float (&ot
         const glm::vec3& normal = owner.normals[face];
         const glm::vec2 axis(normal);
         const float lengthSquared = glm::dot(axis, axis);
+        // Dividing by exactly 1 changes nothing: unit normals skip the divisions.
+        const bool unit = lengthSquared == 1.0f;
         const float planeOffset = -glm::dot(normal, owner.vertices[face]);
 
         float ownMin = std::numeric_limits<float>::max();
         float ownMax = std::numeric_limits<float>::lowest();
         for (const glm::vec3& vertex : owner.vertices)
         {
-            const float projection = glm::dot(axis, glm::vec2(vertex)) / lengthSquared;
+            const float along = glm::dot(axis, glm::vec2(vertex));
+            const float projection = unit ? along : along / lengthSquared;
             ownMin = std::min(ownMin, projection);
             ownMax = std::max(ownMax, projection);
         }
@@ -52,7 +55,7 @@ bool TestFaceAxes(const BoxGeometry& owner, const BoxGeometry& other, float (&ot
         {
             const glm::vec3& vertex = other.vertices[k];
             const float along = glm::dot(axis, glm::vec2(vertex));
-            const float projection = along / lengthSquared;
+            const float projection = unit ? along : along / lengthSquared;
             otherMin = std::min(otherMin, projection);
             otherMax = std::max(otherMax, projection);
             otherDepth[k] = std::max(otherDepth[k], along + planeOffset * vertex.z);

@@ -349,11 +349,10 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
     if (candidateBody == nullptr || candidateBody == searchingBody)
         return false;
 
-    ArbiterEntry* const stored = FindEntry(KeyOf(*searchingBody, *candidateBody));
     if (!Collider::CanTouch(*searchingCollider, *candidateCollider))
     {
         // Colliders that have come to ignore each other keep no contact either.
-        if (stored != nullptr)
+        if (ArbiterEntry* const stored = FindEntry(KeyOf(*searchingBody, *candidateBody)))
         {
             stored->removed = true;
             m_anyRemoved = true;
@@ -363,6 +362,7 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
     const std::vector<std::uint32_t>& otherSide = m_candidates[candidate];
     if (std::find(otherSide.begin(), otherSide.end(), searching) != otherSide.end())
         return false;
+    ArbiterEntry* const stored = FindEntry(KeyOf(*searchingBody, *candidateBody));
     if (stored != nullptr)
     {
         // An existing contact is rebuilt with fresh impulses, or dropped once the shapes part.
