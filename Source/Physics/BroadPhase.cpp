@@ -115,6 +115,12 @@ void BroadPhase::Clear()
 
 void BroadPhase::Rebuild()
 {
+    Classify();
+    RebuildMoving();
+}
+
+void BroadPhase::Classify()
+{
     if (!m_index)
     {
         m_index = std::make_unique<Index>();
@@ -156,7 +162,12 @@ void BroadPhase::Rebuild()
         // The boxes that are not static are the moving set: it may have changed with them.
         m_movingSetCurrent = false;
     }
+}
 
+void BroadPhase::RebuildMoving()
+{
+    if (!m_index)
+        Classify();
     if (!m_movingSetCurrent)
     {
         // The moving set changed: list it afresh and sweep along the axis it spreads most.

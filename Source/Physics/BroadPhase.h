@@ -38,6 +38,12 @@ public:
     // Brings the index up to the listed boxes as they stand: the moving tree always, the static
     // tree only when the static set or a static box's bounds changed.
     void Rebuild();
+    // The two halves of Rebuild, for the step, which refits the moving boxes in between: the
+    // static part, which also settles which boxes move; then the moving part.
+    void Classify();
+    void RebuildMoving();
+    // Whether the box at the list position sat in the static tree at the last Classify.
+    bool IsStaticSlot(std::size_t slot) const { return m_staticBounds[slot].indexed; }
 
     // List positions of the boxes that intersect the box (closed intervals), ascending.
     void QueryBox(const AABB& box, std::vector<std::uint32_t>& out);

@@ -151,6 +151,8 @@ void Collider::AddCornerBits(const Collider* source, std::uint32_t bits)
         return;
     m_cornerBits |= bits;
     m_cornerSources.push_back({source, bits});
+    if (m_world != nullptr && !m_cornerBitsNoted)
+        m_world->NoteCornerBits(this);
 }
 
 void Collider::ClearCornerBits()

@@ -134,6 +134,8 @@ protected:
     std::vector<glm::vec3> m_worldVertices;
 
 private:
+    friend class PhysicsWorld;
+
     struct CallbackEntry
     {
         const BaseComponent* component;  // null once removed during a run
@@ -154,4 +156,6 @@ private:
     Transformation* m_transform = nullptr;
     std::uint32_t m_cornerBits = 0;
     std::vector<CornerSource> m_cornerSources;
+    // The world has this collider on its list of colliders that may hold corner bits.
+    bool m_cornerBitsNoted = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "Engine/Core/EventSystem.h"
 #include "Engine/Objects/GameObject.h"
@@ -93,6 +94,7 @@ void PhysicsWorld::ForgetArbiters()
 
 void PhysicsWorld::Clear()
 {
+    ForgetCornerBitHolders();
     ClearPairs();
     ForgetArbiters();
     m_broadPhase.Clear();
@@ -149,6 +151,11 @@ void PhysicsWorld::OnColliderJoining(Collider* collider)
 void PhysicsWorld::RemoveCollider(Collider* collider)
 {
     EraseValue(m_joiningColliders, collider);
+    if (collider->m_cornerBitsNoted)
+    {
+        EraseValue(m_bitHolders, collider);
+        collider->m_cornerBitsNoted = false;
+    }
     m_broadPhase.Remove(&collider->GetAABB());
     DropArbitersWhere(
         [collider](const Arbiter& arbiter)
@@ -277,14 +284,17 @@ void PhysicsWorld::RefitBroadPhase()
 {
     // Only simulated shapes move by themselves; static ones are refreshed when a box test or
     // other code updates them.
-    for (AABB* box : m_broadPhase.GetBoxes())
+    m_broadPhase.Classify();
+    const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    for (std::size_t slot = 0; slot < boxes.size(); ++slot)
     {
-        Collider* const collider = box->GetCollider();
-        const RigidBody* const body = collider->GetBody();
-        if (body != nullptr && body->GetPhysType() != kPhysStatic && !collider->IsOwnerShutDown())
+        if (m_broadPhase.IsStaticSlot(slot))
+            continue;
+        Collider* const collider = boxes[slot]->GetCollider();
+        if (!collider->IsOwnerShutDown())
             collider->UpdateWorldShape(true);
     }
-    m_broadPhase.Rebuild();
+    m_broadPhase.RebuildMoving();
 }
 
 void PhysicsWorld::FindPairs()
@@ -299,9 +309,8 @@ void PhysicsWorld::FindPairs()
     m_foundEnds.clear();
     for (std::uint32_t searching = 0; searching < boxes.size(); ++searching)
     {
-        const Collider* const collider = boxes[searching]->GetCollider();
-        const RigidBody* const body = collider->GetBody();
-        if (body == nullptr || body->GetPhysType() == kPhysStatic || collider->IsOwnerShutDown())
+        // Static colliders never search; they are only found.
+        if (m_broadPhase.IsStaticSlot(searching) || boxes[searching]->GetCollider()->IsOwnerShutDown())
             continue;
         m_searched[searching] = 1;
         m_searchers.push_back(searching);
@@ -313,19 +322,47 @@ void PhysicsWorld::FindPairs()
 
 void PhysicsWorld::TestPairs()
 {
+    // Every listed collider's corner bits are cleared at its turn in list order, and the tests of
+    // each searching box run at its turn. A static collider has bits only when a test gave it
+    // some, so only those are visited: the colliders holding bits when the tests begin, and those
+    // given bits by a test before their turn. Their turns are kept in a queue by list position.
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    std::size_t searcher = 0;
-    std::size_t begin = 0;
-    for (std::uint32_t slot = 0; slot < boxes.size(); ++slot)
+    std::vector<Collider*>& holders = m_bitHoldersBefore;
+    holders.clear();
+    holders.swap(m_bitHolders);
+    for (Collider* holder : holders) holder->m_cornerBitsNoted = false;
+    m_turns.clear();
+    const auto queueTurn = [this, &boxes](const Collider* collider, std::size_t after)
     {
+        const int slot = collider->GetAABB().GetListSlot();
+        if (slot == AABB::kNotListed || static_cast<std::size_t>(slot) >= boxes.size() || m_searched[slot] ||
+            static_cast<std::size_t>(slot) < after)
+            return;
+        m_turns.push_back(static_cast<std::uint32_t>(slot));
+        std::push_heap(m_turns.begin(), m_turns.end(), std::greater<std::uint32_t>());
+    };
+    const auto takeTurnsBefore = [this, &boxes](std::size_t end)
+    {
+        while (!m_turns.empty() && m_turns.front() < end)
+        {
+            Collider* const collider = boxes[m_turns.front()]->GetCollider();
+            std::pop_heap(m_turns.begin(), m_turns.end(), std::greater<std::uint32_t>());
+            m_turns.pop_back();
+            if (!collider->IsOwnerShutDown())
+                collider->ClearCornerBits();
+        }
+    };
+    for (const Collider* holder : holders) queueTurn(holder, 0);
+
+    std::size_t begin = 0;
+    for (std::size_t searcher = 0; searcher < m_searchers.size(); ++searcher)
+    {
+        const std::uint32_t slot = m_searchers[searcher];
+        takeTurnsBefore(slot);
         Collider* const collider = boxes[slot]->GetCollider();
-        if (!m_searched[slot] && collider->IsOwnerShutDown())
-            continue;
-        // Each collider's bits start afresh at its turn; tests after it set them again.
         collider->ClearCornerBits();
-        if (!m_searched[slot])
-            continue;
-        const std::size_t end = m_foundEnds[searcher++];
+        const std::size_t noted = m_bitHolders.size();
+        const std::size_t end = m_foundEnds[searcher];
         for (std::size_t i = begin; i < end; ++i)
         {
             const std::uint32_t candidate = m_found[i];
@@ -333,7 +370,22 @@ void PhysicsWorld::TestPairs()
                 m_candidates[slot].push_back(candidate);
         }
         begin = end;
+        // Colliders given their first bits by these tests whose turn is still to come.
+        for (std::size_t i = noted; i < m_bitHolders.size(); ++i) queueTurn(m_bitHolders[i], slot + 1);
     }
+    takeTurnsBefore(boxes.size());
+}
+
+void PhysicsWorld::NoteCornerBits(Collider* collider)
+{
+    collider->m_cornerBitsNoted = true;
+    m_bitHolders.push_back(collider);
+}
+
+void PhysicsWorld::ForgetCornerBitHolders()
+{
+    for (Collider* holder : m_bitHolders) holder->m_cornerBitsNoted = false;
+    m_bitHolders.clear();
 }
 
 bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)

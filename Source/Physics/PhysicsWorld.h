@@ -55,6 +55,9 @@ public:
     void RemoveCollider(Collider* collider);
     void AnnounceBody(RigidBody* body);
     void RemoveBody(RigidBody* body);
+    // Called by a collider of this world when a test gives it corner bits while it holds none
+    // that the world knows of.
+    void NoteCornerBits(Collider* collider);
     std::uint64_t NextBodySequence() { return m_nextBodySequence++; }
 
     BroadPhase& GetBroadPhase() { return m_broadPhase; }
@@ -126,6 +129,7 @@ private:
     // Takes removed entries out of the tables and merges the arbiters created this step into
     // the ordered list.
     void EraseRemovedArbiters();
+    void ForgetCornerBitHolders();
 
     std::vector<RigidBody*> m_bodies;
     std::deque<RigidBody*> m_forceQueue;
@@ -139,6 +143,10 @@ private:
     std::vector<std::uint32_t> m_found;          // every search's results, one after the other
     std::vector<std::size_t> m_foundEnds;        // where each searcher's results end
     std::vector<std::uint32_t> m_query;
+    // Colliders that may hold corner bits (each noted once), and the queue of their turns.
+    std::vector<Collider*> m_bitHolders;
+    std::vector<Collider*> m_bitHoldersBefore;
+    std::vector<std::uint32_t> m_turns;
     // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
     // and the solver visit them). Entries are held apart so that they keep their addresses.
     std::unordered_map<ArbiterKey, std::unique_ptr<ArbiterEntry>, KeyHash> m_arbiters;
