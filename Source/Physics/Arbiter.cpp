@@ -113,16 +113,14 @@ void Arbiter::PreStep(float dt)
 
 float Arbiter::ChooseFriction() const
 {
-    // The wall test reads the box whose corner bits this step has settled first: A when it is a
-    // box, else B.
-    const Collider* box = nullptr;
-    if (m_data.colliderA != nullptr && m_data.colliderA->IsBox())
-        box = m_data.colliderA;
-    else if (m_data.colliderB != nullptr && m_data.colliderB->IsBox())
-        box = m_data.colliderB;
-    if (box == nullptr)
-        return kFriction;
-    return (box->IsTouchingRight() || box->IsTouchingLeft()) ? 0.0f : kFriction;
+    // Off while either box of the pair touches a wall with both corners of one side, whichever
+    // of the two bodies came first: a body slides down a wall alike on both sides of the pair.
+    for (const Collider* box : {m_data.colliderA, m_data.colliderB})
+    {
+        if (box != nullptr && box->IsBox() && (box->IsTouchingRight() || box->IsTouchingLeft()))
+            return 0.0f;
+    }
+    return kFriction;
 }
 
 void Arbiter::ApplyImpulse()

@@ -2,8 +2,9 @@
 //
 // The pre-step computes each contact's effective masses and bias and applies the accumulated
 // impulses; each impulse pass then pushes the bodies apart along the contact normal and applies
-// friction along the sliding direction. Friction is off while a box touches a wall with both
-// corners of one side, so that a body slides down a wall at the rate of free fall.
+// friction along the sliding direction. Friction is off while either box of the pair touches a
+// wall with both corners of one side, so that a body slides down a wall at the rate of free
+// fall whichever of the two bodies registered first.
 //
 // A pair of bodies that nothing can move (both inverse masses and inertias zero, for example a
 // moving tile resting on a static one) has no finite effective mass: its contacts receive no
