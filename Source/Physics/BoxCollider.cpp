@@ -1,6 +1,7 @@
 #include "Physics/BoxCollider.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <glm/common.hpp>
 #include <limits>
@@ -21,6 +22,21 @@ constexpr float kInertiaDivisor = 24.0f;
 constexpr float kEditorMinimumSide = 64.0f;
 const char* const kPlayerArchetype = "Player";
 const char* const kGhostName = "Ghost";
+
+// Bit-for-bit equality of two plain records of floats (so -0 differs from 0, and a NaN equals
+// itself), without a call into the C library.
+template <class T>
+bool SameBits(const T& x, const T& y)
+{
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0, "a record of 32-bit values");
+    std::uint32_t a[sizeof(T) / sizeof(std::uint32_t)];
+    std::uint32_t b[sizeof(T) / sizeof(std::uint32_t)];
+    std::memcpy(a, &x, sizeof(T));
+    std::memcpy(b, &y, sizeof(T));
+    std::uint32_t difference = 0;
+    for (std::size_t i = 0; i < sizeof(T) / sizeof(std::uint32_t); ++i) difference |= a[i] ^ b[i];
+    return difference == 0;
+}
 }  // namespace
 
 BoxCollider::BoxCollider() : Collider(TypeInfo(), kShapeBox)
@@ -82,7 +98,7 @@ void BoxCollider::UpdateWorldShape(bool /*draw*/)
     const ShapeInputs inputs{transform.GetTranslation().x, transform.GetTranslation().y, transform.GetRotation(),
                              m_offset.x,                   m_offset.y,                   m_width,
                              m_height};
-    if (m_shapeCurrent && std::memcmp(&inputs, &m_shapeInputs, sizeof(inputs)) == 0)
+    if (m_shapeCurrent && SameBits(inputs, m_shapeInputs))
     {
         // The same inputs give the same shape: only the bounding box is fitted again, in case
         // other code changed it.

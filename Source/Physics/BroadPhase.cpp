@@ -24,6 +24,9 @@ namespace
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
+// A static box longer than this many times the median length along the sweep axis is kept out
+// of the static sweep list.
+constexpr float kLargeStaticFactor = 8.0f;
 // Small nodes keep searches logarithmic in the number of boxes.
 constexpr std::size_t kMaxNodeElements = 16;
 
@@ -107,6 +110,8 @@ void BroadPhase::Clear()
     m_staticBounds.clear();
     m_index.reset();
     m_moving.clear();
+    m_staticSweep.clear();
+    m_staticLarge.clear();
     m_indexCurrent = false;
     m_staticCurrent = false;
     m_movingSetCurrent = false;
@@ -157,6 +162,7 @@ void BroadPhase::Classify()
         }
         // The range constructor bulk-loads (packs) the tree.
         m_index->staticTree = Tree(values.begin(), values.end());
+        BuildStaticSweep();
         m_staticCurrent = true;
         ++m_staticBuilds;
         // The boxes that are not static are the moving set: it may have changed with them.
@@ -193,6 +199,57 @@ void BroadPhase::RebuildMoving()
     SortMoving();
     m_movingTreeCurrent = false;
     m_indexCurrent = true;
+}
+
+void BroadPhase::BuildStaticSweep()
+{
+    // Static boxes of ordinary size go into a list sorted along the axis they spread most; the
+    // few much longer than the others (a long floor, a wall) into a short list of their own, so
+    // that they do not widen every sweep.
+    m_staticSweep.clear();
+    m_staticLarge.clear();
+    float low[2] = {0.0f, 0.0f};
+    float high[2] = {0.0f, 0.0f};
+    std::vector<float> extents[2];
+    for (std::size_t i = 0; i < m_boxes.size(); ++i)
+    {
+        if (!m_staticBounds[i].indexed)
+            continue;
+        const StaticBounds& bounds = m_staticBounds[i];
+        const float centre[2] = {(bounds.minX + bounds.maxX) * 0.5f, (bounds.minY + bounds.maxY) * 0.5f};
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            low[axis] = extents[0].empty() ? centre[axis] : std::min(low[axis], centre[axis]);
+            high[axis] = extents[0].empty() ? centre[axis] : std::max(high[axis], centre[axis]);
+        }
+        extents[0].push_back(bounds.maxX - bounds.minX);
+        extents[1].push_back(bounds.maxY - bounds.minY);
+    }
+    if (extents[0].empty())
+        return;
+    m_staticAxis = (high[1] - low[1]) > (high[0] - low[0]) ? 1 : 0;
+    const int a = m_staticAxis;
+    std::vector<float>& along = extents[a];
+    std::nth_element(along.begin(), along.begin() + along.size() / 2, along.end());
+    const float ordinary = std::max(along[along.size() / 2], 0.0f) * kLargeStaticFactor;
+    m_widestStatic = 0.0f;
+    for (std::size_t i = 0; i < m_boxes.size(); ++i)
+    {
+        const StaticBounds& s = m_staticBounds[i];
+        if (!s.indexed)
+            continue;
+        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, m_boxes[i]}
+                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, m_boxes[i]};
+        if (bounds.maxA - bounds.minA > ordinary)
+        {
+            m_staticLarge.push_back(bounds);
+            continue;
+        }
+        m_widestStatic = std::max(m_widestStatic, bounds.maxA - bounds.minA);
+        m_staticSweep.push_back(bounds);
+    }
+    std::stable_sort(m_staticSweep.begin(), m_staticSweep.end(),
+                     [](const MovingBounds& x, const MovingBounds& y) { return x.minA < y.minA; });
 }
 
 void BroadPhase::SortMoving()
@@ -260,7 +317,25 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
 {
     EnsureIndex();
     out.clear();
-    CollectUnordered(m_index->staticTree, bgi::intersects(ToIndexBox(box)), out);
+    {
+        const int a = m_staticAxis;
+        const float minA = box.GetMin()[a];
+        const float maxA = box.GetMax()[a];
+        const float minB = box.GetMin()[1 - a];
+        const float maxB = box.GetMax()[1 - a];
+        for (const MovingBounds& large : m_staticLarge)
+        {
+            if (large.minA <= maxA && large.maxA >= minA && large.minB <= maxB && large.maxB >= minB)
+                out.push_back(static_cast<std::uint32_t>(large.box->GetListSlot()));
+        }
+        auto found = std::lower_bound(m_staticSweep.begin(), m_staticSweep.end(), minA - m_widestStatic,
+                                      [](const MovingBounds& bounds, float value) { return bounds.minA < value; });
+        for (; found != m_staticSweep.end() && found->minA <= maxA; ++found)
+        {
+            if (found->maxA >= minA && found->minB <= maxB && found->maxB >= minB)
+                out.push_back(static_cast<std::uint32_t>(found->box->GetListSlot()));
+        }
+    }
 
     // The sweep: every moving box that starts along the axis no earlier than the widest one
     // could and no later than the searched box ends, then the closed-interval test.

@@ -82,6 +82,7 @@ private:
     // The tree over the moving copies, for the public searches.
     void EnsureMovingTree();
     void SortMoving();
+    void BuildStaticSweep();
 
     std::vector<AABB*> m_boxes;
     std::vector<StaticBounds> m_staticBounds;  // by list position
@@ -95,5 +96,10 @@ private:
     bool m_movingTreeCurrent = false;
     int m_sweepAxis = 0;
     float m_widestMoving = 0.0f;  // the largest maxA - minA of the list
+    // The step's copy of the static tree: a list sorted along m_staticAxis and the long boxes.
+    std::vector<MovingBounds> m_staticSweep;
+    std::vector<MovingBounds> m_staticLarge;
+    int m_staticAxis = 0;
+    float m_widestStatic = 0.0f;
     std::uint64_t m_staticBuilds = 0;
 };
