@@ -178,6 +178,7 @@ void ContactSolver::Begin()
 {
     m_bodies.clear();
     m_points.clear();
+    m_reaches.clear();
     m_pairs.clear();
     m_stamp = g_solverStamps.fetch_add(1, std::memory_order_relaxed) + 1;
 }
@@ -214,9 +215,8 @@ void ContactSolver::Add(Arbiter& arbiter)
     for (int i = 0; i < arbiter.GetContactCount(); ++i)
     {
         const Contact& c = data.contacts[i];
-        m_points.push_back(Point{Offset(c.position, first), Offset(c.position, second), c.normal, c.massNormal,
-                                 c.massTangent, c.bias, c.Pn, c.Pt});
-        const Point& point = m_points.back();
+        m_reaches.push_back(Reach{Offset(c.position, first), Offset(c.position, second), c.normal});
+        const Reach& point = m_reaches.back();
         const bool finite = std::isfinite(point.r1.x) && std::isfinite(point.r1.y) && std::isfinite(point.r2.x) &&
                             std::isfinite(point.r2.y) && std::isfinite(c.massNormal) &&
                             std::isfinite(c.massTangent) && std::isfinite(c.bias) && std::isfinite(c.Pn) &&
@@ -230,6 +230,7 @@ void ContactSolver::Add(Arbiter& arbiter)
             axis = -1;
         else if (axis == -2)
             axis = along;
+        m_points.push_back(Point{c.Pn, c.Pt, c.massNormal, c.massTangent, c.bias, along >= 0 ? c.normal[along] : 0.0f});
     }
     pair.axis = axis;
     pair.end = static_cast<std::uint32_t>(m_points.size());
@@ -285,28 +286,30 @@ namespace
 {
 // The sliding part of a contact's impulse, as Arbiter::ApplyImpulse computes it, after the
 // normal part.
-template <class Body, class Point>
-inline __attribute__((always_inline)) void SolveSliding(Body& first, Body& second, Point& c, float friction)
+template <class Body, class Point, class Reach>
+inline __attribute__((always_inline)) void SolveSliding(Body& first, Body& second, Point& c, const Reach& g,
+                                                        float friction)
 {
     const float w1 = first.angularVelocity;
     const float w2 = second.angularVelocity;
-    const glm::vec3 dv = second.velocity + glm::vec3(-w2 * c.r2.y, w2 * c.r2.x, 0.0f) - first.velocity -
-                         glm::vec3(-w1 * c.r1.y, w1 * c.r1.x, 0.0f);
-    const glm::vec3 tangent = UnitSliding(dv - c.normal * glm::dot(dv, c.normal));
+    const glm::vec3 dv = second.velocity + glm::vec3(-w2 * g.r2.y, w2 * g.r2.x, 0.0f) - first.velocity -
+                         glm::vec3(-w1 * g.r1.y, w1 * g.r1.x, 0.0f);
+    const glm::vec3 tangent = UnitSliding(dv - g.normal * glm::dot(dv, g.normal));
 
     const float vt = glm::dot(dv, tangent);
     const float limit = friction * c.Pn;
     const float pt = std::clamp(c.Pt - c.massTangent * vt, -limit, limit);
     const float dPt = pt - c.Pt;
     c.Pt = pt;
-    ApplyPairTo(first, second, c.r1, c.r2, dPt * tangent);
+    ApplyPairTo(first, second, g.r1, g.r2, dPt * tangent);
 }
 
 // One pass over a pair's contacts, exactly as Arbiter::ApplyImpulse. False ends the pair's pass.
-template <class Body, class Point>
-inline __attribute__((always_inline)) bool SolveContact(Body& first, Body& second, Point& c, float friction)
+template <class Body, class Point, class Reach>
+inline __attribute__((always_inline)) bool SolveContact(Body& first, Body& second, Point& c, const Reach& g,
+                                                        float friction)
 {
-    const float vn = glm::dot(second.velocity - first.velocity, c.normal);
+    const float vn = glm::dot(second.velocity - first.velocity, g.normal);
     if (vn > 0.0f)
         return false;
 
@@ -314,8 +317,8 @@ inline __attribute__((always_inline)) bool SolveContact(Body& first, Body& secon
     const float pn = std::max(c.Pn + dPn, 0.0f);
     dPn = pn - c.Pn;
     c.Pn = pn;
-    ApplyPairTo(first, second, c.r1, c.r2, dPn * c.normal);
-    SolveSliding(first, second, c, friction);
+    ApplyPairTo(first, second, g.r1, g.r2, dPn * g.normal);
+    SolveSliding(first, second, c, g, friction);
     return true;
 }
 
@@ -324,11 +327,12 @@ inline __attribute__((always_inline)) bool SolveContact(Body& first, Body& secon
 // formulas multiply by a zero component is a zero, the sliding direction is +-1 along the other
 // axis or nothing, so only the non-zero terms are computed. The results are the same numbers;
 // at most a zero may come out with the other sign, which no later step tells apart.
-template <int A, class Body, class Point>
-inline __attribute__((always_inline)) bool SolveAxisContact(Body& first, Body& second, Point& c, float friction)
+template <int A, class Body, class Point, class Reach>
+inline __attribute__((always_inline)) bool SolveAxisContact(Body& first, Body& second, Point& c, const Reach* g,
+                                                            float friction)
 {
     constexpr int B = 1 - A;
-    const float s = c.normal[A];
+    const float s = c.sign;
     const float vn = (second.velocity[A] - first.velocity[A]) * s;
     if (vn > 0.0f)
         return false;
@@ -348,7 +352,7 @@ inline __attribute__((always_inline)) bool SolveAxisContact(Body& first, Body& s
         const float magnitude = std::abs(dvB);
         if (magnitude < kExactSquareLow || magnitude > kExactSquareHigh)
         {
-            SolveSliding(first, second, c, friction);
+            SolveSliding(first, second, c, *g, friction);
             return true;
         }
         along = std::copysign(1.0f, dvB);
@@ -369,6 +373,7 @@ void ContactSolver::Solve(int iterations)
 {
     Body* const bodies = m_bodies.data();
     Point* const points = m_points.data();
+    const Reach* const reaches = m_reaches.data();
     for (int pass = 0; pass < iterations; ++pass)
     {
         for (const Pair& pair : m_pairs)
@@ -379,13 +384,13 @@ void ContactSolver::Solve(int iterations)
             switch (pair.axis)
             {
             case 0:
-                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<0>(first, second, points[k], friction); ++k) {}
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<0>(first, second, points[k], reaches + k, friction); ++k) {}
                 break;
             case 1:
-                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<1>(first, second, points[k], friction); ++k) {}
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<1>(first, second, points[k], reaches + k, friction); ++k) {}
                 break;
             default:
-                for (std::uint32_t k = pair.begin; k < pair.end && SolveContact(first, second, points[k], friction); ++k) {}
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveContact(first, second, points[k], reaches[k], friction); ++k) {}
                 break;
             }
         }
@@ -406,8 +411,8 @@ void ContactSolver::Finish()
         {
             Contact& contact = contacts[k - pair.begin];
             const Point& point = m_points[k];
-            contact.r1 = point.r1;
-            contact.r2 = point.r2;
+            contact.r1 = m_reaches[k].r1;
+            contact.r2 = m_reaches[k].r2;
             contact.Pn = point.Pn;
             contact.Pt = point.Pt;
         }

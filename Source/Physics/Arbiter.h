@@ -91,16 +91,22 @@ private:
         bool plain;  // turns not at all (no spin, no turning kind) and moves only in x and y
         RigidBody* body;
     };
+    // What every pass reads and writes of a contact; the offsets and the normal, which only the
+    // full formulas read, lie apart (Reach).
     struct Point
+    {
+        float Pn;
+        float Pt;
+        float massNormal;
+        float massTangent;
+        float bias;
+        float sign;  // the normal's component along the pair's axis, when it has one
+    };
+    struct Reach
     {
         glm::vec3 r1;
         glm::vec3 r2;
         glm::vec3 normal;
-        float massNormal;
-        float massTangent;
-        float bias;
-        float Pn;
-        float Pt;
     };
     struct Pair
     {
@@ -117,6 +123,7 @@ private:
 
     std::vector<Body> m_bodies;
     std::vector<Point> m_points;
+    std::vector<Reach> m_reaches;  // by the same index
     std::vector<Pair> m_pairs;
     std::uint64_t m_stamp = 0;
 };
