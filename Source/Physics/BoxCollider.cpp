@@ -123,6 +123,7 @@ void BoxCollider::UpdateWorldShape(bool /*draw*/)
     m_centroid = m_geometry.centroid;
     UpdateRotation();
     m_box.RefitFromVertices();
+    m_faces = MakeBoxFaces(m_geometry);
     m_shapeInputs = inputs;
     m_shapeCurrent = true;
 }

@@ -53,6 +53,8 @@ public:
     void SetHeight(float height) { m_height = height; }
     const BoxGeometry& GetGeometry() const { return m_geometry; }
     const glm::vec3* GetEdgeNormals() const { return m_geometry.normals; }
+    // The face axes of the geometry as it stands after the last UpdateWorldShape.
+    const BoxFaces& GetFaces() const { return m_faces; }
 
 private:
     // What the world shape is computed from. The shape is computed again only when one of
@@ -67,6 +69,7 @@ private:
     float m_width = 1.0f;
     float m_height = 1.0f;
     BoxGeometry m_geometry;
+    BoxFaces m_faces{};
     ShapeInputs m_shapeInputs{};
     bool m_shapeCurrent = false;  // m_geometry was computed from m_shapeInputs
     bool m_massCurrent = false;   // and m_area, m_inertia from that geometry
