@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
@@ -62,9 +63,23 @@ void Collider::Initialize()
         body->Initialize();
     }
 
+    TraceJoining(*engine, *owner);
     m_world = &engine->GetPhysicsWorld();
     m_world->AnnounceCollider(this);
     RebuildShape();
+}
+
+void Collider::TraceJoining(Engine& engine, const GameObject& owner) const
+{
+    // A debugging aid: which collider joins for which object. The tracer drops it unless its
+    // mode writes lines (it does not by default).
+    Tracer& tracer = engine.GetTracer();
+    if (tracer.GetMode() == Tracer::kModeDebug)
+        return;
+    char addresses[64];
+    std::snprintf(addresses, sizeof(addresses), "%p : %p : ", static_cast<const void*>(this),
+                  static_cast<const void*>(&owner));
+    tracer << "--> " << addresses << owner.GetName() << std::endl;
 }
 
 void Collider::Shutdown()

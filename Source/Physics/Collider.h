@@ -27,6 +27,8 @@
 #include "Physics/AABB.h"
 #include "Physics/CollisionData.h"
 
+class Engine;
+class GameObject;
 class PhysicsWorld;
 class RigidBody;
 class Transformation;
@@ -148,6 +150,8 @@ private:
     };
 
     void LeaveWorld();
+    // The line "--> collider : owner : owner's name" through the engine's tracer.
+    void TraceJoining(Engine& engine, const GameObject& owner) const;
 
     std::vector<CallbackEntry> m_callbacks;
     int m_runningCallbacks = 0;

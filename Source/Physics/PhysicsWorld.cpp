@@ -272,6 +272,40 @@ std::size_t PhysicsWorld::GetPairCount() const
     return count;
 }
 
+// Routines outside the step.
+
+bool PhysicsWorld::HasCandidatePair()
+{
+    m_broadPhase.Rebuild();
+    const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    for (std::uint32_t searching = 0; searching < boxes.size(); ++searching)
+    {
+        Collider* const collider = boxes[searching]->GetCollider();
+        if (m_broadPhase.IsStaticSlot(searching) || collider->IsOwnerShutDown())
+            continue;
+        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query);
+        for (std::uint32_t candidate : m_query)
+        {
+            Collider* const other = boxes[candidate]->GetCollider();
+            if (candidate != searching && other->GetBody() != nullptr && other->GetBody() != collider->GetBody() &&
+                Collider::CanTouch(*collider, *other))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool PhysicsWorld::SearchCandidatePairs()
+{
+    HasCandidatePair();
+    return true;
+}
+
+void PhysicsWorld::IntegrateAllVelocities(float dt)
+{
+    IntegrateVelocities(dt);
+}
+
 // The stages of a step.
 
 void PhysicsWorld::ClearPairs()

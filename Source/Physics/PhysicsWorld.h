@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -79,6 +81,25 @@ public:
         double contacts = 0.0;
         double solver = 0.0;
     };
+    // Debug drawing of circle outlines: the graphics layer may install a drawer (centre, radius,
+    // colour); without one nothing is drawn.
+    using DebugCircleDrawer = std::function<void(const glm::vec3&, float, const glm::vec4&)>;
+    void SetDebugCircleDrawer(DebugCircleDrawer drawer) { m_debugCircle = std::move(drawer); }
+    void DrawDebugCircle(const glm::vec3& centre, float radius, const glm::vec4& colour) const
+    {
+        if (m_debugCircle)
+            m_debugCircle(centre, radius, colour);
+    }
+
+    // Routines outside the step, for tools and tests. Whether any searching box has a candidate
+    // that the step would accept (neither itself nor its own body, touching by group and mask,
+    // boxes intersecting), on the index as it stands; it builds no arbiter and sets no bits.
+    bool HasCandidatePair();
+    // The same search, for callers that only want it run: it always reports true.
+    bool SearchCandidatePairs();
+    // Integrates every registered body's velocity under gravity, as the step does before solving.
+    void IntegrateAllVelocities(float dt);
+
     // Off by default: timing costs a clock read per stage.
     void SetTimingEnabled(bool enabled) { m_timing = enabled; }
     const StepTimes& GetLastStepTimes() const { return m_lastTimes; }
@@ -156,6 +177,7 @@ private:
     bool m_anyRemoved = false;
     ContactSolver m_solver;
     bool m_timing = false;
+    DebugCircleDrawer m_debugCircle;
     StepTimes m_lastTimes;
 
     std::vector<Collider*> m_joiningColliders;

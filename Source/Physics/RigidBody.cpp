@@ -138,6 +138,25 @@ void RigidBody::AddForce(const glm::vec2& force)
     m_force.y += force.y;
 }
 
+void RigidBody::ClearAccumulators()
+{
+    m_force = glm::vec3(0.0f);
+    m_torque = 0.0f;
+}
+
+void RigidBody::ApplyImpulse(const glm::vec2& impulse, const glm::vec2& offset)
+{
+    m_velocity.x += m_inverseMass * impulse.x;
+    m_velocity.y += m_inverseMass * impulse.y;
+    m_angularVelocity += m_inverseInertia * (offset.x * impulse.y - offset.y * impulse.x);
+}
+
+void RigidBody::AddVelocity(const glm::vec2& velocity)
+{
+    m_velocity.x += velocity.x;
+    m_velocity.y += velocity.y;
+}
+
 void RigidBody::SetInfiniteMass()
 {
     m_mass = std::numeric_limits<float>::max();

@@ -63,6 +63,13 @@ public:
     const glm::vec3& GetVelocity3() const { return m_velocity; }
     void SetVelocity3(const glm::vec3& velocity) { m_velocity = velocity; }
     void AddForce(const glm::vec2& force);
+    // Helpers for code that drives a body by hand. Force and torque back to zero.
+    void ClearAccumulators();
+    // An impulse P at offset r from the translation: velocity += inverse mass * P, angular
+    // velocity += inverse inertia * (r.x * P.y - r.y * P.x), whatever the body kind.
+    void ApplyImpulse(const glm::vec2& impulse, const glm::vec2& offset);
+    // Adds the vector straight to the velocity.
+    void AddVelocity(const glm::vec2& velocity);
     const glm::vec3& GetForce() const { return m_force; }
     float GetAngularVelocity() const { return m_angularVelocity; }
     void SetAngularVelocity(float radiansPerStep) { m_angularVelocity = radiansPerStep; }
