@@ -106,8 +106,12 @@ void Arbiter::PreStep(float dt)
 
         c.bias = -(kBiasFactor / dt) * std::min(c.separation + kAllowedPenetration, 0.0f);
 
-        const glm::vec3 warmStart = c.Pn * c.normal + c.Pt * tangent;
-        ApplyPair(first, second, c.r1, c.r2, warmStart);
+        // Fresh contacts carry no impulse: applying zero would change no velocity.
+        if (c.Pn != 0.0f || c.Pt != 0.0f)
+        {
+            const glm::vec3 warmStart = c.Pn * c.normal + c.Pt * tangent;
+            ApplyPair(first, second, c.r1, c.r2, warmStart);
+        }
     }
 }
 

@@ -194,13 +194,15 @@ void PhysicsWorld::RemoveBody(RigidBody* body)
 template <class Predicate>
 void PhysicsWorld::DropArbitersWhere(Predicate predicate)
 {
-    for (auto& stored : m_arbiters)
+    for (std::vector<ArbiterEntry*>* list : {&m_ordered, &m_created})
     {
-        ArbiterEntry& entry = *stored.second;
-        if (!entry.removed && predicate(entry.arbiter))
+        for (ArbiterEntry* entry : *list)
         {
-            entry.removed = true;
-            m_anyRemoved = true;
+            if (!entry->removed && predicate(entry->arbiter))
+            {
+                entry->removed = true;
+                m_anyRemoved = true;
+            }
         }
     }
     // The solver may be walking the arbiters: during a step they go after its pass.
