@@ -102,7 +102,10 @@ void BoxCollider::UpdateWorldShape(bool /*draw*/)
     {
         // The same inputs give the same shape: only the bounding box is fitted again, in case
         // other code changed it.
+        const glm::vec3 oldMin = m_box.GetMin();
+        const glm::vec3 oldMax = m_box.GetMax();
         m_box.RefitFromVertices();
+        NoteBoundsFrom(oldMin, oldMax);
         return;
     }
     m_shapeCurrent = false;
@@ -122,7 +125,10 @@ void BoxCollider::UpdateWorldShape(bool /*draw*/)
     m_worldVertices.assign(m_geometry.vertices, m_geometry.vertices + BoxGeometry::kCorners);
     m_centroid = m_geometry.centroid;
     UpdateRotation();
+    const glm::vec3 oldMin = m_box.GetMin();
+    const glm::vec3 oldMax = m_box.GetMax();
     m_box.RefitFromVertices();
+    NoteBoundsFrom(oldMin, oldMax);
     m_faces = MakeBoxFaces(m_geometry);
     m_shapeInputs = inputs;
     m_shapeCurrent = true;

@@ -82,6 +82,8 @@ void BroadPhase::Add(AABB* box)
     m_staticBounds.push_back(StaticBounds{0.0f, 0.0f, 0.0f, 0.0f, false});
     m_indexCurrent = false;
     m_movingSetCurrent = false;
+    // It may be static: the next Classify looks.
+    m_staticBoundsChanged = true;
 }
 
 void BroadPhase::Remove(AABB* box)
@@ -134,7 +136,11 @@ void BroadPhase::Classify()
     std::vector<IndexValue>& values = m_index->scratch;
 
     // Static boxes: the tree stays unless one joined, left, turned dynamic or moved.
-    for (std::size_t i = 0; i < m_boxes.size() && m_staticCurrent; ++i)
+    const std::uint64_t kindChanges = RigidBody::GetKindChangeCount();
+    const bool check = m_staticBoundsChanged || kindChanges != m_kindChanges;
+    m_staticBoundsChanged = false;
+    m_kindChanges = kindChanges;
+    for (std::size_t i = 0; check && i < m_boxes.size() && m_staticCurrent; ++i)
     {
         const AABB& box = *m_boxes[i];
         const StaticBounds& bounds = m_staticBounds[i];

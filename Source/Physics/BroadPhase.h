@@ -42,6 +42,8 @@ public:
     // static part, which also settles which boxes move; then the moving part.
     void Classify();
     void RebuildMoving();
+    // A static box's bounds changed (its collider's shape update tells): Classify checks them.
+    void NoteStaticBoundsChanged() { m_staticBoundsChanged = true; }
     // Whether the box at the list position sat in the static tree at the last Classify.
     bool IsStaticSlot(std::size_t slot) const { return m_staticBounds[slot].indexed; }
 
@@ -89,6 +91,10 @@ private:
     std::unique_ptr<Index> m_index;
     bool m_indexCurrent = false;
     bool m_staticCurrent = false;
+    // Classify compares every box with what the static tree holds only when a static box's
+    // bounds or any body's kind may have changed since the last time.
+    bool m_staticBoundsChanged = true;
+    std::uint64_t m_kindChanges = 0;
     // The moving boxes, sorted by minA; the list order is kept between steps while no box
     // joins, leaves or changes kind.
     std::vector<MovingBounds> m_moving;

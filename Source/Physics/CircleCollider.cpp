@@ -86,7 +86,10 @@ void CircleCollider::UpdateWorldShape(bool draw)
     // The outline goes to whatever debug drawing the world was given (none by default).
     if (draw && GetWorld() != nullptr)
         GetWorld()->DrawDebugCircle(centre, m_radius, kDebugColour);
+    const glm::vec3 oldMin = m_box.GetMin();
+    const glm::vec3 oldMax = m_box.GetMax();
     m_box.RefitFromCircle(centre, m_radius);
+    NoteBoundsFrom(oldMin, oldMax);
 }
 
 void CircleCollider::RebuildShape()

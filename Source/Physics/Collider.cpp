@@ -186,6 +186,17 @@ void Collider::DropCornerBitsFrom(const Collider* source)
     for (const CornerSource& entry : m_cornerSources) m_cornerBits |= entry.bits;
 }
 
+void Collider::NoteBoundsFrom(const glm::vec3& oldMin, const glm::vec3& oldMax) const
+{
+    if (m_world == nullptr || m_box.GetListSlot() == AABB::kNotListed)
+        return;
+    if (m_body != nullptr && m_body->GetPhysType() != kPhysStatic)
+        return;
+    if (oldMin.x != m_box.GetMin().x || oldMin.y != m_box.GetMin().y || oldMax.x != m_box.GetMax().x ||
+        oldMax.y != m_box.GetMax().y)
+        m_world->GetBroadPhase().NoteStaticBoundsChanged();
+}
+
 void Collider::UpdateRotation()
 {
     const float angle = OwnerTransformation().GetRotation();

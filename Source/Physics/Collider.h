@@ -96,6 +96,10 @@ public:
     // Withdraws the bits that tests against source set, keeping the others.
     void DropCornerBitsFrom(const Collider* source);
 
+    // Called by the shape updates with the bounds from before: when a static collider's box has
+    // moved, its world's broad phase is told.
+    void NoteBoundsFrom(const glm::vec3& oldMin, const glm::vec3& oldMax) const;
+
     // Stores (cos, sin, -sin, cos) of the owner's rotation.
     void UpdateRotation();
 

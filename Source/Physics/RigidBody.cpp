@@ -1,5 +1,6 @@
 #include "Physics/RigidBody.h"
 
+#include <atomic>
 #include <limits>
 #include <string>
 
@@ -12,6 +13,8 @@
 
 namespace
 {
+std::atomic<std::uint64_t> g_kindChanges{0};
+
 // Positions advance by this share of the velocity each step: the game's movement was tuned with
 // it, so it is part of the feel, not a correction.
 constexpr float kPositionFactor = 0.7f;
@@ -95,7 +98,7 @@ void RigidBody::Load(const DataNode& node)
         text = &node.GetLeaves().back().GetValue();
     if (text == nullptr)
         return;
-    m_physType = ConvertLeaf(kPhysTypeKey, *text, [](const std::string& t) { return std::stoi(t); });
+    SetPhysType(ConvertLeaf(kPhysTypeKey, *text, [](const std::string& t) { return std::stoi(t); }));
 }
 
 void RigidBody::IntegrateVelocity(float dt, const glm::vec3& gravity)
@@ -155,6 +158,18 @@ void RigidBody::AddVelocity(const glm::vec2& velocity)
 {
     m_velocity.x += velocity.x;
     m_velocity.y += velocity.y;
+}
+
+void RigidBody::SetPhysType(int physType)
+{
+    if (physType != m_physType)
+        g_kindChanges.fetch_add(1, std::memory_order_relaxed);
+    m_physType = physType;
+}
+
+std::uint64_t RigidBody::GetKindChangeCount()
+{
+    return g_kindChanges.load(std::memory_order_relaxed);
 }
 
 void RigidBody::SetInfiniteMass()

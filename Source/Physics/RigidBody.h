@@ -79,7 +79,10 @@ public:
     bool UsesGravity() const { return m_usesGravity; }
     void SetUsesGravity(bool usesGravity) { m_usesGravity = usesGravity; }
     int GetPhysType() const { return m_physType; }
-    void SetPhysType(int physType) { m_physType = physType; }
+    void SetPhysType(int physType);
+    // Counts every change of any body's kind, so that a broad phase knows when its split into
+    // static and moving boxes may be out of date.
+    static std::uint64_t GetKindChangeCount();
 
     float GetMass() const { return m_mass; }
     void SetMass(float mass) { m_mass = mass; }
