@@ -100,12 +100,7 @@ void BoxCollider::UpdateWorldShape(bool /*draw*/)
                              m_height};
     if (m_shapeCurrent && SameBits(inputs, m_shapeInputs))
     {
-        // The same inputs give the same shape: only the bounding box is fitted again, in case
-        // other code changed it.
-        const glm::vec3 oldMin = m_box.GetMin();
-        const glm::vec3 oldMax = m_box.GetMax();
-        m_box.RefitFromVertices();
-        NoteBoundsFrom(oldMin, oldMax);
+        // The same inputs give the same shape, vertices and bounding box.
         return;
     }
     m_shapeCurrent = false;

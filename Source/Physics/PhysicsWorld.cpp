@@ -367,28 +367,44 @@ void PhysicsWorld::TestPairs()
     holders.clear();
     holders.swap(m_bitHolders);
     for (Collider* holder : holders) holder->m_cornerBitsNoted = false;
-    m_turns.clear();
-    const auto queueTurn = [this, &boxes](const Collider* collider, std::size_t after)
+    // Clears of different colliders do not interact: each only has to happen after the
+    // searchers before it in the list and before those after it. The holders known now are
+    // sorted once; those that a test reaches before their turn wait in a small heap.
+    const auto turnOf = [this, &boxes](const Collider* collider, std::size_t after) -> std::int64_t
     {
         const int slot = collider->GetAABB().GetListSlot();
         if (slot == AABB::kNotListed || static_cast<std::size_t>(slot) >= boxes.size() || m_searched[slot] ||
             static_cast<std::size_t>(slot) < after)
-            return;
-        m_turns.push_back(static_cast<std::uint32_t>(slot));
-        std::push_heap(m_turns.begin(), m_turns.end(), std::greater<std::uint32_t>());
+            return -1;
+        return slot;
     };
-    const auto takeTurnsBefore = [this, &boxes](std::size_t end)
+    m_turns.clear();
+    for (const Collider* holder : holders)
     {
-        while (!m_turns.empty() && m_turns.front() < end)
+        const std::int64_t turn = turnOf(holder, 0);
+        if (turn >= 0)
+            m_turns.push_back(static_cast<std::uint32_t>(turn));
+    }
+    std::sort(m_turns.begin(), m_turns.end());
+    std::size_t nextTurn = 0;
+    m_lateTurns.clear();
+    const auto clearAt = [&boxes](std::uint32_t slot)
+    {
+        Collider* const collider = boxes[slot]->GetCollider();
+        if (!collider->IsOwnerShutDown())
+            collider->ClearCornerBits();
+    };
+    const auto takeTurnsBefore = [this, &nextTurn, &clearAt](std::size_t end)
+    {
+        for (; nextTurn < m_turns.size() && m_turns[nextTurn] < end; ++nextTurn) clearAt(m_turns[nextTurn]);
+        while (!m_lateTurns.empty() && m_lateTurns.front() < end)
         {
-            Collider* const collider = boxes[m_turns.front()]->GetCollider();
-            std::pop_heap(m_turns.begin(), m_turns.end(), std::greater<std::uint32_t>());
-            m_turns.pop_back();
-            if (!collider->IsOwnerShutDown())
-                collider->ClearCornerBits();
+            const std::uint32_t slot = m_lateTurns.front();
+            std::pop_heap(m_lateTurns.begin(), m_lateTurns.end(), std::greater<std::uint32_t>());
+            m_lateTurns.pop_back();
+            clearAt(slot);
         }
     };
-    for (const Collider* holder : holders) queueTurn(holder, 0);
 
     std::size_t begin = 0;
     for (std::size_t searcher = 0; searcher < m_searchers.size(); ++searcher)
@@ -407,7 +423,14 @@ void PhysicsWorld::TestPairs()
         }
         begin = end;
         // Colliders given their first bits by these tests whose turn is still to come.
-        for (std::size_t i = noted; i < m_bitHolders.size(); ++i) queueTurn(m_bitHolders[i], slot + 1);
+        for (std::size_t i = noted; i < m_bitHolders.size(); ++i)
+        {
+            const std::int64_t turn = turnOf(m_bitHolders[i], slot + 1);
+            if (turn < 0)
+                continue;
+            m_lateTurns.push_back(static_cast<std::uint32_t>(turn));
+            std::push_heap(m_lateTurns.begin(), m_lateTurns.end(), std::greater<std::uint32_t>());
+        }
     }
     takeTurnsBefore(boxes.size());
 }

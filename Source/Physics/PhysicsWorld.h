@@ -168,6 +168,7 @@ private:
     std::vector<Collider*> m_bitHolders;
     std::vector<Collider*> m_bitHoldersBefore;
     std::vector<std::uint32_t> m_turns;
+    std::vector<std::uint32_t> m_lateTurns;
     // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
     // and the solver visit them). Entries are held apart so that they keep their addresses.
     std::unordered_map<ArbiterKey, std::unique_ptr<ArbiterEntry>, KeyHash> m_arbiters;
