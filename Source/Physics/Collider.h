@@ -83,6 +83,8 @@ public:
     // all agree (and when there are none).
     bool RunCollisionCallbacks(CollisionData& data);
     std::size_t GetCallbackCount() const;
+    // Whether any callback is registered (or still listed while a run removes it).
+    bool HasCollisionCallbacks() const { return !m_callbacks.empty(); }
 
     bool IsTouchingRight() const { return (m_cornerBits & kTouchingRightBits) == kTouchingRightBits; }
     bool IsGrounded() const { return (m_cornerBits & kGroundedBits) == kGroundedBits; }

@@ -570,6 +570,21 @@ void PhysicsWorld::SolveContacts(int iterations)
     // Callbacks may destroy objects; their arbiters are only marked here.
     // Callbacks never add arbiters (new ones are only made before the pre-step), so the
     // ordered list keeps its length while they run.
+    //
+    // When no collider of any pair has a callback, every contact is accepted and nothing can
+    // change between the arbiters' impulses: the callback pass is then an ordinary impulse pass
+    // over the same arbiters in the same order, and runs with the others on the flat arrays.
+    bool anyCallbacks = false;
+    for (const ArbiterEntry* entry : m_ordered)
+    {
+        const CollisionData& data = entry->arbiter.GetData();
+        if (!entry->removed &&
+            (data.colliderA->HasCollisionCallbacks() || data.colliderB->HasCollisionCallbacks()))
+        {
+            anyCallbacks = true;
+            break;
+        }
+    }
     for (std::size_t i = 0; i < m_ordered.size(); ++i)
     {
         ArbiterEntry& entry = *m_ordered[i];
@@ -585,6 +600,15 @@ void PhysicsWorld::SolveContacts(int iterations)
         }
         if (!Collider::CanTouch(*data.colliderA, *data.colliderB))
             continue;
+        if (!anyCallbacks)
+        {
+            for (RigidBody* body : {arbiter.GetFirstBody(), arbiter.GetSecondBody()})
+            {
+                if (body != nullptr && body->GetForce() != glm::vec3(0.0f))
+                    m_forceQueue.push_back(body);
+            }
+            continue;
+        }
         const bool acceptedByA = data.colliderA->RunCollisionCallbacks(data);
         const bool acceptedByB = data.colliderB->RunCollisionCallbacks(data);
         if (entry.removed)
@@ -619,7 +643,7 @@ void PhysicsWorld::SolveContacts(int iterations)
             arbiter.GetSecondBody() != nullptr)
             m_solver.Add(arbiter);
     }
-    m_solver.Solve(iterations);
+    m_solver.Solve(anyCallbacks ? iterations : iterations + 1);
     m_solver.Finish();
 }
 
