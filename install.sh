@@ -10,6 +10,7 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev libx11-dev libxtst-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
   fonts-league-spartan
+  libbox2d-dev
 )
 
 missing=()

@@ -1,6 +1,10 @@
-// Physics step timings on the shared scenes "level" and "pile": median and 99th-percentile step
-// time, steps per second, and a hash of the final positions, which is the same on every run of
-// the same build.
+// Physics step timings on the shared scenes "level", "level-large" and "pile": median and
+// 99th-percentile step time, steps per second, where the step's time goes (pair finding, contact
+// building, solver), and a hash of the final positions, which is the same on every run of the
+// same build.
+//
+// "--runs N" runs every scene N times and prints the run with the median median step;
+// "--scene NAME" runs only that scene.
 //
 // The engine reads its UI font at construction, so the program runs in the run folder; started
 // elsewhere it moves there itself (the run folder beside the build's Bench folder).
@@ -8,6 +12,8 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -41,6 +47,10 @@ struct Figures
     std::uint64_t hash = 0;
     std::size_t bodies = 0;
     std::size_t arbiters = 0;
+    // Mean time per step of each stage, milliseconds.
+    double broadPhaseMs = 0.0;
+    double contactsMs = 0.0;
+    double solverMs = 0.0;
 };
 
 template <class Build>
@@ -48,6 +58,8 @@ Figures Measure(Build build)
 {
     PhysicsSceneRig rig;
     const PhysicsScene scene = build(rig);
+    rig.World().SetTimingEnabled(true);
+    PhysicsWorld::StepTimes stages;
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(scene.steps));
     double total = 0.0;
@@ -61,6 +73,10 @@ Figures Measure(Build build)
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
         times.push_back(ms);
         total += ms;
+        const PhysicsWorld::StepTimes& last = rig.World().GetLastStepTimes();
+        stages.broadPhase += last.broadPhase;
+        stages.contacts += last.contacts;
+        stages.solver += last.solver;
     }
     std::sort(times.begin(), times.end());
     Figures figures;
@@ -70,20 +86,54 @@ Figures Measure(Build build)
     figures.hash = rig.HashPositions();
     figures.bodies = rig.World().GetBodies().size();
     figures.arbiters = rig.World().GetArbiterCount();
+    const double perStepMs = 1000.0 / static_cast<double>(times.size());
+    figures.broadPhaseMs = stages.broadPhase * perStepMs;
+    figures.contactsMs = stages.contacts * perStepMs;
+    figures.solverMs = stages.solver * perStepMs;
     return figures;
+}
+
+template <class Build>
+Figures MedianRun(Build build, int runs)
+{
+    std::vector<Figures> all;
+    for (int run = 0; run < runs; ++run) all.push_back(Measure(build));
+    std::sort(all.begin(), all.end(), [](const Figures& x, const Figures& y) { return x.medianMs < y.medianMs; });
+    return all[all.size() / 2];
 }
 
 void Print(const char* name, const Figures& figures)
 {
-    std::printf("%-6s median %8.3f ms   p99 %8.3f ms   %10.1f steps/s   hash %016" PRIx64
+    const double staged = figures.broadPhaseMs + figures.contactsMs + figures.solverMs;
+    const auto share = [staged](double ms) { return staged > 0.0 ? 100.0 * ms / staged : 0.0; };
+    std::printf("%-11s median %8.3f ms   p99 %8.3f ms   %10.1f steps/s   hash %016" PRIx64
                 "   (%zu bodies, %zu arbiters at the end)\n",
                 name, figures.medianMs, figures.p99Ms, figures.stepsPerSecond, figures.hash, figures.bodies,
                 figures.arbiters);
+    std::printf("%-11s mean step: broad phase %.3f ms (%.0f %%), contacts %.3f ms (%.0f %%), solver %.3f ms "
+                "(%.0f %%)\n",
+                "", figures.broadPhaseMs, share(figures.broadPhaseMs), figures.contactsMs,
+                share(figures.contactsMs), figures.solverMs, share(figures.solverMs));
 }
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    int runs = 1;
+    const char* only = nullptr;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (i + 1 < argc && std::strcmp(argv[i], "--runs") == 0)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (i + 1 < argc && std::strcmp(argv[i], "--scene") == 0)
+            only = argv[++i];
+        else
+        {
+            std::fprintf(stderr, "usage: PhysicsBench [--runs N] [--scene level|level-large|pile]\n");
+            return 2;
+        }
+    }
+    const auto wanted = [only](const char* name) { return only == nullptr || std::strcmp(only, name) == 0; };
     if (!EnterRunFolder())
     {
         std::fprintf(stderr, "PhysicsBench: start it in the build's run folder (it needs %s)\n", kFontProbe);
@@ -91,8 +141,19 @@ int main()
     }
     try
     {
-        Print("level", Measure(BuildLevelScene));
-        Print("pile", Measure(BuildPileScene));
+        Figures level;
+        if (wanted("level"))
+            Print("level", level = MedianRun(BuildLevelScene, runs));
+        if (wanted("level-large"))
+        {
+            const Figures large = MedianRun(BuildLargeLevelScene, runs);
+            Print("level-large", large);
+            if (level.medianMs > 0.0)
+                std::printf("%-11s %.1fx the level's median step for 10x the level\n", "",
+                            large.medianMs / level.medianMs);
+        }
+        if (wanted("pile"))
+            Print("pile", MedianRun(BuildPileScene, runs));
     }
     catch (const std::exception& error)
     {

@@ -1,6 +1,8 @@
 #include "Physics/Arbiter.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
 
@@ -104,23 +106,25 @@ void Arbiter::PreStep(float dt)
 
         c.bias = -(kBiasFactor / dt) * std::min(c.separation + kAllowedPenetration, 0.0f);
 
-        const glm::vec3 warmStart = c.Pn * c.normal + c.Pt * tangent;
-        ApplyPair(first, second, c.r1, c.r2, warmStart);
+        // Fresh contacts carry no impulse: applying zero would change no velocity.
+        if (c.Pn != 0.0f || c.Pt != 0.0f)
+        {
+            const glm::vec3 warmStart = c.Pn * c.normal + c.Pt * tangent;
+            ApplyPair(first, second, c.r1, c.r2, warmStart);
+        }
     }
 }
 
 float Arbiter::ChooseFriction() const
 {
-    // The wall test reads the box whose corner bits this step has settled first: A when it is a
-    // box, else B.
-    const Collider* box = nullptr;
-    if (m_data.colliderA != nullptr && m_data.colliderA->IsBox())
-        box = m_data.colliderA;
-    else if (m_data.colliderB != nullptr && m_data.colliderB->IsBox())
-        box = m_data.colliderB;
-    if (box == nullptr)
-        return kFriction;
-    return (box->IsTouchingRight() || box->IsTouchingLeft()) ? 0.0f : kFriction;
+    // Off while either box of the pair touches a wall with both corners of one side, whichever
+    // of the two bodies came first: a body slides down a wall alike on both sides of the pair.
+    for (const Collider* box : {m_data.colliderA, m_data.colliderB})
+    {
+        if (box != nullptr && box->IsBox() && (box->IsTouchingRight() || box->IsTouchingLeft()))
+            return 0.0f;
+    }
+    return kFriction;
 }
 
 void Arbiter::ApplyImpulse()
@@ -162,5 +166,259 @@ void Arbiter::ApplyImpulse()
         const float dPt = pt - c.Pt;
         c.Pt = pt;
         ApplyPair(first, second, c.r1, c.r2, dPt * tangent);
+    }
+}
+
+// The impulse passes.
+
+namespace
+{
+// Every run of any solver draws its own stamp, so a body's slot from an earlier run never
+// passes for a current one.
+std::atomic<std::uint64_t> g_solverStamps{0};
+}  // namespace
+
+void ContactSolver::Begin()
+{
+    m_bodies.clear();
+    m_points.clear();
+    m_reaches.clear();
+    m_pairs.clear();
+    m_stamp = g_solverStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint32_t ContactSolver::SlotOf(RigidBody& body)
+{
+    if (body.m_solverStamp != m_stamp)
+    {
+        body.m_solverStamp = m_stamp;
+        body.m_solverSlot = static_cast<std::uint32_t>(m_bodies.size());
+        const glm::vec3& v = body.GetVelocity3();
+        const bool rotating = body.GetPhysType() == kPhysRotating;
+        const bool plain = !rotating && body.GetAngularVelocity() == 0.0f && v.z == 0.0f && std::isfinite(v.x) &&
+                           std::isfinite(v.y) && std::isfinite(body.GetInverseMass());
+        m_bodies.push_back(Body{v, body.GetAngularVelocity(), body.GetInverseMass(), body.GetInverseInertia(),
+                                rotating, plain, &body});
+    }
+    return body.m_solverSlot;
+}
+
+void ContactSolver::Add(Arbiter& arbiter)
+{
+    RigidBody& first = *arbiter.GetFirstBody();
+    RigidBody& second = *arbiter.GetSecondBody();
+    Pair pair;
+    pair.first = SlotOf(first);
+    pair.second = SlotOf(second);
+    pair.begin = static_cast<std::uint32_t>(m_points.size());
+    pair.friction = arbiter.ChooseFriction();
+    pair.arbiter = &arbiter;
+    CollisionData& data = arbiter.GetData();
+    // The shortened pass needs both bodies plain and every normal along one axis.
+    int axis = m_bodies[pair.first].plain && m_bodies[pair.second].plain ? -2 : -1;
+    for (int i = 0; i < arbiter.GetContactCount(); ++i)
+    {
+        const Contact& c = data.contacts[i];
+        m_reaches.push_back(Reach{Offset(c.position, first), Offset(c.position, second), c.normal});
+        const Reach& point = m_reaches.back();
+        const bool finite = std::isfinite(point.r1.x) && std::isfinite(point.r1.y) && std::isfinite(point.r2.x) &&
+                            std::isfinite(point.r2.y) && std::isfinite(c.massNormal) &&
+                            std::isfinite(c.massTangent) && std::isfinite(c.bias) && std::isfinite(c.Pn) &&
+                            std::isfinite(c.Pt);
+        int along = -1;
+        if (c.normal.z == 0.0f && c.normal.y == 0.0f && (c.normal.x == 1.0f || c.normal.x == -1.0f))
+            along = 0;
+        else if (c.normal.z == 0.0f && c.normal.x == 0.0f && (c.normal.y == 1.0f || c.normal.y == -1.0f))
+            along = 1;
+        if (!finite || along < 0 || (axis >= 0 && axis != along))
+            axis = -1;
+        else if (axis == -2)
+            axis = along;
+        m_points.push_back(Point{c.Pn, c.Pt, c.massNormal, c.massTangent, c.bias, along >= 0 ? c.normal[along] : 0.0f});
+    }
+    pair.axis = axis;
+    pair.end = static_cast<std::uint32_t>(m_points.size());
+    m_pairs.push_back(pair);
+}
+
+namespace
+{
+// Squares of magnitudes in this range are normal floats, so the square root of the square gives
+// the magnitude back exactly.
+constexpr float kExactSquareLow = 1.0e-18f;
+constexpr float kExactSquareHigh = 1.0e18f;
+
+// The unit sliding direction, exactly as dividing t by its length gives it. When at most one
+// component is non-zero (every contact between unrotated boxes), its length is that component's
+// magnitude and the division yields +-1 and the zeros as they are, so the square root and the
+// three divisions can be skipped without changing a bit.
+inline glm::vec3 UnitSliding(const glm::vec3& t)
+{
+    const bool xZero = t.x == 0.0f;
+    const bool yZero = t.y == 0.0f;
+    const bool zZero = t.z == 0.0f;
+    const int nonZero = (xZero ? 0 : 1) + (yZero ? 0 : 1) + (zZero ? 0 : 1);
+    if (nonZero == 0)
+        return t;
+    if (nonZero == 1)
+    {
+        const float magnitude = std::abs(xZero ? (yZero ? t.z : t.y) : t.x);
+        if (magnitude >= kExactSquareLow && magnitude <= kExactSquareHigh)
+            return glm::vec3(xZero ? t.x : std::copysign(1.0f, t.x), yZero ? t.y : std::copysign(1.0f, t.y),
+                             zZero ? t.z : std::copysign(1.0f, t.z));
+    }
+    glm::vec3 unit = t;
+    const float length = glm::length(t);
+    if (length != 0.0f)
+        unit /= length;
+    return unit;
+}
+
+template <class Body>
+inline __attribute__((always_inline)) void ApplyPairTo(Body& first, Body& second, const glm::vec3& r1, const glm::vec3& r2, const glm::vec3& p)
+{
+    first.velocity = first.velocity - first.inverseMass * p;
+    if (first.rotating)
+        first.angularVelocity = first.angularVelocity - first.inverseInertia * Cross(r1, p);
+    second.velocity = second.velocity + second.inverseMass * p;
+    if (second.rotating)
+        second.angularVelocity = second.angularVelocity + second.inverseInertia * Cross(r2, p);
+}
+}  // namespace
+
+namespace
+{
+// The sliding part of a contact's impulse, as Arbiter::ApplyImpulse computes it, after the
+// normal part.
+template <class Body, class Point, class Reach>
+inline __attribute__((always_inline)) void SolveSliding(Body& first, Body& second, Point& c, const Reach& g,
+                                                        float friction)
+{
+    const float w1 = first.angularVelocity;
+    const float w2 = second.angularVelocity;
+    const glm::vec3 dv = second.velocity + glm::vec3(-w2 * g.r2.y, w2 * g.r2.x, 0.0f) - first.velocity -
+                         glm::vec3(-w1 * g.r1.y, w1 * g.r1.x, 0.0f);
+    const glm::vec3 tangent = UnitSliding(dv - g.normal * glm::dot(dv, g.normal));
+
+    const float vt = glm::dot(dv, tangent);
+    const float limit = friction * c.Pn;
+    const float pt = std::clamp(c.Pt - c.massTangent * vt, -limit, limit);
+    const float dPt = pt - c.Pt;
+    c.Pt = pt;
+    ApplyPairTo(first, second, g.r1, g.r2, dPt * tangent);
+}
+
+// One pass over a pair's contacts, exactly as Arbiter::ApplyImpulse. False ends the pair's pass.
+template <class Body, class Point, class Reach>
+inline __attribute__((always_inline)) bool SolveContact(Body& first, Body& second, Point& c, const Reach& g,
+                                                        float friction)
+{
+    const float vn = glm::dot(second.velocity - first.velocity, g.normal);
+    if (vn > 0.0f)
+        return false;
+
+    float dPn = c.massNormal * (c.bias - vn);
+    const float pn = std::max(c.Pn + dPn, 0.0f);
+    dPn = pn - c.Pn;
+    c.Pn = pn;
+    ApplyPairTo(first, second, g.r1, g.r2, dPn * g.normal);
+    SolveSliding(first, second, c, g, friction);
+    return true;
+}
+
+// The same pass for a pair whose normal lies exactly along axis A (its other components 0) and
+// whose bodies neither turn nor spin and move only in x and y. Every term that the full
+// formulas multiply by a zero component is a zero, the sliding direction is +-1 along the other
+// axis or nothing, so only the non-zero terms are computed. The results are the same numbers;
+// at most a zero may come out with the other sign, which no later step tells apart.
+template <int A, class Body, class Point, class Reach>
+inline __attribute__((always_inline)) bool SolveAxisContact(Body& first, Body& second, Point& c, const Reach* g,
+                                                            float friction)
+{
+    constexpr int B = 1 - A;
+    const float s = c.sign;
+    const float vn = (second.velocity[A] - first.velocity[A]) * s;
+    if (vn > 0.0f)
+        return false;
+
+    float dPn = c.massNormal * (c.bias - vn);
+    const float pn = std::max(c.Pn + dPn, 0.0f);
+    dPn = pn - c.Pn;
+    c.Pn = pn;
+    const float p = dPn * s;
+    first.velocity[A] = first.velocity[A] - first.inverseMass * p;
+    second.velocity[A] = second.velocity[A] + second.inverseMass * p;
+
+    const float dvB = second.velocity[B] - first.velocity[B];
+    float along = 0.0f;
+    if (dvB != 0.0f)
+    {
+        const float magnitude = std::abs(dvB);
+        if (magnitude < kExactSquareLow || magnitude > kExactSquareHigh)
+        {
+            SolveSliding(first, second, c, *g, friction);
+            return true;
+        }
+        along = std::copysign(1.0f, dvB);
+    }
+    const float vt = dvB * along;
+    const float limit = friction * c.Pn;
+    const float pt = std::clamp(c.Pt - c.massTangent * vt, -limit, limit);
+    const float dPt = pt - c.Pt;
+    c.Pt = pt;
+    const float q = dPt * along;
+    first.velocity[B] = first.velocity[B] - first.inverseMass * q;
+    second.velocity[B] = second.velocity[B] + second.inverseMass * q;
+    return true;
+}
+}  // namespace
+
+void ContactSolver::Solve(int iterations)
+{
+    Body* const bodies = m_bodies.data();
+    Point* const points = m_points.data();
+    const Reach* const reaches = m_reaches.data();
+    for (int pass = 0; pass < iterations; ++pass)
+    {
+        for (const Pair& pair : m_pairs)
+        {
+            Body& first = bodies[pair.first];
+            Body& second = bodies[pair.second];
+            const float friction = pair.friction;
+            switch (pair.axis)
+            {
+            case 0:
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<0>(first, second, points[k], reaches + k, friction); ++k) {}
+                break;
+            case 1:
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<1>(first, second, points[k], reaches + k, friction); ++k) {}
+                break;
+            default:
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveContact(first, second, points[k], reaches[k], friction); ++k) {}
+                break;
+            }
+        }
+    }
+}
+
+void ContactSolver::Finish()
+{
+    for (const Body& body : m_bodies)
+    {
+        body.body->SetVelocity3(body.velocity);
+        body.body->SetAngularVelocity(body.angularVelocity);
+    }
+    for (const Pair& pair : m_pairs)
+    {
+        Contact* const contacts = pair.arbiter->GetData().contacts;
+        for (std::uint32_t k = pair.begin; k < pair.end; ++k)
+        {
+            Contact& contact = contacts[k - pair.begin];
+            const Point& point = m_points[k];
+            contact.r1 = m_reaches[k].r1;
+            contact.r2 = m_reaches[k].r2;
+            contact.Pn = point.Pn;
+            contact.Pt = point.Pt;
+        }
     }
 }

@@ -2,13 +2,18 @@
 //
 // The pre-step computes each contact's effective masses and bias and applies the accumulated
 // impulses; each impulse pass then pushes the bodies apart along the contact normal and applies
-// friction along the sliding direction. Friction is off while a box touches a wall with both
-// corners of one side, so that a body slides down a wall at the rate of free fall.
+// friction along the sliding direction. Friction is off while either box of the pair touches a
+// wall with both corners of one side, so that a body slides down a wall at the rate of free
+// fall whichever of the two bodies registered first.
 //
 // A pair of bodies that nothing can move (both inverse masses and inertias zero, for example a
 // moving tile resting on a static one) has no finite effective mass: its contacts receive no
 // impulse at all rather than an infinite or undefined one.
 #pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
 
 #include "Physics/CollisionData.h"
 
@@ -47,11 +52,78 @@ public:
     // Whether the first collider may lie before the second: lower body sequence first.
     static bool ComesFirst(const Collider& x, const Collider& y);
 
-private:
+    // The friction of the next impulse pass, from the corner bits as they stand.
     float ChooseFriction() const;
 
+private:
     RigidBody* m_first = nullptr;
     RigidBody* m_second = nullptr;
     CollisionData m_data;
     int m_contactCount = 0;
+};
+
+// The impulse passes after the callback pass, over flat copies of what they read and write.
+//
+// No callback runs between these passes, so nothing they depend on changes: the bodies stay
+// where they are (the contact offsets are computed once), the corner bits stand (so does each
+// arbiter's friction), and only velocities and accumulated impulses move. Each pass does exactly
+// the arithmetic of Arbiter::ApplyImpulse in the same order, on copies laid out one after the
+// other; Finish writes the results back.
+class ContactSolver
+{
+public:
+    // Starts an empty set of passes.
+    void Begin();
+    // Adds an arbiter whose two bodies are both present, after the arbiters added before it.
+    void Add(Arbiter& arbiter);
+    void Solve(int iterations);
+    // Velocities back to the bodies; impulses and offsets back to the contacts.
+    void Finish();
+
+private:
+    struct Body
+    {
+        glm::vec3 velocity;
+        float angularVelocity;
+        float inverseMass;
+        float inverseInertia;
+        bool rotating;
+        bool plain;  // turns not at all (no spin, no turning kind) and moves only in x and y
+        RigidBody* body;
+    };
+    // What every pass reads and writes of a contact; the offsets and the normal, which only the
+    // full formulas read, lie apart (Reach).
+    struct Point
+    {
+        float Pn;
+        float Pt;
+        float massNormal;
+        float massTangent;
+        float bias;
+        float sign;  // the normal's component along the pair's axis, when it has one
+    };
+    struct Reach
+    {
+        glm::vec3 r1;
+        glm::vec3 r2;
+        glm::vec3 normal;
+    };
+    struct Pair
+    {
+        std::uint32_t first;
+        std::uint32_t second;
+        std::uint32_t begin;
+        std::uint32_t end;
+        float friction;
+        int axis;  // 0 or 1: every normal lies along x or y and both bodies are plain; else -1
+        Arbiter* arbiter;
+    };
+
+    std::uint32_t SlotOf(RigidBody& body);
+
+    std::vector<Body> m_bodies;
+    std::vector<Point> m_points;
+    std::vector<Reach> m_reaches;  // by the same index
+    std::vector<Pair> m_pairs;
+    std::uint64_t m_stamp = 0;
 };

@@ -1,6 +1,8 @@
 #include "Physics/BoxCollider.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <glm/common.hpp>
 #include <limits>
 
@@ -20,6 +22,21 @@ constexpr float kInertiaDivisor = 24.0f;
 constexpr float kEditorMinimumSide = 64.0f;
 const char* const kPlayerArchetype = "Player";
 const char* const kGhostName = "Ghost";
+
+// Bit-for-bit equality of two plain records of floats (so -0 differs from 0, and a NaN equals
+// itself), without a call into the C library.
+template <class T>
+bool SameBits(const T& x, const T& y)
+{
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0, "a record of 32-bit values");
+    std::uint32_t a[sizeof(T) / sizeof(std::uint32_t)];
+    std::uint32_t b[sizeof(T) / sizeof(std::uint32_t)];
+    std::memcpy(a, &x, sizeof(T));
+    std::memcpy(b, &y, sizeof(T));
+    std::uint32_t difference = 0;
+    for (std::size_t i = 0; i < sizeof(T) / sizeof(std::uint32_t); ++i) difference |= a[i] ^ b[i];
+    return difference == 0;
+}
 }  // namespace
 
 BoxCollider::BoxCollider() : Collider(TypeInfo(), kShapeBox)
@@ -78,6 +95,16 @@ void BoxCollider::Load(const DataNode& node)
 void BoxCollider::UpdateWorldShape(bool /*draw*/)
 {
     const Transformation& transform = OwnerTransformation();
+    const ShapeInputs inputs{transform.GetTranslation().x, transform.GetTranslation().y, transform.GetRotation(),
+                             m_offset.x,                   m_offset.y,                   m_width,
+                             m_height};
+    if (m_shapeCurrent && SameBits(inputs, m_shapeInputs))
+    {
+        // The same inputs give the same shape, vertices and bounding box.
+        return;
+    }
+    m_shapeCurrent = false;
+    m_massCurrent = false;
     m_geometry = MakeBoxGeometry(glm::vec2(transform.GetTranslation()), transform.GetRotation(), m_offset,
                                  m_width, m_height);
     for (int i = 0; i < BoxGeometry::kCorners; ++i)
@@ -93,7 +120,13 @@ void BoxCollider::UpdateWorldShape(bool /*draw*/)
     m_worldVertices.assign(m_geometry.vertices, m_geometry.vertices + BoxGeometry::kCorners);
     m_centroid = m_geometry.centroid;
     UpdateRotation();
+    const glm::vec3 oldMin = m_box.GetMin();
+    const glm::vec3 oldMax = m_box.GetMax();
     m_box.RefitFromVertices();
+    NoteBoundsFrom(oldMin, oldMax);
+    m_faces = MakeBoxFaces(m_geometry);
+    m_shapeInputs = inputs;
+    m_shapeCurrent = true;
 }
 
 void BoxCollider::ComputeMass(RigidBody& body)
@@ -103,6 +136,14 @@ void BoxCollider::ComputeMass(RigidBody& body)
     if (kind == kPhysStatic || kind == kPhysInfiniteMass)
     {
         body.SetInfiniteMass();
+        return;
+    }
+    if (m_massCurrent)
+    {
+        body.SetMass(m_area);
+        body.SetInverseMass(m_area != 0.0f ? 1.0f / m_area : 0.0f);
+        body.SetInertia(m_inertia);
+        body.SetInverseInertia(m_inertia != 0.0f ? 1.0f / m_inertia : 0.0f);
         return;
     }
     // The polygon formulas over the corners, each coordinate multiplied by the side it runs
@@ -124,6 +165,9 @@ void BoxCollider::ComputeMass(RigidBody& body)
         moment += std::abs((3.0f * xi * yn + 2.0f * xn * yn + xn * yi) * cross);
     }
     const float inertia = moment / kInertiaDivisor;
+    m_area = area;
+    m_inertia = inertia;
+    m_massCurrent = m_shapeCurrent;
     body.SetMass(area);
     body.SetInverseMass(area != 0.0f ? 1.0f / area : 0.0f);
     body.SetInertia(inertia);
@@ -132,6 +176,8 @@ void BoxCollider::ComputeMass(RigidBody& body)
 
 void BoxCollider::RebuildShape()
 {
+    m_shapeCurrent = false;
+    m_massCurrent = false;
     m_worldVertices.assign(BoxGeometry::kCorners, glm::vec3(0.0f));
     for (glm::vec3& normal : m_geometry.normals) normal = glm::vec3(0.0f);
     ScheduleSkeletonFit();

@@ -55,13 +55,28 @@ public:
     void SetHeight(float height) { m_height = height; }
     const BoxGeometry& GetGeometry() const { return m_geometry; }
     const glm::vec3* GetEdgeNormals() const { return m_geometry.normals; }
+    // The face axes of the geometry as it stands after the last UpdateWorldShape.
+    const BoxFaces& GetFaces() const { return m_faces; }
 
 private:
+    // What the world shape is computed from. The shape is computed again only when one of
+    // these changes (compared bit for bit), so a box that the step meets many times pays once.
+    struct ShapeInputs
+    {
+        float x, y, rotation, offsetX, offsetY, width, height;
+    };
+
     void ScheduleSkeletonFit();
 
     float m_width = 1.0f;
     float m_height = 1.0f;
     BoxGeometry m_geometry;
+    BoxFaces m_faces{};
+    ShapeInputs m_shapeInputs{};
+    bool m_shapeCurrent = false;  // m_geometry was computed from m_shapeInputs
+    bool m_massCurrent = false;   // and m_area, m_inertia from that geometry
+    float m_area = 0.0f;
+    float m_inertia = 0.0f;
     // Lets a scheduled skeleton fit notice that this collider has gone meanwhile.
     std::shared_ptr<char> m_fitToken;
 };

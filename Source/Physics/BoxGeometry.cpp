@@ -1,6 +1,9 @@
 #include "Physics/BoxGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <limits>
 
 namespace
 {
@@ -44,4 +47,33 @@ BoxGeometry MakeBoxGeometry(const glm::vec2& translation, float rotation, const 
         box.normals[3] = glm::vec3(s, -c, 0.0f);
     }
     return box;
+}
+
+BoxFaces MakeBoxFaces(const BoxGeometry& box)
+{
+    BoxFaces faces;
+    for (int face = 0; face < BoxGeometry::kCorners; ++face)
+    {
+        const glm::vec3& normal = box.normals[face];
+        const glm::vec2 axis(normal);
+        const float lengthSquared = glm::dot(axis, axis);
+        // Dividing by exactly 1 changes nothing: unit normals skip the divisions.
+        const bool unit = lengthSquared == 1.0f;
+        float low = std::numeric_limits<float>::max();
+        float high = std::numeric_limits<float>::lowest();
+        for (const glm::vec3& vertex : box.vertices)
+        {
+            const float along = glm::dot(axis, glm::vec2(vertex));
+            const float projection = unit ? along : along / lengthSquared;
+            low = std::min(low, projection);
+            high = std::max(high, projection);
+        }
+        faces.axis[face] = axis;
+        faces.lengthSquared[face] = lengthSquared;
+        faces.unit[face] = unit;
+        faces.planeOffset[face] = -glm::dot(normal, box.vertices[face]);
+        faces.low[face] = low;
+        faces.high[face] = high;
+    }
+    return faces;
 }

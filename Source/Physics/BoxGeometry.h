@@ -22,3 +22,18 @@ struct BoxGeometry
 // rotation radians about that centre. The offset itself is not rotated.
 BoxGeometry MakeBoxGeometry(const glm::vec2& translation, float rotation, const glm::vec2& offset,
                             float width, float height);
+
+// The face axes of a box as the box-box test measures them: each face normal's x and y, their
+// squared length, the face plane's offset and the span of the box's own corners along the axis.
+// They depend only on the shape, so a box whose shape did not change keeps them.
+struct BoxFaces
+{
+    glm::vec2 axis[BoxGeometry::kCorners];
+    float lengthSquared[BoxGeometry::kCorners];
+    bool unit[BoxGeometry::kCorners];  // lengthSquared is exactly 1: projections need no division
+    float planeOffset[BoxGeometry::kCorners];
+    float low[BoxGeometry::kCorners];
+    float high[BoxGeometry::kCorners];
+};
+
+BoxFaces MakeBoxFaces(const BoxGeometry& box);

@@ -14,6 +14,8 @@
 #include <boost/iterator/function_output_iterator.hpp>
 
 #include "Physics/AABB.h"
+#include "Physics/Collider.h"
+#include "Physics/RigidBody.h"
 
 BOOST_GEOMETRY_REGISTER_POINT_2D(glm::vec2, float, boost::geometry::cs::cartesian, x, y)
 
@@ -22,13 +24,17 @@ namespace
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
+// A static box longer than this many times the median length along the sweep axis is kept out
+// of the static sweep list.
+constexpr float kLargeStaticFactor = 8.0f;
 // Small nodes keep searches logarithmic in the number of boxes.
 constexpr std::size_t kMaxNodeElements = 16;
 
 using IndexBox = bg::model::box<glm::vec2>;
 using IndexSegment = bg::model::segment<glm::vec2>;
-// Each entry is a copy of a box as it stood at the build, with its list position.
-using IndexValue = std::pair<IndexBox, std::uint32_t>;
+// Each entry is a copy of a box as it stood at the build, with the box itself; the box knows
+// its current list position, which removals of other boxes shift.
+using IndexValue = std::pair<IndexBox, const AABB*>;
 using Tree = bgi::rtree<IndexValue, bgi::rstar<kMaxNodeElements>>;
 
 IndexBox ToIndexBox(const AABB& box)
@@ -36,19 +42,28 @@ IndexBox ToIndexBox(const AABB& box)
     return IndexBox(glm::vec2(box.GetMin()), glm::vec2(box.GetMax()));
 }
 
-template <class Predicate>
-void Collect(const Tree& tree, const Predicate& predicate, std::vector<std::uint32_t>& out)
+// A box whose collider has no body, or a static one, moves only when code refits it.
+bool IsStaticBox(const AABB& box)
 {
-    out.clear();
-    tree.query(predicate, boost::make_function_output_iterator([&out](const IndexValue& value)
-                                                               { out.push_back(value.second); }));
-    std::sort(out.begin(), out.end());
+    const Collider* const collider = box.GetCollider();
+    const RigidBody* const body = collider != nullptr ? collider->GetBody() : nullptr;
+    return body == nullptr || body->GetPhysType() == kPhysStatic;
+}
+
+template <class Predicate>
+void CollectUnordered(const Tree& tree, const Predicate& predicate, std::vector<std::uint32_t>& out)
+{
+    tree.query(predicate, boost::make_function_output_iterator(
+                              [&out](const IndexValue& value)
+                              { out.push_back(static_cast<std::uint32_t>(value.second->GetListSlot())); }));
 }
 }  // namespace
 
 struct BroadPhase::Index
 {
-    Tree tree;
+    Tree staticTree;
+    Tree movingTree;
+    std::vector<IndexValue> scratch;
 };
 
 BroadPhase::BroadPhase() = default;
@@ -64,7 +79,11 @@ void BroadPhase::Add(AABB* box)
         return;
     box->SetListSlot(static_cast<int>(m_boxes.size()));
     m_boxes.push_back(box);
+    m_staticBounds.push_back(StaticBounds{0.0f, 0.0f, 0.0f, 0.0f, false});
     m_indexCurrent = false;
+    m_movingSetCurrent = false;
+    // It may be static: the next Classify looks.
+    m_staticBoundsChanged = true;
 }
 
 void BroadPhase::Remove(AABB* box)
@@ -72,7 +91,14 @@ void BroadPhase::Remove(AABB* box)
     const int slot = box->GetListSlot();
     if (slot == AABB::kNotListed || static_cast<std::size_t>(slot) >= m_boxes.size() || m_boxes[slot] != box)
         return;
+    // Only a static box leaving changes the static tree; the others only shift list positions,
+    // which the trees read from the boxes themselves.
+    if (m_staticBounds[slot].indexed)
+        m_staticCurrent = false;
+    else
+        m_movingSetCurrent = false;
     m_boxes.erase(m_boxes.begin() + slot);
+    m_staticBounds.erase(m_staticBounds.begin() + slot);
     box->SetListSlot(AABB::kNotListed);
     for (std::size_t i = static_cast<std::size_t>(slot); i < m_boxes.size(); ++i)
         m_boxes[i]->SetListSlot(static_cast<int>(i));
@@ -83,19 +109,203 @@ void BroadPhase::Clear()
 {
     for (AABB* box : m_boxes) box->SetListSlot(AABB::kNotListed);
     m_boxes.clear();
+    m_staticBounds.clear();
     m_index.reset();
+    m_moving.clear();
+    m_staticSweep.clear();
+    m_staticLarge.clear();
     m_indexCurrent = false;
+    m_staticCurrent = false;
+    m_movingSetCurrent = false;
+    m_movingTreeCurrent = false;
 }
 
 void BroadPhase::Rebuild()
 {
-    std::vector<IndexValue> values;
-    values.reserve(m_boxes.size());
-    for (std::size_t i = 0; i < m_boxes.size(); ++i)
-        values.emplace_back(ToIndexBox(*m_boxes[i]), static_cast<std::uint32_t>(i));
-    // The range constructor bulk-loads (packs) the tree.
-    m_index = std::make_unique<Index>(Index{Tree(values.begin(), values.end())});
+    Classify();
+    RebuildMoving();
+}
+
+void BroadPhase::Classify()
+{
+    if (!m_index)
+    {
+        m_index = std::make_unique<Index>();
+        m_staticCurrent = false;
+    }
+    std::vector<IndexValue>& values = m_index->scratch;
+
+    // Static boxes: the tree stays unless one joined, left, turned dynamic or moved.
+    const std::uint64_t kindChanges = RigidBody::GetKindChangeCount();
+    const bool check = m_staticBoundsChanged || kindChanges != m_kindChanges;
+    m_staticBoundsChanged = false;
+    m_kindChanges = kindChanges;
+    for (std::size_t i = 0; check && i < m_boxes.size() && m_staticCurrent; ++i)
+    {
+        const AABB& box = *m_boxes[i];
+        const StaticBounds& bounds = m_staticBounds[i];
+        if (IsStaticBox(box) != bounds.indexed)
+            m_staticCurrent = false;
+        else if (bounds.indexed && (bounds.minX != box.GetMin().x || bounds.minY != box.GetMin().y ||
+                                    bounds.maxX != box.GetMax().x || bounds.maxY != box.GetMax().y))
+            m_staticCurrent = false;
+    }
+    if (!m_staticCurrent)
+    {
+        values.clear();
+        for (std::size_t i = 0; i < m_boxes.size(); ++i)
+        {
+            const AABB& box = *m_boxes[i];
+            StaticBounds& bounds = m_staticBounds[i];
+            bounds.indexed = IsStaticBox(box);
+            if (!bounds.indexed)
+                continue;
+            bounds.minX = box.GetMin().x;
+            bounds.minY = box.GetMin().y;
+            bounds.maxX = box.GetMax().x;
+            bounds.maxY = box.GetMax().y;
+            values.emplace_back(ToIndexBox(box), &box);
+        }
+        // The range constructor bulk-loads (packs) the tree.
+        m_index->staticTree = Tree(values.begin(), values.end());
+        BuildStaticSweep();
+        m_staticCurrent = true;
+        ++m_staticBuilds;
+        // The boxes that are not static are the moving set: it may have changed with them.
+        m_movingSetCurrent = false;
+    }
+}
+
+void BroadPhase::RebuildMoving()
+{
+    if (!m_index)
+        Classify();
+    if (!m_movingSetCurrent)
+    {
+        // The moving set changed: list it afresh and sweep along the axis it spreads most.
+        m_moving.clear();
+        float low[2] = {0.0f, 0.0f};
+        float high[2] = {0.0f, 0.0f};
+        for (std::size_t i = 0; i < m_boxes.size(); ++i)
+        {
+            if (m_staticBounds[i].indexed)
+                continue;
+            const AABB& box = *m_boxes[i];
+            const glm::vec2 centre(box.GetCentre());
+            for (int axis = 0; axis < 2; ++axis)
+            {
+                low[axis] = m_moving.empty() ? centre[axis] : std::min(low[axis], centre[axis]);
+                high[axis] = m_moving.empty() ? centre[axis] : std::max(high[axis], centre[axis]);
+            }
+            m_moving.push_back(MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, &box});
+        }
+        m_sweepAxis = (high[1] - low[1]) > (high[0] - low[0]) ? 1 : 0;
+        m_movingSetCurrent = true;
+    }
+    SortMoving();
+    m_movingTreeCurrent = false;
     m_indexCurrent = true;
+}
+
+void BroadPhase::BuildStaticSweep()
+{
+    // Static boxes of ordinary size go into a list sorted along the axis they spread most; the
+    // few much longer than the others (a long floor, a wall) into a short list of their own, so
+    // that they do not widen every sweep.
+    m_staticSweep.clear();
+    m_staticLarge.clear();
+    float low[2] = {0.0f, 0.0f};
+    float high[2] = {0.0f, 0.0f};
+    std::vector<float> extents[2];
+    for (std::size_t i = 0; i < m_boxes.size(); ++i)
+    {
+        if (!m_staticBounds[i].indexed)
+            continue;
+        const StaticBounds& bounds = m_staticBounds[i];
+        const float centre[2] = {(bounds.minX + bounds.maxX) * 0.5f, (bounds.minY + bounds.maxY) * 0.5f};
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            low[axis] = extents[0].empty() ? centre[axis] : std::min(low[axis], centre[axis]);
+            high[axis] = extents[0].empty() ? centre[axis] : std::max(high[axis], centre[axis]);
+        }
+        extents[0].push_back(bounds.maxX - bounds.minX);
+        extents[1].push_back(bounds.maxY - bounds.minY);
+    }
+    if (extents[0].empty())
+        return;
+    m_staticAxis = (high[1] - low[1]) > (high[0] - low[0]) ? 1 : 0;
+    const int a = m_staticAxis;
+    std::vector<float>& along = extents[a];
+    std::nth_element(along.begin(), along.begin() + along.size() / 2, along.end());
+    const float ordinary = std::max(along[along.size() / 2], 0.0f) * kLargeStaticFactor;
+    m_widestStatic = 0.0f;
+    for (std::size_t i = 0; i < m_boxes.size(); ++i)
+    {
+        const StaticBounds& s = m_staticBounds[i];
+        if (!s.indexed)
+            continue;
+        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, m_boxes[i]}
+                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, m_boxes[i]};
+        if (bounds.maxA - bounds.minA > ordinary)
+        {
+            m_staticLarge.push_back(bounds);
+            continue;
+        }
+        m_widestStatic = std::max(m_widestStatic, bounds.maxA - bounds.minA);
+        m_staticSweep.push_back(bounds);
+    }
+    std::stable_sort(m_staticSweep.begin(), m_staticSweep.end(),
+                     [](const MovingBounds& x, const MovingBounds& y) { return x.minA < y.minA; });
+}
+
+void BroadPhase::SortMoving()
+{
+    const int a = m_sweepAxis;
+    const int b = 1 - a;
+    m_widestMoving = 0.0f;
+    for (MovingBounds& moving : m_moving)
+    {
+        const glm::vec3& low = moving.box->GetMin();
+        const glm::vec3& high = moving.box->GetMax();
+        moving.minA = low[a];
+        moving.maxA = high[a];
+        moving.minB = low[b];
+        moving.maxB = high[b];
+        m_widestMoving = std::max(m_widestMoving, moving.maxA - moving.minA);
+    }
+    // Insertion sort: the boxes moved a little since the last step, so few of them move far.
+    for (std::size_t i = 1; i < m_moving.size(); ++i)
+    {
+        const MovingBounds moving = m_moving[i];
+        std::size_t j = i;
+        while (j > 0 && m_moving[j - 1].minA > moving.minA)
+        {
+            m_moving[j] = m_moving[j - 1];
+            --j;
+        }
+        m_moving[j] = moving;
+    }
+}
+
+void BroadPhase::EnsureMovingTree()
+{
+    if (m_movingTreeCurrent)
+        return;
+    std::vector<IndexValue>& values = m_index->scratch;
+    values.clear();
+    const int a = m_sweepAxis;
+    for (const MovingBounds& moving : m_moving)
+    {
+        glm::vec2 low;
+        glm::vec2 high;
+        low[a] = moving.minA;
+        high[a] = moving.maxA;
+        low[1 - a] = moving.minB;
+        high[1 - a] = moving.maxB;
+        values.emplace_back(IndexBox(low, high), moving.box);
+    }
+    m_index->movingTree = Tree(values.begin(), values.end());
+    m_movingTreeCurrent = true;
 }
 
 bool BroadPhase::IsIndexBuilt() const
@@ -109,31 +319,78 @@ void BroadPhase::EnsureIndex()
         Rebuild();
 }
 
-void BroadPhase::QueryBox(const AABB& box, std::vector<std::uint32_t>& out)
+void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out)
 {
     EnsureIndex();
-    Collect(m_index->tree, bgi::intersects(ToIndexBox(box)), out);
+    out.clear();
+    {
+        const int a = m_staticAxis;
+        const float minA = box.GetMin()[a];
+        const float maxA = box.GetMax()[a];
+        const float minB = box.GetMin()[1 - a];
+        const float maxB = box.GetMax()[1 - a];
+        for (const MovingBounds& large : m_staticLarge)
+        {
+            if (large.minA <= maxA && large.maxA >= minA && large.minB <= maxB && large.maxB >= minB)
+                out.push_back(static_cast<std::uint32_t>(large.box->GetListSlot()));
+        }
+        auto found = std::lower_bound(m_staticSweep.begin(), m_staticSweep.end(), minA - m_widestStatic,
+                                      [](const MovingBounds& bounds, float value) { return bounds.minA < value; });
+        for (; found != m_staticSweep.end() && found->minA <= maxA; ++found)
+        {
+            if (found->maxA >= minA && found->minB <= maxB && found->maxB >= minB)
+                out.push_back(static_cast<std::uint32_t>(found->box->GetListSlot()));
+        }
+    }
+
+    // The sweep: every moving box that starts along the axis no earlier than the widest one
+    // could and no later than the searched box ends, then the closed-interval test.
+    const int a = m_sweepAxis;
+    const float minA = box.GetMin()[a];
+    const float maxA = box.GetMax()[a];
+    const float minB = box.GetMin()[1 - a];
+    const float maxB = box.GetMax()[1 - a];
+    const float from = minA - m_widestMoving;
+    auto moving = std::lower_bound(m_moving.begin(), m_moving.end(), from,
+                                   [](const MovingBounds& bounds, float value) { return bounds.minA < value; });
+    for (; moving != m_moving.end() && moving->minA <= maxA; ++moving)
+    {
+        if (moving->maxA >= minA && moving->minB <= maxB && moving->maxB >= minB)
+            out.push_back(static_cast<std::uint32_t>(moving->box->GetListSlot()));
+    }
+}
+
+void BroadPhase::QueryBox(const AABB& box, std::vector<std::uint32_t>& out)
+{
+    QueryBoxUnordered(box, out);
+    std::sort(out.begin(), out.end());
 }
 
 void BroadPhase::QuerySegment(const glm::vec2& from, const glm::vec2& to, std::vector<std::uint32_t>& out)
 {
     EnsureIndex();
-    Collect(m_index->tree, bgi::intersects(IndexSegment(from, to)), out);
+    EnsureMovingTree();
+    out.clear();
+    const auto predicate = bgi::intersects(IndexSegment(from, to));
+    CollectUnordered(m_index->staticTree, predicate, out);
+    CollectUnordered(m_index->movingTree, predicate, out);
+    std::sort(out.begin(), out.end());
 }
 
 void BroadPhase::QueryPoint(const glm::vec2& point, std::vector<std::uint32_t>& out)
 {
     EnsureIndex();
+    EnsureMovingTree();
     // The index finds boxes that hold the point on their edges too; the strict test follows.
     out.clear();
-    m_index->tree.query(bgi::intersects(point), boost::make_function_output_iterator(
-                                                    [&](const IndexValue& value)
-                                                    {
-                                                        const glm::vec2& low = value.first.min_corner();
-                                                        const glm::vec2& high = value.first.max_corner();
-                                                        if (low.x < point.x && point.x < high.x &&
-                                                            low.y < point.y && point.y < high.y)
-                                                            out.push_back(value.second);
-                                                    }));
+    auto strictly = [&](const IndexValue& value)
+    {
+        const glm::vec2& low = value.first.min_corner();
+        const glm::vec2& high = value.first.max_corner();
+        if (low.x < point.x && point.x < high.x && low.y < point.y && point.y < high.y)
+            out.push_back(static_cast<std::uint32_t>(value.second->GetListSlot()));
+    };
+    m_index->staticTree.query(bgi::intersects(point), boost::make_function_output_iterator(strictly));
+    m_index->movingTree.query(bgi::intersects(point), boost::make_function_output_iterator(strictly));
     std::sort(out.begin(), out.end());
 }

@@ -1,10 +1,17 @@
 // The broad phase: the list of every registered collider's bounding box, in the order the boxes
 // joined, and a spatial index over them for box, segment and point searches.
 //
-// The index is rebuilt by bulk loading, once per physics step (Rebuild) and whenever a search
+// The index has two parts. Boxes whose collider never moves by itself (no body, or a static one)
+// sit in a tree of their own that is bulk-loaded only when the static set changes: a static box
+// joins or leaves, turns dynamic, or its bounds differ from the ones the tree holds (code moved
+// or resized it). The moving boxes are copied at every step (Rebuild) into a list sorted along
+// one axis, which the step's searches sweep; the list stays nearly sorted from step to step, so
+// keeping it sorted costs little. Other searches (rays, points) read a tree of the same copies,
+// bulk-loaded at the first such search after a step. The index is rebuilt whenever a search
 // finds the list changed since the last build, so a search never returns a box that has left.
-// Searches report list positions, sorted, so that callers visit boxes in list order whatever
-// the index's inner layout.
+// Public searches report list positions, sorted, so that callers visit boxes in list order
+// whatever the index's inner layout; the step's own search skips that sort, because the order in
+// which one searching box meets its candidates does not change the result.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +35,23 @@ public:
     void Remove(AABB* box);
     // Empties the list and drops the index.
     void Clear();
-    // Rebuilds the index over the listed boxes as they stand.
+    // Brings the index up to the listed boxes as they stand: the moving tree always, the static
+    // tree only when the static set or a static box's bounds changed.
     void Rebuild();
+    // The two halves of Rebuild, for the step, which refits the moving boxes in between: the
+    // static part, which also settles which boxes move; then the moving part.
+    void Classify();
+    void RebuildMoving();
+    // A static box's bounds changed (its collider's shape update tells): Classify checks them.
+    void NoteStaticBoundsChanged() { m_staticBoundsChanged = true; }
+    // Whether the box at the list position sat in the static tree at the last Classify.
+    bool IsStaticSlot(std::size_t slot) const { return m_staticBounds[slot].indexed; }
 
     // List positions of the boxes that intersect the box (closed intervals), ascending.
     void QueryBox(const AABB& box, std::vector<std::uint32_t>& out);
+    // The same positions in the index's order (static boxes first), for callers that do not
+    // depend on the order.
+    void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out);
     // List positions of the boxes that the segment meets (a start inside counts), ascending.
     void QuerySegment(const glm::vec2& from, const glm::vec2& to, std::vector<std::uint32_t>& out);
     // List positions of the boxes whose interior strictly holds the point, ascending.
@@ -41,13 +60,52 @@ public:
     const std::vector<AABB*>& GetBoxes() const { return m_boxes; }
     std::size_t GetBoxCount() const { return m_boxes.size(); }
     bool IsIndexBuilt() const;
+    // How often the static tree has been bulk-loaded since the broad phase began (for tests and
+    // the benchmark).
+    std::uint64_t GetStaticBuildCount() const { return m_staticBuilds; }
 
 private:
     struct Index;
+    // The bounds a static box had when the static tree was built.
+    struct StaticBounds
+    {
+        float minX, minY, maxX, maxY;
+        bool indexed;  // the box is in the static tree
+    };
+
+    // A moving box as the last build copied it, along the sweep axis (a) and the other one (b).
+    struct MovingBounds
+    {
+        float minA, maxA, minB, maxB;
+        const AABB* box;
+    };
 
     void EnsureIndex();
+    // The tree over the moving copies, for the public searches.
+    void EnsureMovingTree();
+    void SortMoving();
+    void BuildStaticSweep();
 
     std::vector<AABB*> m_boxes;
+    std::vector<StaticBounds> m_staticBounds;  // by list position
     std::unique_ptr<Index> m_index;
     bool m_indexCurrent = false;
+    bool m_staticCurrent = false;
+    // Classify compares every box with what the static tree holds only when a static box's
+    // bounds or any body's kind may have changed since the last time.
+    bool m_staticBoundsChanged = true;
+    std::uint64_t m_kindChanges = 0;
+    // The moving boxes, sorted by minA; the list order is kept between steps while no box
+    // joins, leaves or changes kind.
+    std::vector<MovingBounds> m_moving;
+    bool m_movingSetCurrent = false;
+    bool m_movingTreeCurrent = false;
+    int m_sweepAxis = 0;
+    float m_widestMoving = 0.0f;  // the largest maxA - minA of the list
+    // The step's copy of the static tree: a list sorted along m_staticAxis and the long boxes.
+    std::vector<MovingBounds> m_staticSweep;
+    std::vector<MovingBounds> m_staticLarge;
+    int m_staticAxis = 0;
+    float m_widestStatic = 0.0f;
+    std::uint64_t m_staticBuilds = 0;
 };

@@ -1,5 +1,7 @@
 #include "Physics/CircleCollider.h"
 
+#include "Physics/PhysicsWorld.h"
+
 #include <string>
 
 #include "Engine/Data/DataNode.h"
@@ -74,14 +76,20 @@ void CircleCollider::ComputeMass(RigidBody& body)
     }
 }
 
-void CircleCollider::UpdateWorldShape(bool /*draw*/)
+void CircleCollider::UpdateWorldShape(bool draw)
 {
     const glm::vec3& translation = OwnerTransformation().GetTranslation();
     const glm::vec3 centre(translation.x, translation.y, 1.0f);
     m_worldVertices.assign(1, centre);
     m_centroid = centre;
     UpdateRotation();
+    // The outline goes to whatever debug drawing the world was given (none by default).
+    if (draw && GetWorld() != nullptr)
+        GetWorld()->DrawDebugCircle(centre, m_radius, kDebugColour);
+    const glm::vec3 oldMin = m_box.GetMin();
+    const glm::vec3 oldMax = m_box.GetMax();
     m_box.RefitFromCircle(centre, m_radius);
+    NoteBoundsFrom(oldMin, oldMax);
 }
 
 void CircleCollider::RebuildShape()

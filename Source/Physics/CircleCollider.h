@@ -3,12 +3,17 @@
 // immovable until code gives its body a mass.
 #pragma once
 
+#include <glm/vec4.hpp>
+
 #include "Physics/Collider.h"
 
 class CircleCollider : public Collider
 {
     COMPONENT_TYPE(CircleCollider)
 public:
+    // The colour of the debug outline that a world update with draw set asks for.
+    static constexpr glm::vec4 kDebugColour{0.0f, 1.0f, 0.0f, 0.0f};
+
     CircleCollider();
     // The inertia values and the radius; group 1 and mask 0 until data is loaded.
     CircleCollider(const CircleCollider& other);

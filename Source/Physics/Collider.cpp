@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
@@ -62,9 +63,23 @@ void Collider::Initialize()
         body->Initialize();
     }
 
+    TraceJoining(*engine, *owner);
     m_world = &engine->GetPhysicsWorld();
     m_world->AnnounceCollider(this);
     RebuildShape();
+}
+
+void Collider::TraceJoining(Engine& engine, const GameObject& owner) const
+{
+    // A debugging aid: which collider joins for which object. The tracer drops it unless its
+    // mode writes lines (it does not by default).
+    Tracer& tracer = engine.GetTracer();
+    if (tracer.GetMode() == Tracer::kModeDebug)
+        return;
+    char addresses[64];
+    std::snprintf(addresses, sizeof(addresses), "%p : %p : ", static_cast<const void*>(this),
+                  static_cast<const void*>(&owner));
+    tracer << "--> " << addresses << owner.GetName() << std::endl;
 }
 
 void Collider::Shutdown()
@@ -151,6 +166,8 @@ void Collider::AddCornerBits(const Collider* source, std::uint32_t bits)
         return;
     m_cornerBits |= bits;
     m_cornerSources.push_back({source, bits});
+    if (m_world != nullptr && !m_cornerBitsNoted)
+        m_world->NoteCornerBits(this);
 }
 
 void Collider::ClearCornerBits()
@@ -167,6 +184,17 @@ void Collider::DropCornerBitsFrom(const Collider* source)
         m_cornerSources.end());
     m_cornerBits = 0;
     for (const CornerSource& entry : m_cornerSources) m_cornerBits |= entry.bits;
+}
+
+void Collider::NoteBoundsFrom(const glm::vec3& oldMin, const glm::vec3& oldMax) const
+{
+    if (m_world == nullptr || m_box.GetListSlot() == AABB::kNotListed)
+        return;
+    if (m_body != nullptr && m_body->GetPhysType() != kPhysStatic)
+        return;
+    if (oldMin.x != m_box.GetMin().x || oldMin.y != m_box.GetMin().y || oldMax.x != m_box.GetMax().x ||
+        oldMax.y != m_box.GetMax().y)
+        m_world->GetBroadPhase().NoteStaticBoundsChanged();
 }
 
 void Collider::UpdateRotation()

@@ -27,6 +27,8 @@
 #include "Physics/AABB.h"
 #include "Physics/CollisionData.h"
 
+class Engine;
+class GameObject;
 class PhysicsWorld;
 class RigidBody;
 class Transformation;
@@ -85,6 +87,8 @@ public:
     // all agree (and when there are none).
     bool RunCollisionCallbacks(CollisionData& data);
     std::size_t GetCallbackCount() const;
+    // Whether any callback is registered (or still listed while a run removes it).
+    bool HasCollisionCallbacks() const { return !m_callbacks.empty(); }
 
     bool IsTouchingRight() const { return (m_cornerBits & kTouchingRightBits) == kTouchingRightBits; }
     bool IsGrounded() const { return (m_cornerBits & kGroundedBits) == kGroundedBits; }
@@ -97,6 +101,10 @@ public:
     void ClearCornerBits();
     // Withdraws the bits that tests against source set, keeping the others.
     void DropCornerBitsFrom(const Collider* source);
+
+    // Called by the shape updates with the bounds from before: when a static collider's box has
+    // moved, its world's broad phase is told.
+    void NoteBoundsFrom(const glm::vec3& oldMin, const glm::vec3& oldMax) const;
 
     // Stores (cos, sin, -sin, cos) of the owner's rotation.
     void UpdateRotation();
@@ -138,6 +146,8 @@ protected:
     std::vector<glm::vec3> m_worldVertices;
 
 private:
+    friend class PhysicsWorld;
+
     struct CallbackEntry
     {
         const BaseComponent* component;  // null once removed during a run
@@ -150,6 +160,8 @@ private:
     };
 
     void LeaveWorld();
+    // The line "--> collider : owner : owner's name" through the engine's tracer.
+    void TraceJoining(Engine& engine, const GameObject& owner) const;
 
     std::vector<CallbackEntry> m_callbacks;
     int m_runningCallbacks = 0;
@@ -158,4 +170,6 @@ private:
     Transformation* m_transform = nullptr;
     std::uint32_t m_cornerBits = 0;
     std::vector<CornerSource> m_cornerSources;
+    // The world has this collider on its list of colliders that may hold corner bits.
+    bool m_cornerBitsNoted = false;
 };

@@ -28,31 +28,25 @@ struct BestAxis
 // largest signed distance from owner's face planes (a vertex is inside or on owner when its
 // depth is 0 or less) and keeps the axis of least overlap; a later axis wins only when its
 // overlap is strictly smaller. False when an axis separates the boxes.
-bool TestFaceAxes(const BoxGeometry& owner, const BoxGeometry& other, float (&otherDepth)[kCorners],
-                  bool ownerIsA, BestAxis& best)
+bool TestFaceAxes(const BoxFaces& owner, const BoxGeometry& other, float (&otherDepth)[kCorners], bool ownerIsA,
+                  BestAxis& best)
 {
     for (int face = 0; face < kCorners; ++face)
     {
-        const glm::vec3& normal = owner.normals[face];
-        const glm::vec2 axis(normal);
-        const float lengthSquared = glm::dot(axis, axis);
-        const float planeOffset = -glm::dot(normal, owner.vertices[face]);
+        const glm::vec2 axis = owner.axis[face];
+        const float lengthSquared = owner.lengthSquared[face];
+        const bool unit = owner.unit[face];
+        const float planeOffset = owner.planeOffset[face];
+        const float ownMin = owner.low[face];
+        const float ownMax = owner.high[face];
 
-        float ownMin = std::numeric_limits<float>::max();
-        float ownMax = std::numeric_limits<float>::lowest();
-        for (const glm::vec3& vertex : owner.vertices)
-        {
-            const float projection = glm::dot(axis, glm::vec2(vertex)) / lengthSquared;
-            ownMin = std::min(ownMin, projection);
-            ownMax = std::max(ownMax, projection);
-        }
         float otherMin = std::numeric_limits<float>::max();
         float otherMax = std::numeric_limits<float>::lowest();
         for (int k = 0; k < kCorners; ++k)
         {
             const glm::vec3& vertex = other.vertices[k];
             const float along = glm::dot(axis, glm::vec2(vertex));
-            const float projection = along / lengthSquared;
+            const float projection = unit ? along : along / lengthSquared;
             otherMin = std::min(otherMin, projection);
             otherMax = std::max(otherMax, projection);
             otherDepth[k] = std::max(otherDepth[k], along + planeOffset * vertex.z);
@@ -118,13 +112,19 @@ void RefreshShape(Collider& collider)
 
 bool CollideBoxGeometry(const BoxGeometry& a, const BoxGeometry& b, BoxBoxResult& result)
 {
+    return CollideBoxGeometry(a, MakeBoxFaces(a), b, MakeBoxFaces(b), result);
+}
+
+bool CollideBoxGeometry(const BoxGeometry& a, const BoxFaces& facesA, const BoxGeometry& b, const BoxFaces& facesB,
+                        BoxBoxResult& result)
+{
     result = BoxBoxResult();
     float depthA[kCorners] = {kNoDepth, kNoDepth, kNoDepth, kNoDepth};
     float depthB[kCorners] = {kNoDepth, kNoDepth, kNoDepth, kNoDepth};
     BestAxis best;
-    if (!TestFaceAxes(a, b, depthB, true, best))
+    if (!TestFaceAxes(facesA, b, depthB, true, best))
         return false;
-    if (!TestFaceAxes(b, a, depthA, false, best))
+    if (!TestFaceAxes(facesB, a, depthA, false, best))
         return false;
 
     const glm::vec3& faceNormal = best.ownerIsA ? a.normals[best.face] : b.normals[best.face];
@@ -247,7 +247,7 @@ bool CollideBoxBox(CollisionData& data)
     RefreshShape(b);
 
     BoxBoxResult result;
-    if (!CollideBoxGeometry(a.GetGeometry(), b.GetGeometry(), result))
+    if (!CollideBoxGeometry(a.GetGeometry(), a.GetFaces(), b.GetGeometry(), b.GetFaces(), result))
         return false;
     a.AddCornerBits(&b, result.bitsA);
     b.AddCornerBits(&a, result.bitsB);

@@ -30,6 +30,9 @@ struct BoxBoxResult
 // The box-box test on plain shapes. False when an axis separates them (projections that only
 // touch do not separate). A touching pair may still have no contacts (crossing boxes).
 bool CollideBoxGeometry(const BoxGeometry& a, const BoxGeometry& b, BoxBoxResult& result);
+// The same with the two boxes' face axes already measured (MakeBoxFaces of each geometry).
+bool CollideBoxGeometry(const BoxGeometry& a, const BoxFaces& facesA, const BoxGeometry& b, const BoxFaces& facesB,
+                        BoxBoxResult& result);
 
 // The box-circle test on plain shapes: false when they are apart; otherwise one contact at the
 // box point nearest to the centre (on the nearest face when the centre lies inside), with the

@@ -1,6 +1,8 @@
 #include "Physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include "Engine/Core/EventSystem.h"
 #include "Engine/Objects/GameObject.h"
@@ -23,6 +25,27 @@ bool IsInitialised(const Collider* collider)
     const GameObject* owner = collider != nullptr ? collider->GetOwner() : nullptr;
     return owner != nullptr && owner->GetLifeState() == kLifeInitialized;
 }
+
+// Reads the clock only while timing is on.
+struct StageClock
+{
+    explicit StageClock(bool enabled) : enabled(enabled)
+    {
+        if (enabled)
+            last = std::chrono::steady_clock::now();
+    }
+    // Adds the time since the previous lap to total.
+    void Lap(double& total)
+    {
+        if (!enabled)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        total += std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+    bool enabled;
+    std::chrono::steady_clock::time_point last;
+};
 
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
@@ -52,13 +75,28 @@ void PhysicsWorld::Update(float frameTime)
         return;
     }
     ClearPairs();
+    ForgetArbiters();
+}
+
+void PhysicsWorld::ForgetArbiters()
+{
+    // During a step the solver may still be walking the arbiters: they are only marked.
+    if (m_stepping)
+    {
+        DropArbitersWhere([](const Arbiter&) { return true; });
+        return;
+    }
     m_arbiters.clear();
+    m_ordered.clear();
+    m_created.clear();
+    m_anyRemoved = false;
 }
 
 void PhysicsWorld::Clear()
 {
+    ForgetCornerBitHolders();
     ClearPairs();
-    m_arbiters.clear();
+    ForgetArbiters();
     m_broadPhase.Clear();
     m_bodies.clear();
     m_forceQueue.clear();
@@ -70,16 +108,24 @@ void PhysicsWorld::Step(float dt)
 {
     SteppingGuard stepping(m_stepping);
     ++m_stepCount;
+    StepTimes times;
+    StageClock clock(m_timing);
     ClearPairs();
     RefitBroadPhase();
     FindPairs();
+    clock.Lap(times.broadPhase);
+    TestPairs();
     DropArbitersNotMet();
     CreateArbiters();
+    EraseRemovedArbiters();
+    clock.Lap(times.contacts);
     IntegrateVelocities(dt);
     PreStepArbiters(dt);
     SolveContacts(kSolverIterations);
     ApplyCallbackForces(dt);
     IntegratePositions(dt);
+    clock.Lap(times.solver);
+    m_lastTimes = times;
 }
 
 // Registration.
@@ -105,6 +151,11 @@ void PhysicsWorld::OnColliderJoining(Collider* collider)
 void PhysicsWorld::RemoveCollider(Collider* collider)
 {
     EraseValue(m_joiningColliders, collider);
+    if (collider->m_cornerBitsNoted)
+    {
+        EraseValue(m_bitHolders, collider);
+        collider->m_cornerBitsNoted = false;
+    }
     m_broadPhase.Remove(&collider->GetAABB());
     DropArbitersWhere(
         [collider](const Arbiter& arbiter)
@@ -143,29 +194,57 @@ void PhysicsWorld::RemoveBody(RigidBody* body)
 template <class Predicate>
 void PhysicsWorld::DropArbitersWhere(Predicate predicate)
 {
-    for (auto entry = m_arbiters.begin(); entry != m_arbiters.end();)
+    for (std::vector<ArbiterEntry*>* list : {&m_ordered, &m_created})
     {
-        if (!predicate(entry->second.arbiter))
+        for (ArbiterEntry* entry : *list)
         {
-            ++entry;
-        }
-        else if (m_stepping)
-        {
-            // The solver may be walking the map: mark now, erase after its pass.
-            entry->second.removed = true;
-            ++entry;
-        }
-        else
-        {
-            entry = m_arbiters.erase(entry);
+            if (!entry->removed && predicate(entry->arbiter))
+            {
+                entry->removed = true;
+                m_anyRemoved = true;
+            }
         }
     }
+    // The solver may be walking the arbiters: during a step they go after its pass.
+    if (!m_stepping)
+        EraseRemovedArbiters();
 }
 
 void PhysicsWorld::EraseRemovedArbiters()
 {
-    for (auto entry = m_arbiters.begin(); entry != m_arbiters.end();)
-        entry = entry->second.removed ? m_arbiters.erase(entry) : std::next(entry);
+    if (!m_created.empty())
+    {
+        // New arbiters join the ordered list in key order; keys are unique, so the merge is exact.
+        const auto byKey = [](const ArbiterEntry* x, const ArbiterEntry* y) { return x->key < y->key; };
+        std::sort(m_created.begin(), m_created.end(), byKey);
+        m_merge.clear();
+        m_merge.reserve(m_ordered.size() + m_created.size());
+        std::merge(m_ordered.begin(), m_ordered.end(), m_created.begin(), m_created.end(),
+                   std::back_inserter(m_merge), byKey);
+        m_ordered.swap(m_merge);
+        m_created.clear();
+    }
+    if (!m_anyRemoved)
+        return;
+    m_anyRemoved = false;
+    std::size_t kept = 0;
+    for (ArbiterEntry* entry : m_ordered)
+    {
+        if (!entry->removed)
+        {
+            m_ordered[kept++] = entry;
+            continue;
+        }
+        const ArbiterKey key = entry->key;
+        m_arbiters.erase(key);  // frees the entry
+    }
+    m_ordered.resize(kept);
+}
+
+PhysicsWorld::ArbiterEntry* PhysicsWorld::FindEntry(const ArbiterKey& key) const
+{
+    const auto found = m_arbiters.find(key);
+    return found != m_arbiters.end() && !found->second->removed ? found->second.get() : nullptr;
 }
 
 // Queries.
@@ -179,13 +258,13 @@ PhysicsWorld::ArbiterKey PhysicsWorld::KeyOf(const RigidBody& x, const RigidBody
 std::size_t PhysicsWorld::GetArbiterCount() const
 {
     return static_cast<std::size_t>(std::count_if(m_arbiters.begin(), m_arbiters.end(),
-                                                  [](const auto& entry) { return !entry.second.removed; }));
+                                                  [](const auto& entry) { return !entry.second->removed; }));
 }
 
 const Arbiter* PhysicsWorld::FindArbiter(const RigidBody& x, const RigidBody& y) const
 {
-    const auto found = m_arbiters.find(KeyOf(x, y));
-    return found != m_arbiters.end() && !found->second.removed ? &found->second.arbiter : nullptr;
+    const ArbiterEntry* const entry = FindEntry(KeyOf(x, y));
+    return entry != nullptr ? &entry->arbiter : nullptr;
 }
 
 std::size_t PhysicsWorld::GetPairCount() const
@@ -193,6 +272,40 @@ std::size_t PhysicsWorld::GetPairCount() const
     std::size_t count = 0;
     for (std::uint32_t searching : m_searchers) count += m_candidates[searching].size();
     return count;
+}
+
+// Routines outside the step.
+
+bool PhysicsWorld::HasCandidatePair()
+{
+    m_broadPhase.Rebuild();
+    const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    for (std::uint32_t searching = 0; searching < boxes.size(); ++searching)
+    {
+        Collider* const collider = boxes[searching]->GetCollider();
+        if (m_broadPhase.IsStaticSlot(searching) || collider->IsOwnerShutDown())
+            continue;
+        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query);
+        for (std::uint32_t candidate : m_query)
+        {
+            Collider* const other = boxes[candidate]->GetCollider();
+            if (candidate != searching && other->GetBody() != nullptr && other->GetBody() != collider->GetBody() &&
+                Collider::CanTouch(*collider, *other))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool PhysicsWorld::SearchCandidatePairs()
+{
+    HasCandidatePair();
+    return true;
+}
+
+void PhysicsWorld::IntegrateAllVelocities(float dt)
+{
+    IntegrateVelocities(dt);
 }
 
 // The stages of a step.
@@ -207,42 +320,131 @@ void PhysicsWorld::RefitBroadPhase()
 {
     // Only simulated shapes move by themselves; static ones are refreshed when a box test or
     // other code updates them.
-    for (AABB* box : m_broadPhase.GetBoxes())
+    m_broadPhase.Classify();
+    const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    for (std::size_t slot = 0; slot < boxes.size(); ++slot)
     {
-        Collider* const collider = box->GetCollider();
-        const RigidBody* const body = collider->GetBody();
-        if (body != nullptr && body->GetPhysType() != kPhysStatic && !collider->IsOwnerShutDown())
+        if (m_broadPhase.IsStaticSlot(slot))
+            continue;
+        Collider* const collider = boxes[slot]->GetCollider();
+        if (!collider->IsOwnerShutDown())
             collider->UpdateWorldShape(true);
     }
-    m_broadPhase.Rebuild();
+    m_broadPhase.RebuildMoving();
 }
 
 void PhysicsWorld::FindPairs()
 {
+    // The searches have no effect on the colliders, so all of them run first; the candidate
+    // tests then run in the order of the list, as if each had followed its own search.
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
     if (m_candidates.size() < boxes.size())
         m_candidates.resize(boxes.size());
     m_searched.assign(boxes.size(), 0);
-
+    m_found.clear();
+    m_foundEnds.clear();
     for (std::uint32_t searching = 0; searching < boxes.size(); ++searching)
     {
-        Collider* const collider = boxes[searching]->GetCollider();
-        if (collider->IsOwnerShutDown())
-            continue;
-        // Each collider's bits start afresh at its turn; tests after it set them again.
-        collider->ClearCornerBits();
-        const RigidBody* const body = collider->GetBody();
-        if (body == nullptr || body->GetPhysType() == kPhysStatic)
+        // Static colliders never search; they are only found.
+        if (m_broadPhase.IsStaticSlot(searching) || boxes[searching]->GetCollider()->IsOwnerShutDown())
             continue;
         m_searched[searching] = 1;
         m_searchers.push_back(searching);
-        m_broadPhase.QueryBox(*boxes[searching], m_found);
-        for (std::uint32_t candidate : m_found)
+        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query);
+        m_found.insert(m_found.end(), m_query.begin(), m_query.end());
+        m_foundEnds.push_back(m_found.size());
+    }
+}
+
+void PhysicsWorld::TestPairs()
+{
+    // Every listed collider's corner bits are cleared at its turn in list order, and the tests of
+    // each searching box run at its turn. A static collider has bits only when a test gave it
+    // some, so only those are visited: the colliders holding bits when the tests begin, and those
+    // given bits by a test before their turn. Their turns are kept in a queue by list position.
+    const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    std::vector<Collider*>& holders = m_bitHoldersBefore;
+    holders.clear();
+    holders.swap(m_bitHolders);
+    for (Collider* holder : holders) holder->m_cornerBitsNoted = false;
+    // Clears of different colliders do not interact: each only has to happen after the
+    // searchers before it in the list and before those after it. The holders known now are
+    // sorted once; those that a test reaches before their turn wait in a small heap.
+    const auto turnOf = [this, &boxes](const Collider* collider, std::size_t after) -> std::int64_t
+    {
+        const int slot = collider->GetAABB().GetListSlot();
+        if (slot == AABB::kNotListed || static_cast<std::size_t>(slot) >= boxes.size() || m_searched[slot] ||
+            static_cast<std::size_t>(slot) < after)
+            return -1;
+        return slot;
+    };
+    m_turns.clear();
+    for (const Collider* holder : holders)
+    {
+        const std::int64_t turn = turnOf(holder, 0);
+        if (turn >= 0)
+            m_turns.push_back(static_cast<std::uint32_t>(turn));
+    }
+    std::sort(m_turns.begin(), m_turns.end());
+    std::size_t nextTurn = 0;
+    m_lateTurns.clear();
+    const auto clearAt = [&boxes](std::uint32_t slot)
+    {
+        Collider* const collider = boxes[slot]->GetCollider();
+        if (!collider->IsOwnerShutDown())
+            collider->ClearCornerBits();
+    };
+    const auto takeTurnsBefore = [this, &nextTurn, &clearAt](std::size_t end)
+    {
+        for (; nextTurn < m_turns.size() && m_turns[nextTurn] < end; ++nextTurn) clearAt(m_turns[nextTurn]);
+        while (!m_lateTurns.empty() && m_lateTurns.front() < end)
         {
-            if (UpdatePairs(searching, candidate))
-                m_candidates[searching].push_back(candidate);
+            const std::uint32_t slot = m_lateTurns.front();
+            std::pop_heap(m_lateTurns.begin(), m_lateTurns.end(), std::greater<std::uint32_t>());
+            m_lateTurns.pop_back();
+            clearAt(slot);
+        }
+    };
+
+    std::size_t begin = 0;
+    for (std::size_t searcher = 0; searcher < m_searchers.size(); ++searcher)
+    {
+        const std::uint32_t slot = m_searchers[searcher];
+        takeTurnsBefore(slot);
+        Collider* const collider = boxes[slot]->GetCollider();
+        collider->ClearCornerBits();
+        const std::size_t noted = m_bitHolders.size();
+        const std::size_t end = m_foundEnds[searcher];
+        for (std::size_t i = begin; i < end; ++i)
+        {
+            const std::uint32_t candidate = m_found[i];
+            if (UpdatePairs(slot, candidate))
+                m_candidates[slot].push_back(candidate);
+        }
+        begin = end;
+        // Colliders given their first bits by these tests whose turn is still to come.
+        for (std::size_t i = noted; i < m_bitHolders.size(); ++i)
+        {
+            const std::int64_t turn = turnOf(m_bitHolders[i], slot + 1);
+            if (turn < 0)
+                continue;
+            m_lateTurns.push_back(static_cast<std::uint32_t>(turn));
+            std::push_heap(m_lateTurns.begin(), m_lateTurns.end(), std::greater<std::uint32_t>());
         }
     }
+    takeTurnsBefore(boxes.size());
+}
+
+void PhysicsWorld::NoteCornerBits(Collider* collider)
+{
+    collider->m_cornerBitsNoted = true;
+    m_bitHolders.push_back(collider);
+}
+
+void PhysicsWorld::ForgetCornerBitHolders()
+{
+    for (Collider* holder : m_bitHolders) holder->m_cornerBitsNoted = false;
+    m_bitHolders.clear();
 }
 
 bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
@@ -258,27 +460,31 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
     if (candidateBody == nullptr || candidateBody == searchingBody)
         return false;
 
-    const auto stored = m_arbiters.find(KeyOf(*searchingBody, *candidateBody));
     if (!Collider::CanTouch(*searchingCollider, *candidateCollider))
     {
         // Colliders that have come to ignore each other keep no contact either.
-        if (stored != m_arbiters.end())
-            m_arbiters.erase(stored);
+        if (ArbiterEntry* const stored = FindEntry(KeyOf(*searchingBody, *candidateBody)))
+        {
+            stored->removed = true;
+            m_anyRemoved = true;
+        }
         return false;
     }
     const std::vector<std::uint32_t>& otherSide = m_candidates[candidate];
     if (std::find(otherSide.begin(), otherSide.end(), searching) != otherSide.end())
         return false;
-    if (stored != m_arbiters.end())
+    ArbiterEntry* const stored = FindEntry(KeyOf(*searchingBody, *candidateBody));
+    if (stored != nullptr)
     {
         // An existing contact is rebuilt with fresh impulses, or dropped once the shapes part.
-        stored->second.arbiter.Build(searchingCollider, candidateCollider);
-        if (stored->second.arbiter.GetContactCount() == 0)
+        stored->arbiter.Build(searchingCollider, candidateCollider);
+        if (stored->arbiter.GetContactCount() == 0)
         {
-            m_arbiters.erase(stored);
+            stored->removed = true;
+            m_anyRemoved = true;
             return false;
         }
-        stored->second.metInStep = m_stepCount;
+        stored->metInStep = m_stepCount;
     }
     return true;
 }
@@ -294,12 +500,16 @@ void PhysicsWorld::DropArbitersNotMet()
         return slot != AABB::kNotListed && static_cast<std::size_t>(slot) < m_searched.size() &&
                m_searched[slot];
     };
-    for (auto entry = m_arbiters.begin(); entry != m_arbiters.end();)
+    for (ArbiterEntry* entry : m_ordered)
     {
-        const CollisionData& data = entry->second.arbiter.GetData();
-        const bool stale =
-            entry->second.metInStep != m_stepCount && (searched(data.colliderA) || searched(data.colliderB));
-        entry = stale ? m_arbiters.erase(entry) : std::next(entry);
+        if (entry->removed || entry->metInStep == m_stepCount)
+            continue;
+        const CollisionData& data = entry->arbiter.GetData();
+        if (searched(data.colliderA) || searched(data.colliderB))
+        {
+            entry->removed = true;
+            m_anyRemoved = true;
+        }
     }
 }
 
@@ -313,14 +523,26 @@ void PhysicsWorld::CreateArbiters()
         {
             Collider* const candidateCollider = boxes[candidate]->GetCollider();
             const ArbiterKey key = KeyOf(*searchingCollider->GetBody(), *candidateCollider->GetBody());
-            const auto inserted = m_arbiters.try_emplace(key);
-            if (inserted.second)
+            std::unique_ptr<ArbiterEntry>& slot = m_arbiters[key];
+            const bool isNew = slot == nullptr;
+            if (isNew || slot->removed)
             {
-                ArbiterEntry& entry = inserted.first->second;
+                // A removed entry that is still listed is reused in place, as a fresh one.
+                if (isNew)
+                {
+                    slot = std::make_unique<ArbiterEntry>();
+                    slot->key = key;
+                }
+                ArbiterEntry& entry = *slot;
                 entry.arbiter.Build(searchingCollider, candidateCollider);
                 entry.metInStep = m_stepCount;
-                if (entry.arbiter.GetContactCount() == 0)
-                    m_arbiters.erase(inserted.first);
+                entry.removed = entry.arbiter.GetContactCount() == 0;
+                if (isNew && entry.removed)
+                    m_arbiters.erase(key);
+                else if (isNew)
+                    m_created.push_back(&entry);
+                else if (entry.removed)
+                    m_anyRemoved = true;
             }
             if (searchingCollider->IsBox())
                 searchingCollider->GetAABB().RefitFromVertices();
@@ -339,29 +561,57 @@ void PhysicsWorld::IntegrateVelocities(float dt)
 
 void PhysicsWorld::PreStepArbiters(float dt)
 {
-    for (auto& entry : m_arbiters) entry.second.arbiter.PreStep(dt);
+    for (ArbiterEntry* entry : m_ordered) entry->arbiter.PreStep(dt);
 }
 
 void PhysicsWorld::SolveContacts(int iterations)
 {
     // The callback pass: both sides are asked, and only an accepted contact gets its impulse.
     // Callbacks may destroy objects; their arbiters are only marked here.
-    for (auto& entry : m_arbiters)
+    // Callbacks never add arbiters (new ones are only made before the pre-step), so the
+    // ordered list keeps its length while they run.
+    //
+    // When no collider of any pair has a callback, every contact is accepted and nothing can
+    // change between the arbiters' impulses: the callback pass is then an ordinary impulse pass
+    // over the same arbiters in the same order, and runs with the others on the flat arrays.
+    bool anyCallbacks = false;
+    for (const ArbiterEntry* entry : m_ordered)
     {
-        if (entry.second.removed)
+        const CollisionData& data = entry->arbiter.GetData();
+        if (!entry->removed &&
+            (data.colliderA->HasCollisionCallbacks() || data.colliderB->HasCollisionCallbacks()))
+        {
+            anyCallbacks = true;
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < m_ordered.size(); ++i)
+    {
+        ArbiterEntry& entry = *m_ordered[i];
+        if (entry.removed)
             continue;
-        Arbiter& arbiter = entry.second.arbiter;
+        Arbiter& arbiter = entry.arbiter;
         CollisionData& data = arbiter.GetData();
         if (!IsInitialised(data.colliderA) || !IsInitialised(data.colliderB))
         {
-            entry.second.removed = true;
+            entry.removed = true;
+            m_anyRemoved = true;
             continue;
         }
         if (!Collider::CanTouch(*data.colliderA, *data.colliderB))
             continue;
+        if (!anyCallbacks)
+        {
+            for (RigidBody* body : {arbiter.GetFirstBody(), arbiter.GetSecondBody()})
+            {
+                if (body != nullptr && body->GetForce() != glm::vec3(0.0f))
+                    m_forceQueue.push_back(body);
+            }
+            continue;
+        }
         const bool acceptedByA = data.colliderA->RunCollisionCallbacks(data);
         const bool acceptedByB = data.colliderB->RunCollisionCallbacks(data);
-        if (entry.second.removed)
+        if (entry.removed)
             continue;
         if (acceptedByA && acceptedByB)
         {
@@ -377,25 +627,24 @@ void PhysicsWorld::SolveContacts(int iterations)
             // A refused contact takes back only the corner bits it set itself.
             data.colliderA->DropCornerBitsFrom(data.colliderB);
             data.colliderB->DropCornerBitsFrom(data.colliderA);
-            entry.second.removed = true;
+            entry.removed = true;
+            m_anyRemoved = true;
         }
     }
     EraseRemovedArbiters();
 
-    // The impulse passes run no callbacks, so the arbiters they serve are gathered once, in map order.
-    m_solving.clear();
-    for (auto& entry : m_arbiters)
+    // The impulse passes run no callbacks, so the arbiters they serve are gathered once, in key order.
+    m_solver.Begin();
+    for (ArbiterEntry* entry : m_ordered)
     {
-        Arbiter& arbiter = entry.second.arbiter;
+        Arbiter& arbiter = entry->arbiter;
         const CollisionData& data = arbiter.GetData();
         if (Collider::CanTouch(*data.colliderA, *data.colliderB) && arbiter.GetFirstBody() != nullptr &&
             arbiter.GetSecondBody() != nullptr)
-            m_solving.push_back(&arbiter);
+            m_solver.Add(arbiter);
     }
-    for (int i = 0; i < iterations; ++i)
-    {
-        for (Arbiter* arbiter : m_solving) arbiter->ApplyImpulse();
-    }
+    m_solver.Solve(anyCallbacks ? iterations : iterations + 1);
+    m_solver.Finish();
 }
 
 void PhysicsWorld::ApplyCallbackForces(float dt)

@@ -15,8 +15,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <glm/vec3.hpp>
-#include <map>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,33 +57,82 @@ public:
     void RemoveCollider(Collider* collider);
     void AnnounceBody(RigidBody* body);
     void RemoveBody(RigidBody* body);
+    // Called by a collider of this world when a test gives it corner bits while it holds none
+    // that the world knows of.
+    void NoteCornerBits(Collider* collider);
     std::uint64_t NextBodySequence() { return m_nextBodySequence++; }
 
     BroadPhase& GetBroadPhase() { return m_broadPhase; }
     // The registered bodies in the order they joined.
     const std::vector<RigidBody*>& GetBodies() const { return m_bodies; }
     std::size_t GetArbiterCount() const;
+    // The arbiter of the pair, null when there is none. Valid until the next step or removal.
     const Arbiter* FindArbiter(const RigidBody& x, const RigidBody& y) const;
     // Candidate pairs the last step found; 0 after a zero-time update.
     std::size_t GetPairCount() const;
     const glm::vec3& GetGravity() const { return m_gravity; }
+
+    // Where the last step's time went, in seconds: pair finding (refit, tree searches, candidate
+    // tests), contact building (the narrow phase of new and kept pairs) and the solver
+    // (integration, pre-step, callback pass and impulse passes).
+    struct StepTimes
+    {
+        double broadPhase = 0.0;
+        double contacts = 0.0;
+        double solver = 0.0;
+    };
+    // Debug drawing of circle outlines: the graphics layer may install a drawer (centre, radius,
+    // colour); without one nothing is drawn.
+    using DebugCircleDrawer = std::function<void(const glm::vec3&, float, const glm::vec4&)>;
+    void SetDebugCircleDrawer(DebugCircleDrawer drawer) { m_debugCircle = std::move(drawer); }
+    void DrawDebugCircle(const glm::vec3& centre, float radius, const glm::vec4& colour) const
+    {
+        if (m_debugCircle)
+            m_debugCircle(centre, radius, colour);
+    }
+
+    // Routines outside the step, for tools and tests. Whether any searching box has a candidate
+    // that the step would accept (neither itself nor its own body, touching by group and mask,
+    // boxes intersecting), on the index as it stands; it builds no arbiter and sets no bits.
+    bool HasCandidatePair();
+    // The same search, for callers that only want it run: it always reports true.
+    bool SearchCandidatePairs();
+    // Integrates every registered body's velocity under gravity, as the step does before solving.
+    void IntegrateAllVelocities(float dt);
+
+    // Off by default: timing costs a clock read per stage.
+    void SetTimingEnabled(bool enabled) { m_timing = enabled; }
+    const StepTimes& GetLastStepTimes() const { return m_lastTimes; }
 
 private:
     // (lower sequence, higher sequence) of a pair of bodies.
     using ArbiterKey = std::pair<std::uint64_t, std::uint64_t>;
     struct ArbiterEntry
     {
+        ArbiterKey key;
         Arbiter arbiter;
         std::uint64_t metInStep = 0;  // the last step whose candidate test rebuilt it
-        bool removed = false;         // left during the solver's pass; erased after it
+        bool removed = false;         // gone; taken out of the tables at the next compaction
+    };
+    struct KeyHash
+    {
+        std::size_t operator()(const ArbiterKey& key) const
+        {
+            return static_cast<std::size_t>(key.first * 0x9E3779B97F4A7C15ull ^ key.second);
+        }
     };
 
     static ArbiterKey KeyOf(const RigidBody& x, const RigidBody& y);
+    // The live arbiter entry of the key, or null.
+    ArbiterEntry* FindEntry(const ArbiterKey& key) const;
+    void ForgetArbiters();
 
     // The stages of a step.
     void ClearPairs();
     void RefitBroadPhase();
+    // The searches of every searching box, then their candidate tests.
     void FindPairs();
+    void TestPairs();
     bool UpdatePairs(std::uint32_t searching, std::uint32_t candidate);
     void DropArbitersNotMet();
     void CreateArbiters();
@@ -95,7 +147,10 @@ private:
     // Removes every arbiter that the predicate picks: at once outside a step, marked during it.
     template <class Predicate>
     void DropArbitersWhere(Predicate predicate);
+    // Takes removed entries out of the tables and merges the arbiters created this step into
+    // the ordered list.
     void EraseRemovedArbiters();
+    void ForgetCornerBitHolders();
 
     std::vector<RigidBody*> m_bodies;
     std::deque<RigidBody*> m_forceQueue;
@@ -106,9 +161,25 @@ private:
     std::vector<std::vector<std::uint32_t>> m_candidates;
     std::vector<std::uint32_t> m_searchers;
     std::vector<char> m_searched;
-    std::vector<std::uint32_t> m_found;
-    std::map<ArbiterKey, ArbiterEntry> m_arbiters;
-    std::vector<Arbiter*> m_solving;  // the arbiters of the impulse passes, in map order
+    std::vector<std::uint32_t> m_found;          // every search's results, one after the other
+    std::vector<std::size_t> m_foundEnds;        // where each searcher's results end
+    std::vector<std::uint32_t> m_query;
+    // Colliders that may hold corner bits (each noted once), and the queue of their turns.
+    std::vector<Collider*> m_bitHolders;
+    std::vector<Collider*> m_bitHoldersBefore;
+    std::vector<std::uint32_t> m_turns;
+    std::vector<std::uint32_t> m_lateTurns;
+    // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
+    // and the solver visit them). Entries are held apart so that they keep their addresses.
+    std::unordered_map<ArbiterKey, std::unique_ptr<ArbiterEntry>, KeyHash> m_arbiters;
+    std::vector<ArbiterEntry*> m_ordered;
+    std::vector<ArbiterEntry*> m_created;  // created this step, not yet in m_ordered
+    std::vector<ArbiterEntry*> m_merge;    // scratch of the merge
+    bool m_anyRemoved = false;
+    ContactSolver m_solver;
+    bool m_timing = false;
+    DebugCircleDrawer m_debugCircle;
+    StepTimes m_lastTimes;
 
     std::vector<Collider*> m_joiningColliders;
     std::vector<RigidBody*> m_joiningBodies;

@@ -119,6 +119,38 @@ Ray::Ray(float length, const glm::vec3& origin, const glm::vec3& direction, std:
         CastPoint(from, ignoredObject);
 }
 
+namespace
+{
+glm::vec3 DirectionBetween(const glm::vec3& from, const glm::vec3& to)
+{
+    const glm::vec2 difference(to.x - from.x, to.y - from.y);
+    const float length = glm::length(difference);
+    return length > 0.0f ? glm::vec3(difference / length, 0.0f) : glm::vec3(0.0f);
+}
+}  // namespace
+
+Ray::Ray(const glm::vec3& from, const glm::vec3& to, std::uint32_t ignoreMask, bool firstOnly,
+         const GameObject* ignoredObject)
+    : Ray(glm::length(glm::vec2(to.x - from.x, to.y - from.y)), from, DirectionBetween(from, to), ignoreMask,
+          firstOnly, ignoredObject)
+{
+}
+
+GameObject* Ray::GetHitObject(std::size_t index) const
+{
+    return index < m_hitObjects.size() ? m_hitObjects[index] : nullptr;
+}
+
+const std::vector<glm::vec3>* Ray::GetPointsOf(const GameObject* object) const
+{
+    for (const RayHit& hit : m_hits)
+    {
+        if (hit.object == object)
+            return &hit.points;
+    }
+    return nullptr;
+}
+
 std::optional<glm::vec3> Ray::GetFirstHitPoint() const
 {
     if (m_hitPoints.empty())

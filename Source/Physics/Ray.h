@@ -29,7 +29,16 @@ public:
     Ray(float length, const glm::vec3& origin, const glm::vec3& direction, std::uint32_t ignoreMask,
         bool firstOnly, const GameObject* ignoredObject = nullptr);
 
+    // From one point to another: the direction is the normalised difference and the length the
+    // distance between them (two equal points ask which collider holds the point).
+    Ray(const glm::vec3& from, const glm::vec3& to, std::uint32_t ignoreMask, bool firstOnly,
+        const GameObject* ignoredObject = nullptr);
+
     bool HasHit() const { return !m_hitObjects.empty(); }
+    // The hit object at the index, in hit order; null past the end.
+    GameObject* GetHitObject(std::size_t index) const;
+    // The crossing points of one hit object, nearest first; null when the ray did not hit it.
+    const std::vector<glm::vec3>* GetPointsOf(const GameObject* object) const;
     const std::vector<GameObject*>& GetHitObjects() const { return m_hitObjects; }
     const std::vector<glm::vec3>& GetHitPoints() const { return m_hitPoints; }
     const std::vector<RayHit>& GetHits() const { return m_hits; }

@@ -1,5 +1,6 @@
 #include "Physics/RigidBody.h"
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -13,6 +14,8 @@
 
 namespace
 {
+std::atomic<std::uint64_t> g_kindChanges{0};
+
 // Positions advance by this share of the velocity each step: the game's movement was tuned with
 // it, so it is part of the feel, not a correction.
 constexpr float kPositionFactor = 0.7f;
@@ -158,7 +161,7 @@ void RigidBody::Load(const DataNode& node)
         text = &node.GetLeaves().back().GetValue();
     if (text == nullptr)
         return;
-    m_physType = ConvertLeaf(kPhysTypeKey, *text, [](const std::string& t) { return std::stoi(t); });
+    SetPhysType(ConvertLeaf(kPhysTypeKey, *text, [](const std::string& t) { return std::stoi(t); }));
 }
 
 void RigidBody::IntegrateVelocity(float dt, const glm::vec3& gravity)
@@ -199,6 +202,37 @@ void RigidBody::AddForce(const glm::vec2& force)
 {
     m_force.x += force.x;
     m_force.y += force.y;
+}
+
+void RigidBody::ClearAccumulators()
+{
+    m_force = glm::vec3(0.0f);
+    m_torque = 0.0f;
+}
+
+void RigidBody::ApplyImpulse(const glm::vec2& impulse, const glm::vec2& offset)
+{
+    m_velocity.x += m_inverseMass * impulse.x;
+    m_velocity.y += m_inverseMass * impulse.y;
+    m_angularVelocity += m_inverseInertia * (offset.x * impulse.y - offset.y * impulse.x);
+}
+
+void RigidBody::AddVelocity(const glm::vec2& velocity)
+{
+    m_velocity.x += velocity.x;
+    m_velocity.y += velocity.y;
+}
+
+void RigidBody::SetPhysType(int physType)
+{
+    if (physType != m_physType)
+        g_kindChanges.fetch_add(1, std::memory_order_relaxed);
+    m_physType = physType;
+}
+
+std::uint64_t RigidBody::GetKindChangeCount()
+{
+    return g_kindChanges.load(std::memory_order_relaxed);
 }
 
 void RigidBody::SetInfiniteMass()

@@ -75,6 +75,13 @@ public:
     const glm::vec3& GetVelocity3() const { return m_velocity; }
     void SetVelocity3(const glm::vec3& velocity) { m_velocity = velocity; }
     void AddForce(const glm::vec2& force);
+    // Helpers for code that drives a body by hand. Force and torque back to zero.
+    void ClearAccumulators();
+    // An impulse P at offset r from the translation: velocity += inverse mass * P, angular
+    // velocity += inverse inertia * (r.x * P.y - r.y * P.x), whatever the body kind.
+    void ApplyImpulse(const glm::vec2& impulse, const glm::vec2& offset);
+    // Adds the vector straight to the velocity.
+    void AddVelocity(const glm::vec2& velocity);
     const glm::vec3& GetForce() const { return m_force; }
     float GetAngularVelocity() const { return m_angularVelocity; }
     void SetAngularVelocity(float radiansPerStep) { m_angularVelocity = radiansPerStep; }
@@ -84,7 +91,10 @@ public:
     bool UsesGravity() const { return m_usesGravity; }
     void SetUsesGravity(bool usesGravity) { m_usesGravity = usesGravity; }
     int GetPhysType() const { return m_physType; }
-    void SetPhysType(int physType) { m_physType = physType; }
+    void SetPhysType(int physType);
+    // Counts every change of any body's kind, so that a broad phase knows when its split into
+    // static and moving boxes may be out of date.
+    static std::uint64_t GetKindChangeCount();
 
     float GetMass() const { return m_mass; }
     void SetMass(float mass) { m_mass = mass; }
@@ -109,6 +119,8 @@ public:
     PhysicsWorld* GetWorld() const { return m_world; }
 
 private:
+    friend class ContactSolver;
+
     void LeaveWorld();
 
     bool m_usesGravity = true;
@@ -125,4 +137,7 @@ private:
     Collider* m_collider = nullptr;
     PhysicsWorld* m_world = nullptr;
     std::uint64_t m_sequence = 0;
+    // The contact solver's place for this body in its current run (stamp and slot); never copied.
+    std::uint64_t m_solverStamp = 0;
+    std::uint32_t m_solverSlot = 0;
 };

@@ -74,6 +74,42 @@ TEST(Arbiter, AWallContactHasNoFriction)
     }
 }
 
+// The wall test reads both sides of the pair: a box against a wall loses its friction whether
+// its body is the pair's first or its second.
+TEST(Arbiter, FrictionIsDecidedByBothSidesOfThePair)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t floorBits;
+        std::uint32_t boxBits;
+        bool slides;
+    };
+    const Case cases[] = {
+        {"first side on a wall", Collider::kTouchingRightBits, 0, true},
+        {"second side on a wall", 0, Collider::kTouchingLeftBits, true},
+        {"second side against a wall on its right", 0, Collider::kTouchingRightBits, true},
+        {"both on walls", Collider::kTouchingLeftBits, Collider::kTouchingRightBits, true},
+        {"second side only standing", 0, Collider::kGroundedBits, false},
+        {"neither", 0, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        ContactPair pair({{-16, 0}, {16, 0}}, 0.0f);
+        pair.floorShape.AddCornerBits(&pair.boxShape, c.floorBits);
+        pair.boxShape.AddCornerBits(&pair.floorShape, c.boxBits);
+        pair.box.SetVelocityXY(5.0f, -10.0f);
+        Arbiter arbiter = pair.Make();
+        arbiter.PreStep(kStep);
+        arbiter.ApplyImpulse();
+        EXPECT_NEAR(pair.box.GetVelocity().y, 0.0f, 1e-4f) << c.name;
+        if (c.slides)
+            EXPECT_FLOAT_EQ(pair.box.GetVelocity().x, 5.0f) << c.name;
+        else
+            EXPECT_LT(pair.box.GetVelocity().x, 1.0f) << c.name;
+    }
+}
+
 TEST(Arbiter, BiasPushesOutOnlyTheOverlapBeyondATenth)
 {
     struct Case

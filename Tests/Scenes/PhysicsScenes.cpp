@@ -53,54 +53,40 @@ PhysicsSceneRig::BoxSpec Mover(const glm::vec2& position, float size, int physTy
 }
 }  // namespace
 
-PhysicsScene BuildLevelScene(PhysicsSceneRig& rig)
+PhysicsLayout LevelLayout(int length)
 {
-    for (int i = 0; i < kFloorTiles; ++i)
-        rig.AddBox(Tile(glm::vec2(kTile * 0.5f + kTile * static_cast<float>(i), 0.0f), glm::vec2(kTile)));
-    for (int p = 0; p < kPlatforms; ++p)
+    PhysicsLayout layout;
+    for (int i = 0; i < kFloorTiles * length; ++i)
+        layout.boxes.push_back(
+            Tile(glm::vec2(kTile * 0.5f + kTile * static_cast<float>(i), 0.0f), glm::vec2(kTile)));
+    for (int p = 0; p < kPlatforms * length; ++p)
     {
         const float left = 400.0f + 1200.0f * static_cast<float>(p);
         const float height = 256.0f + 128.0f * static_cast<float>(p % 3);
         for (int i = 0; i < kPlatformTiles; ++i)
-            rig.AddBox(Tile(glm::vec2(left + kTile * static_cast<float>(i), height), glm::vec2(kTile)));
+            layout.boxes.push_back(
+                Tile(glm::vec2(left + kTile * static_cast<float>(i), height), glm::vec2(kTile)));
     }
-
-    std::vector<GameObject*> movers;
-    for (int m = 0; m < kMovers; ++m)
+    for (int m = 0; m < kMovers * length; ++m)
     {
         const float x = 200.0f + 210.0f * static_cast<float>(m);
         const float y = (m % 2 == 0) ? 120.0f : 480.0f;
-        movers.push_back(rig.AddBox(Mover(glm::vec2(x, y), kMoverSize, kPhysNonRotating)));
+        layout.movers.push_back(layout.boxes.size());
+        layout.boxes.push_back(Mover(glm::vec2(x, y), kMoverSize, kPhysNonRotating));
     }
-    rig.Join();
-
-    PhysicsScene scene;
-    scene.name = "level";
-    scene.steps = kLevelSteps;
-    scene.drive = [movers](PhysicsSceneRig& /*rig*/, int step)
-    {
-        for (std::size_t m = 0; m < movers.size(); ++m)
-        {
-            RigidBody& body = PhysicsSceneRig::Body(*movers[m]);
-            const int phase = step + static_cast<int>(m) * 7;
-            const float direction = ((phase / kTurnEverySteps) % 2 == 0) ? 1.0f : -1.0f;
-            float vy = body.GetVelocity().y;
-            if (phase % kHopEverySteps == 0 && PhysicsSceneRig::Box(*movers[m]).IsGrounded())
-                vy = kHopSpeed;
-            body.SetVelocityXY(direction * kRunSpeed, vy);
-        }
-    };
-    return scene;
+    layout.steps = kLevelSteps;
+    return layout;
 }
 
-PhysicsScene BuildPileScene(PhysicsSceneRig& rig)
+PhysicsLayout PileLayout()
 {
-    rig.AddBox(
+    PhysicsLayout layout;
+    layout.boxes.push_back(
         Tile(glm::vec2(0.0f, -kTile * 0.5f), glm::vec2(kContainerHalfWidth * 2.0f + 2.0f * kTile, kTile)));
-    rig.AddBox(Tile(glm::vec2(-kContainerHalfWidth - kTile * 0.5f, kWallHeight * 0.5f),
-                    glm::vec2(kTile, kWallHeight)));
-    rig.AddBox(Tile(glm::vec2(kContainerHalfWidth + kTile * 0.5f, kWallHeight * 0.5f),
-                    glm::vec2(kTile, kWallHeight)));
+    layout.boxes.push_back(Tile(glm::vec2(-kContainerHalfWidth - kTile * 0.5f, kWallHeight * 0.5f),
+                                glm::vec2(kTile, kWallHeight)));
+    layout.boxes.push_back(Tile(glm::vec2(kContainerHalfWidth + kTile * 0.5f, kWallHeight * 0.5f),
+                                glm::vec2(kTile, kWallHeight)));
     const float firstX = -kPileSpacing * 0.5f * static_cast<float>(kPileColumns - 1);
     for (int row = 0; row < kPileRows; ++row)
     {
@@ -110,9 +96,64 @@ PhysicsScene BuildPileScene(PhysicsSceneRig& rig)
             const float shift = (row % 2 == 0) ? 0.0f : kPileBox * 0.25f;
             const glm::vec2 position(firstX + kPileSpacing * static_cast<float>(column) + shift,
                                      60.0f + kPileSpacing * static_cast<float>(row));
-            rig.AddBox(Mover(position, kPileBox, kPhysNonRotating));
+            layout.boxes.push_back(Mover(position, kPileBox, kPhysNonRotating));
         }
     }
+    layout.steps = kPileSteps;
+    return layout;
+}
+
+glm::vec2 LevelMoverVelocity(std::size_t mover, int step, const glm::vec2& velocity, bool grounded)
+{
+    const int phase = step + static_cast<int>(mover) * 7;
+    const float direction = ((phase / kTurnEverySteps) % 2 == 0) ? 1.0f : -1.0f;
+    float vy = velocity.y;
+    if (phase % kHopEverySteps == 0 && grounded)
+        vy = kHopSpeed;
+    return glm::vec2(direction * kRunSpeed, vy);
+}
+
+namespace
+{
+PhysicsScene BuildLevel(PhysicsSceneRig& rig, int length, const char* name)
+{
+    const PhysicsLayout layout = LevelLayout(length);
+    std::vector<GameObject*> objects;
+    for (const PhysicsSceneRig::BoxSpec& spec : layout.boxes) objects.push_back(rig.AddBox(spec));
+    std::vector<GameObject*> movers;
+    for (std::size_t index : layout.movers) movers.push_back(objects[index]);
+    rig.Join();
+
+    PhysicsScene scene;
+    scene.name = name;
+    scene.steps = layout.steps;
+    scene.drive = [movers](PhysicsSceneRig& /*rig*/, int step)
+    {
+        for (std::size_t m = 0; m < movers.size(); ++m)
+        {
+            RigidBody& body = PhysicsSceneRig::Body(*movers[m]);
+            const glm::vec2 velocity =
+                LevelMoverVelocity(m, step, body.GetVelocity(), PhysicsSceneRig::Box(*movers[m]).IsGrounded());
+            body.SetVelocityXY(velocity.x, velocity.y);
+        }
+    };
+    return scene;
+}
+}  // namespace
+
+PhysicsScene BuildLevelScene(PhysicsSceneRig& rig)
+{
+    return BuildLevel(rig, 1, "level");
+}
+
+PhysicsScene BuildLargeLevelScene(PhysicsSceneRig& rig)
+{
+    return BuildLevel(rig, 10, "level-large");
+}
+
+PhysicsScene BuildPileScene(PhysicsSceneRig& rig)
+{
+    for (const PhysicsSceneRig::BoxSpec& spec : PileLayout().boxes) rig.AddBox(spec);
     rig.Join();
 
     PhysicsScene scene;
