@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Engine/Engine.h"
-#include "GameStates/ShowcaseGameState.h"
+#include "GameStates/Menus/IntroGameState.h"
 
 int main()
 {
@@ -17,7 +17,7 @@ int main()
         auto engine = std::make_unique<Engine>();
         SetEngine(engine.get());
         // The first screen of the game.
-        engine->Init(new ShowcaseGameState());
+        engine->Init(new IntroGameState());
         while (engine->IsRunning())
         {
             engine->Update();

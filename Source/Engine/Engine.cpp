@@ -489,7 +489,13 @@ void Engine::ShowFrameNumberInTitle()
     ++m_->framesDrawn;
     if (!m_->testSwitches.frameNumberInTitle || !m_->window)
         return;
-    const std::string title = std::string(kWindowTitle) + " frame " + std::to_string(m_->framesDrawn);
+    // After the frame number, the current state's name and the overlay's after a '+', so that the
+    // driver and the soak see where the game is ("Orbrisk frame 12 W1_L1GameState+OptionsGameState").
+    std::string title = std::string(kWindowTitle) + " frame " + std::to_string(m_->framesDrawn);
+    if (const GameState* state = m_->gameStateManager ? m_->gameStateManager->GetGameState() : nullptr)
+        title += std::string(" ") + state->GetStateName();
+    if (const GameState* overlay = m_->gameStateManager ? m_->gameStateManager->GetOverlayState() : nullptr)
+        title += std::string("+") + overlay->GetStateName();
     glfwSetWindowTitle(m_->window, title.c_str());
 }
 

@@ -17,6 +17,7 @@ class GameObjectManager;
 class ShowcaseGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(ShowcaseGameState)
     ShowcaseGameState();
 
     // Loads the scenery, skeleton and floor art, then places the level's objects.

@@ -21,6 +21,7 @@ class LevelTimer;
 class TimeEditorState : public GameState
 {
 public:
+    GAME_STATE_NAME(TimeEditorState)
     static constexpr std::size_t kDeathRewindFrames = 120;
     // Frames per update with a fully pulled pad trigger.
     static constexpr float kMaxTriggerSteps = 4.0f;

@@ -23,15 +23,20 @@ constexpr std::size_t kPictureReserve = 2;
 GameObject* CreatePicture(GameState* state, const std::string& textureName, const Transformation& transformation,
                           bool fullScreen)
 {
-    const TextureData& texture = GetEngine()->GetGraphicsSystem().GetTextureLoader()->GetTexture(textureName);
-    const float w = static_cast<float>(texture.width);
-    const float h = static_cast<float>(texture.height);
+    // An engine without a window (the logic tests) has no texture loader: the picture then keeps
+    // the asked-for size instead of the texture's proportions.
     Transformation fitted(transformation);
-    const glm::vec3& scale = transformation.GetScale();
-    if (h / scale.y > w / scale.x)
-        fitted.SetScaleOnX(scale.y * (w / h));
-    else
-        fitted.SetScaleOnY(scale.x * (h / w));
+    if (TextureLoader* loader = GetEngine()->GetGraphicsSystem().GetTextureLoader())
+    {
+        const TextureData& texture = loader->GetTexture(textureName);
+        const float w = static_cast<float>(texture.width);
+        const float h = static_cast<float>(texture.height);
+        const glm::vec3& scale = transformation.GetScale();
+        if (h / scale.y > w / scale.x)
+            fitted.SetScaleOnX(scale.y * (w / h));
+        else
+            fitted.SetScaleOnY(scale.x * (h / w));
+    }
 
     GameObject* picture = state->GetData()->GetObjectManager().CreateObject(textureName, kPictureReserve, fitted);
     picture->AddComponent(new SpriteComponent(textureName, fullScreen ? kFullScreenLayer : kPictureLayer,

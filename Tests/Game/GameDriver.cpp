@@ -105,6 +105,8 @@ bool GameDriver::Start(const std::string& program, const std::string& runFolder,
         }
         setenv("XDG_DATA_HOME", userFolder.c_str(), 1);
         setenv("ORBRISK_FRAME_TITLE", "1", 1);
+        // Every frame gets exactly 1/60 s, so that a recorded run plays the same each time.
+        setenv("ORBRISK_FIXED_FRAME_TIME", "1", 1);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

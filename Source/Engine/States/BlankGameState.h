@@ -7,6 +7,7 @@
 class BlankGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(BlankGameState)
     BlankGameState();
 
     void OnUpdate(float* dt) override;

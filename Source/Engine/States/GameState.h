@@ -17,6 +17,12 @@ enum GameStateKind : int
     kStateTimeStop = 3,
 };
 
+// Names a state class: its GetStateName() gives the class name ("MenuGameState"), which the
+// window title shows for the test driver and the soak. Put it first in the class's public part.
+#define GAME_STATE_NAME(T) \
+public:                    \
+    const char* GetStateName() const override { return #T; }
+
 class GameState
 {
 public:
@@ -38,6 +44,8 @@ public:
     virtual GameState* NewInstance() = 0;      // a new state of the same class (restart, retry)
     virtual void OnVictory() {}
     virtual void OnDefeat() {}
+    // The class name of the state (GAME_STATE_NAME); "GameState" for a class that names none.
+    virtual const char* GetStateName() const { return "GameState"; }
 
     // The steps the manager runs.
     void Load();        // the default camera, then OnLoad

@@ -31,7 +31,8 @@ public:                                                                         
         static const std::string name("class " #T);                                \
         return name;                                                               \
     }                                                                              \
-    const std::string& GetStateTypeName() const override { return StateTypeName(); }
+    const std::string& GetStateTypeName() const override { return StateTypeName(); } \
+    const char* GetStateName() const override { return #T; }
 
 class LevelBaseData : public GameStateBaseData
 {

@@ -15,6 +15,7 @@
 class AudioOptionsState : public GameState
 {
 public:
+    GAME_STATE_NAME(AudioOptionsState)
     // One D-pad press changes a volume by this much.
     static constexpr float kVolumeStep = 0.1f;
 

@@ -13,6 +13,7 @@ class GameObject;
 class CheatsGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(CheatsGameState)
     CheatsGameState();
     ~CheatsGameState() override;
 

@@ -13,6 +13,7 @@ class GameObject;
 class ControlOptionsState : public GameState
 {
 public:
+    GAME_STATE_NAME(ControlOptionsState)
     explicit ControlOptionsState(bool openedFromMenu);
     ~ControlOptionsState() override;
 

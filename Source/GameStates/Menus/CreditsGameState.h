@@ -15,6 +15,7 @@ class GameObject;
 class CreditsGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(CreditsGameState)
     static constexpr int kSlideCount = 8;
     static constexpr float kStartSpeed = 4.5f;  // pixels per frame
     static constexpr float kPause = 1.0f;       // seconds before the scroll and before the shaking

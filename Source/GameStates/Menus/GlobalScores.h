@@ -11,6 +11,7 @@ class GameObject;
 class GlobalScores : public GameState
 {
 public:
+    GAME_STATE_NAME(GlobalScores)
     GlobalScores();
 
     void OnLoad() override;

@@ -14,6 +14,7 @@ class GameObject;
 class IntroGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(IntroGameState)
     // Frames longer than this count as this long.
     static constexpr float kLongestFrame = 0.1f;   // seconds
     static constexpr float kSkipAfter = 2.0f;       // seconds

@@ -14,6 +14,7 @@
 class LevelSelectGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(LevelSelectGameState)
     LevelSelectGameState();
     ~LevelSelectGameState() override;
 

@@ -12,6 +12,7 @@ class GameObject;
 class LoadingScreenGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(LoadingScreenGameState)
     // Owns next until it hands it to the manager; a loading screen deleted before its update
     // (the game closing) deletes it.
     explicit LoadingScreenGameState(GameState* next);

@@ -27,6 +27,7 @@ class GameObject;
 class MenuGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(MenuGameState)
     static constexpr const char* kQuitMessage = "Are you sure you would like to return to the Desktop?";
     // Seconds each logo frame shows; the logo has ten frames.
     static constexpr float kLogoFrameTime = 0.2f;

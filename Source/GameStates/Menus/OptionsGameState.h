@@ -20,6 +20,7 @@
 class OptionsGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(OptionsGameState)
     static constexpr const char* kPadReturnMessage = "Are you sure you would like to return to the Menu?";
     static constexpr const char* kPadQuitMessage = "Are you sure you would like to return to desktop?";
     static constexpr const char* kReturnMessage = "Are you sure you would like to return to the Main Menu?";

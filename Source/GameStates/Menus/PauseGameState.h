@@ -7,6 +7,7 @@
 class PauseGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(PauseGameState)
     static constexpr float kDuration = 3.0f;  // seconds
 
     PauseGameState();

@@ -17,6 +17,7 @@ class GameObject;
 class GameOverGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(GameOverGameState)
     static constexpr float kFirstFrameTime = 0.5f;  // seconds
     static constexpr float kFrameTime = 0.2f;       // seconds
     static constexpr int kLastFrame = 5;

@@ -8,6 +8,7 @@
 class TutorialGameOverGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(TutorialGameOverGameState)
     // Keys are ignored this long, so that a key held in play does not close the message at once.
     static constexpr float kKeyDelay = 1.0f;  // seconds
 

@@ -18,6 +18,7 @@ class GameObject;
 class VictoryGameState : public GameState
 {
 public:
+    GAME_STATE_NAME(VictoryGameState)
     // The last level's win screen: the first picture shows this long, each next one this long.
     static constexpr float kFirstFrameTime = 1.0f;  // seconds
     static constexpr float kFrameTime = 0.2f;       // seconds

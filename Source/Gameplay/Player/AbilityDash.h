@@ -26,6 +26,8 @@ public:
     ~AbilityDash() override;
 
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind: one recorded clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     void Initialize() override {}
     void Update(float* dt) override;
 

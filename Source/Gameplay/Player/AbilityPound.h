@@ -22,6 +22,8 @@ public:
     AbilityPound(const AbilityPound& other) = default;
 
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind: one recorded clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     void Update(float* dt) override;
 
     // From ready: the hover starts at the next update.

@@ -5,7 +5,7 @@
 #include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/ObjectRequests.h"
-#include "Engine/Objects/Spawning.h"
+#include "Engine/States/Spawning.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/States/GameStateManager.h"
 

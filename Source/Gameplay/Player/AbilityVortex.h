@@ -17,6 +17,8 @@ public:
     AbilityVortex(const AbilityVortex& other);
 
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind: one recorded clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     void Update(float* dt) override;
 
     // From ready: suspends the input reading and starts the cast.

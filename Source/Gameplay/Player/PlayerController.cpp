@@ -31,17 +31,6 @@ GenerateClassData(PlayerController)
 
 namespace
 {
-// Rewinding restores neither the controller nor the abilities: one recorded clone of each serves
-// every frame of the history.
-[[maybe_unused]] const bool g_sameStateTests =
-    ComponentSnapshot::RegisterSameStateTest(PlayerController::TypeName(), ComponentSnapshot::RestoresNothing) &&
-    ComponentSnapshot::RegisterSameStateTest(AbilityDash::TypeName(), ComponentSnapshot::RestoresNothing) &&
-    ComponentSnapshot::RegisterSameStateTest(AbilityPound::TypeName(), ComponentSnapshot::RestoresNothing) &&
-    ComponentSnapshot::RegisterSameStateTest(AbilityVortex::TypeName(), ComponentSnapshot::RestoresNothing);
-}  // namespace
-
-namespace
-{
 const char* const kJumpSound = "SFX/Player/sfx_player_jump";
 const char* const kLandSound = "SFX/Player/sfx_player_land";
 const char* const kEnemyDeathSound = "SFX/Enemies/sfx_enemy_death";

@@ -53,6 +53,8 @@ public:
 
     // A fresh default controller: controller state is not recorded.
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind: one recorded clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
     PropertyGroup BuildPropertyGroup() override;
     void Initialize() override;

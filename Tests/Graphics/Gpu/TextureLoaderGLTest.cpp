@@ -150,6 +150,7 @@ TEST(TextureLoader, ExtensionsMatchInAnyCaseAndADuplicateNameKeepsTheFirst)
     WriteImage(first.Path("same.png"), 1, 1, 4, {10, 20, 30, 255});
     WriteImage(second.Path("same.png"), 2, 2, 4, std::vector<uint8_t>(16, 250));
     std::ofstream(first.Path("notes.txt")) << "not art";
+    loader.FinishLoads();  // the start-up folders first, so that the count below is only ours
     const size_t before = loader.GetTextureCount();
     loader.LoadFolderByString(first.Name());
     loader.FinishLoads();
