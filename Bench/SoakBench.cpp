@@ -123,7 +123,12 @@ int main(int argc, char** argv)
             }
             ++starts;
         }
-        const std::string state = StateFromTitle(driver.Title());
+        // "W1_L1GameState+OptionsGameState": the current state, then the overlay after a '+'.
+        const std::string title = StateFromTitle(driver.Title());
+        const std::size_t plus = title.find('+');
+        const std::string state = title.substr(0, plus);
+        if (plus != std::string::npos)
+            states.insert(title.substr(plus + 1));
         if (!state.empty())
         {
             states.insert(state);

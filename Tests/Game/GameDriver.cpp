@@ -26,6 +26,10 @@ double SecondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The game's window can go away between two requests (the game quit or restarted); Xlib's default
+// handler would end the driver for that. The requests' results say what happened instead.
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
 void Nap() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
 // The title the game shows while ORBRISK_FRAME_TITLE is set: "Orbrisk frame <n>".
@@ -76,7 +80,11 @@ bool ScreenCapture::SavePng(const std::string& path) const
     return width > 0 && stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
 }
 
-GameDriver::GameDriver() { m_display = XOpenDisplay(nullptr); }
+GameDriver::GameDriver()
+{
+    m_display = XOpenDisplay(nullptr);
+    XSetErrorHandler(IgnoreXError);
+}
 
 GameDriver::~GameDriver()
 {
