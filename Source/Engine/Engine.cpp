@@ -567,6 +567,10 @@ void Engine::ToggleTimeFreeze()
     }
 }
 
+void Engine::SetSlowDownFactor(float factor) { m_->slowDownFactor = factor; }
+
+float Engine::GetSlowDownFactor() const { return m_->slowDownFactor; }
+
 void Engine::SetInputSuspended(bool suspended) { m_->inputSuspended = suspended; }
 
 bool Engine::IsInputSuspended() const { return m_->inputSuspended; }

@@ -85,6 +85,10 @@ public:
     void ToggleFullScreen();
     bool IsTimeFrozen() const;
     void ToggleTimeFreeze();
+    // Timed actions and physics run with (1 - factor) x the frame time; 0 (the start value) gives
+    // them the full frame time. Nothing in the game sets it.
+    void SetSlowDownFactor(float factor);
+    float GetSlowDownFactor() const;
 
     // The window-size callback's work: width 0 means the window was minimised.
     void OnWindowSize(int width, int height);

@@ -332,6 +332,27 @@ TEST(Engine, TimeStopCancelStepRunsTheInstalledHook)
     EXPECT_FALSE(engine->IsInputSuspended());
 }
 
+// Timed actions and physics get (1 - factor) x the frame time; the factor starts at 0.
+TEST(Engine, SlowDownFactorScalesTheTimeOfActionsAndPhysics)
+{
+    for (const float factor : {0.0f, 0.25f, 0.5f})
+    {
+        SCOPED_TRACE(factor);
+        HeadlessEngine h;
+        EXPECT_EQ(h.engine->GetSlowDownFactor(), 0.0f);
+        h.engine->SetSlowDownFactor(factor);
+        EXPECT_EQ(h.engine->GetSlowDownFactor(), factor);
+        h.engine->GetFrameTime() = kTarget;
+        h.calls.clear();
+        h.engine->Update();
+        const float scaled = (1.0f - factor) * kTarget;
+        ASSERT_GE(h.calls.size(), 3u);
+        EXPECT_EQ(h.calls[0], "actions " + std::to_string(scaled));
+        EXPECT_EQ(h.calls[2], "physics " + std::to_string(scaled));
+        EXPECT_EQ(h.engine->GetFrameTime(), kTarget);  // the frame time itself is not scaled
+    }
+}
+
 TEST(Engine, QuitEndsTheLoopAfterTheFrameCompletes)
 {
     HeadlessEngine h;

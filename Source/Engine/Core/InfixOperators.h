@@ -38,6 +38,16 @@ public:
     virtual double Apply(double a, double b) const = 0;
 };
 
+// Three arguments, the leftmost first. No operator of the table takes three; the class is there
+// for one that does.
+class TernaryOperator : public BaseOperator
+{
+public:
+    TernaryOperator() : BaseOperator(3) {}
+    double Apply(const double* arguments) const override { return Apply(arguments[0], arguments[1], arguments[2]); }
+    virtual double Apply(double a, double b, double c) const = 0;
+};
+
 #define ORBRISK_UNARY_OPERATOR(Name)                 \
     class Name final : public UnaryOperator          \
     {                                                \

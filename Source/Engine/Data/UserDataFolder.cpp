@@ -1,5 +1,7 @@
 #include "Engine/Data/UserDataFolder.h"
 
+#include <cstdint>
+
 #include <stdexcept>
 
 #include "Engine/Core/Tracer.h"
@@ -32,4 +34,40 @@ std::string GetUserDataFolder()
 std::string GetUserDataFilePath(const std::string& fileName)
 {
     return GetUserDataFolder() + "/" + fileName;
+}
+
+std::string WideToUtf8(const std::wstring& wide)
+{
+    constexpr std::uint32_t kReplacement = 0xFFFD;
+    std::string text;
+    text.reserve(wide.size());
+    for (const wchar_t unit : wide)
+    {
+        auto code = static_cast<std::uint32_t>(unit);
+        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            code = kReplacement;
+        if (code < 0x80)
+        {
+            text.push_back(static_cast<char>(code));
+        }
+        else if (code < 0x800)
+        {
+            text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+        else if (code < 0x10000)
+        {
+            text.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+        else
+        {
+            text.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+    return text;
 }

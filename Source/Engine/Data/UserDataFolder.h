@@ -11,3 +11,8 @@ std::string GetUserDataFolder();
 
 // GetUserDataFolder() + "/" + fileName.
 std::string GetUserDataFilePath(const std::string& fileName);
+
+// UTF-8 text of a wide string (one code point per wchar_t, as on this platform). A value that is
+// no Unicode scalar value (a surrogate half, or above U+10FFFF) becomes U+FFFD, the replacement
+// character, rather than ill-formed bytes.
+std::string WideToUtf8(const std::wstring& wide);

@@ -32,10 +32,7 @@ BaseComponent* C_ChildTransform::CopyStateFrom(const BaseComponent* other)
     return this;
 }
 
-PropertyGroup C_ChildTransform::BuildPropertyGroup()
-{
-    return BaseComponent::BuildPropertyGroup();
-}
+PropertyGroup C_ChildTransform::BuildPropertyGroup() { return DescribeTransformation("Child Transform Data"); }
 
 void C_ChildTransform::Initialize()
 {

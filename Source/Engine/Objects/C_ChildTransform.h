@@ -38,6 +38,7 @@ public:
     BaseComponent* Clone() const override;
     // Parent name and local offset of another C_ChildTransform.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
+    // "Child Transform Data": the local offset's Translation {X, Y}, Rotation, Scale {X, Y}.
     PropertyGroup BuildPropertyGroup() override;
     // Finds the parent; an owner without that TransformComponent raises std::out_of_range.
     void Initialize() override;

@@ -17,4 +17,10 @@ public:
 
     Transformation& GetTransformation() { return *this; }
     const Transformation& GetTransformation() const { return *this; }
+
+protected:
+    // The editor description of the stored transformation, under groupName: the group
+    // "Translation" {X, Y}, the field "Rotation" (radians within one turn either way, in steps of
+    // one degree) and the group "Scale" {X, Y}, each field pointing at this component's value.
+    PropertyGroup DescribeTransformation(std::string groupName);
 };

@@ -101,10 +101,7 @@ void TransformComponent::UnpackRestoredState(const unsigned char* in, std::size_
     }
 }
 
-PropertyGroup TransformComponent::BuildPropertyGroup()
-{
-    return BaseComponent::BuildPropertyGroup();
-}
+PropertyGroup TransformComponent::BuildPropertyGroup() { return DescribeTransformation("Transform Data"); }
 
 void TransformComponent::Initialize()
 {

@@ -32,6 +32,7 @@ public:
     // Translation, rotation and scale: 5 floats when the z values are the usual 0 and 1, else 7.
     std::size_t PackRestoredState(unsigned char* out) const override;
     void UnpackRestoredState(const unsigned char* in, std::size_t size) override;
+    // "Transform Data": Translation {X, Y}, Rotation, Scale {X, Y} (C_TransformData).
     PropertyGroup BuildPropertyGroup() override;
     void Initialize() override;
     void Shutdown() override;

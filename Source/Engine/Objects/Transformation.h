@@ -39,6 +39,10 @@ public:
     void SetScale(const glm::vec2& scale) { SetScale(scale.x, scale.y); }
     void SetScaleOnX(float x) { m_scale.x = x; }
     void SetScaleOnY(float y) { m_scale.y = y; }
+    // The stored values, for an editor's property fields to write through (the game never does).
+    glm::vec3& EditTranslation() { return m_translation; }
+    float& EditRotation() { return m_rotation; }
+    glm::vec3& EditScale() { return m_scale; }
     // All three components, as a restore puts recorded values back.
     void SetTranslation3(const glm::vec3& translation) { m_translation = translation; }
     void SetScale3(const glm::vec3& scale) { m_scale = scale; }

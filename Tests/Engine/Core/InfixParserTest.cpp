@@ -117,3 +117,27 @@ TEST(InfixOperators, TableHoldsEveryOperatorWithItsArity)
     EXPECT_DOUBLE_EQ(table.at("^")->Apply(args), 49.0);
 }
 } // namespace
+
+namespace
+{
+// A three-argument operator as one would be written: a + (b - a) x c.
+class OperatorMix final : public TernaryOperator
+{
+public:
+    using TernaryOperator::Apply;
+    double Apply(double a, double b, double c) const override { return a + (b - a) * c; }
+};
+}  // namespace
+
+// The generic entry takes its arity's arguments leftmost first, as the evaluator hands them over.
+TEST(InfixOperators, TernaryOperatorTakesThreeArgumentsInOrder)
+{
+    const OperatorMix mix;
+    const BaseOperator& op = mix;
+    EXPECT_EQ(op.GetArity(), 3);
+    const double cases[][4] = {{2.0, 10.0, 0.5, 6.0}, {10.0, 2.0, 0.25, 8.0}, {-4.0, 4.0, 1.0, 4.0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(op.Apply(c), c[3]) << c[0] << " " << c[1] << " " << c[2];
+    for (const auto& entry : GetOperatorTable())
+        EXPECT_NE(entry.second->GetArity(), 3) << entry.first;
+}

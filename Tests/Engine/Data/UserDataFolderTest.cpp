@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "Engine/ScopedTempFolder.h"
 
@@ -128,4 +129,23 @@ TEST_F(UserDataFolderTest, FolderThatCannotBeCreatedRaisesInsteadOfWritingAtTheR
     Set("HOME", std::nullopt);
     EXPECT_EQ(ExpectFailure(), std::string(kCannotCreate) + " Neither XDG_DATA_HOME nor HOME names a folder.");
     EXPECT_THROW(GetUserDataFilePath("GlobalScores.xml"), std::runtime_error);
+}
+
+TEST(WideToUtf8, EncodesEveryLengthAndReplacesNonScalarValues)
+{
+    const std::pair<std::wstring, std::string> cases[] = {
+        {L"", ""},
+        {L"Orbrisk/Scores", "Orbrisk/Scores"},
+        {std::wstring(1, wchar_t(0x7F)), "\x7F"},
+        {std::wstring(1, wchar_t(0xE9)), "\xC3\xA9"},                // two bytes
+        {std::wstring(1, wchar_t(0x7FF)), "\xDF\xBF"},
+        {std::wstring(1, wchar_t(0x20AC)), "\xE2\x82\xAC"},         // three bytes
+        {std::wstring(1, wchar_t(0x1F600)), "\xF0\x9F\x98\x80"},   // four bytes
+        {std::wstring(1, wchar_t(0x10FFFF)), "\xF4\x8F\xBF\xBF"},
+        {std::wstring(1, wchar_t(0xD800)), "\xEF\xBF\xBD"},         // a surrogate half
+        {std::wstring(1, wchar_t(0x110000)), "\xEF\xBF\xBD"},       // beyond Unicode
+        {std::wstring(1, wchar_t(0)) + L"a", std::string(1, '\0') + "a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WideToUtf8(c.first), c.second) << c.second.size();
 }

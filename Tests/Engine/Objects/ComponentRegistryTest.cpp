@@ -3,6 +3,7 @@
 #include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/InheritanceDataBaseComponent.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Engine/Objects/UpdateComponent.h"
 
 #include <gtest/gtest.h>
@@ -238,4 +239,48 @@ TEST(ComponentRegistry, MissingClassLineGoesThroughTheEngineTracerAndLeavesItsMo
     EXPECT_EQ(engine.GetTracer().GetMode(), Tracer::kModeDebug);
     EXPECT_EQ(engine.GetTracer().GetKind(), Tracer::kKindInformation);
     SetEngine(nullptr);
+}
+
+namespace
+{
+class LocalUpdateComponent : public UpdateComponent
+{
+    COMPONENT_TYPE(LocalUpdateComponent)
+public:
+    LocalUpdateComponent() : UpdateComponent(TypeInfo()) {}
+    LocalUpdateComponent(const LocalUpdateComponent& other) = default;
+    BaseComponent* Clone() const override { return new LocalUpdateComponent(*this); }
+};
+
+bool IsUpdateClass(const std::string& typeName)
+{
+    const std::vector<std::string> names = InheritanceDataUpdateComponent::GetUpdateClassNames();
+    return std::find(names.begin(), names.end(), typeName) != names.end();
+}
+}  // namespace
+
+// Update-component classes enter the second registry under the same type name, with the first
+// instance's update part; plain components do not; copies never register; a prototype that goes
+// away leaves it.
+TEST(UpdateClassRegistry, HoldsTheFirstInstanceOfEveryUpdateClassOnly)
+{
+    EXPECT_TRUE(IsUpdateClass(RegistryProbeComponent::TypeName()));
+    EXPECT_TRUE(IsUpdateClass("class ParticleComponent"));
+    EXPECT_FALSE(IsUpdateClass(TransformComponent::TypeName()));
+    EXPECT_LT(InheritanceDataUpdateComponent::GetUpdateClassCount(), InheritanceDataBaseComponent::GetClassCount());
+    for (const std::string& name : InheritanceDataUpdateComponent::GetUpdateClassNames())
+        EXPECT_TRUE(IsRegistered(name)) << name;  // the same keys as the class registry
+
+    const unsigned before = InheritanceDataUpdateComponent::GetUpdateClassCount();
+    {
+        auto first = std::make_unique<LocalUpdateComponent>();
+        const LocalUpdateComponent second;
+        EXPECT_EQ(InheritanceDataUpdateComponent::FindUpdatePrototype(LocalUpdateComponent::TypeName()),
+                  static_cast<const InheritanceDataUpdateComponent*>(first.get()));
+        EXPECT_EQ(InheritanceDataUpdateComponent::GetUpdateClassCount(), before + 1);
+        const LocalUpdateComponent copy(*first);
+        first.reset();
+        EXPECT_FALSE(IsUpdateClass(LocalUpdateComponent::TypeName()));
+    }
+    EXPECT_EQ(InheritanceDataUpdateComponent::GetUpdateClassCount(), before);
 }

@@ -243,3 +243,56 @@ TEST(TransformComponent, PackedStateRestoresExactlyWhatCopyStateFromWould)
         }
     }
 }
+
+// The editor descriptions: the transform classes describe their stored transformation, each
+// field writing through to the component; the previous-transform component has one empty group.
+TEST(TransformComponent, EditorDescriptionsPointAtTheStoredValues)
+{
+    TransformComponent transform;
+    C_ChildTransform child;
+    struct Case
+    {
+        BaseComponent* component;
+        Transformation* values;
+        const char* group;
+    };
+    for (const Case& c : {Case{&transform, &transform.GetTransformation(), "Transform Data"},
+                          Case{&child, &child.GetTransformation(), "Child Transform Data"}})
+    {
+        SCOPED_TRACE(c.group);
+        const PropertyGroup group = c.component->BuildPropertyGroup();
+        EXPECT_EQ(group.name, c.group);
+        ASSERT_EQ(group.entries.size(), 3u);
+        ASSERT_TRUE(group.entries[0].isGroup);
+        ASSERT_FALSE(group.entries[1].isGroup);
+        ASSERT_TRUE(group.entries[2].isGroup);
+        const PropertyGroup& translation = group.entries[0].group;
+        const PropertyField& rotation = group.entries[1].field;
+        const PropertyGroup& scale = group.entries[2].group;
+        EXPECT_EQ(translation.name, "Translation");
+        EXPECT_EQ(scale.name, "Scale");
+        EXPECT_EQ(rotation.label, "Rotation");
+        EXPECT_EQ(rotation.kind, kPropertyFloat);
+        EXPECT_FLOAT_EQ(rotation.range.lower.asFloat, -6.2831855f);
+        EXPECT_FLOAT_EQ(rotation.range.upper.asFloat, 6.2831855f);
+        EXPECT_EQ(rotation.number, "0.017453292");
+
+        // Writing through the fields is writing the component.
+        const float written[5] = {12.0f, -7.0f, 0.5f, 3.0f, 4.0f};
+        const PropertyField* fields[5] = {&translation.entries[0].field, &translation.entries[1].field, &rotation,
+                                          &scale.entries[0].field, &scale.entries[1].field};
+        const char* labels[5] = {"X", "Y", "Rotation", "X", "Y"};
+        for (int i = 0; i < 5; ++i)
+        {
+            EXPECT_EQ(fields[i]->label, labels[i]);
+            *static_cast<float*>(fields[i]->value) = written[i];
+        }
+        EXPECT_EQ(glm::vec2(c.values->GetTranslation()), glm::vec2(12.0f, -7.0f));
+        EXPECT_EQ(c.values->GetRotation(), 0.5f);
+        EXPECT_EQ(glm::vec2(c.values->GetScale()), glm::vec2(3.0f, 4.0f));
+    }
+    C_PreviousTransform previous;
+    const PropertyGroup empty = previous.BuildPropertyGroup();
+    EXPECT_EQ(empty.name, C_PreviousTransform::TypeName());
+    EXPECT_TRUE(empty.entries.empty());
+}
