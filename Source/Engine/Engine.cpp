@@ -98,7 +98,7 @@ struct Engine::Members
     float frameTime = 0.0f;       // seconds: the measured duration of the last frame
     float slowDownFactor = 0.0f;  // actions and physics run with (1 - factor) x the frame time
     float totalTime = 0.0f;       // seconds: the running sum of frame times
-    bool inputSuspended = false;
+    std::uint32_t inputHolders = 0;  // InputHolder bits
     bool minimised = false;
     bool fullScreen = true;
     float savedTargetFrameTime = kNoSavedFrameTime;  // kept by the time freeze
@@ -303,7 +303,7 @@ bool Engine::IsRunning()
     if (!m_->minimised)
         m_->frameStart = m_->clock->NowNanoseconds();
     m_->frameSteps->PollWindowEvents();
-    if (!m_->inputSuspended)
+    if (m_->inputHolders == 0)
         m_->frameSteps->UpdateInput();
     return true;
 }
@@ -325,11 +325,11 @@ void Engine::Update()
         m_->frameDeque.SetCancelling(false);
     if (m_->frameDeque.IsCancelling())
     {
-        m_->inputSuspended = true;
+        SuspendInput(kInputHolderCancelUnwind);
         if (steps.CancelTimeStopStep())
         {
             states.Unpause();
-            m_->inputSuspended = false;
+            ResumeInput(kInputHolderCancelUnwind);
             m_->frameDeque.SetCancelling(false);
         }
     }
@@ -393,14 +393,14 @@ void Engine::OnWindowSize(int width, int height)
 {
     if (width == 0)
     {
-        m_->inputSuspended = true;
+        SuspendInput(kInputHolderMinimised);
         m_->minimised = true;
         m_->frameTime = 0.0f;
         return;
     }
     if (m_->minimised)
     {
-        m_->inputSuspended = false;
+        ResumeInput(kInputHolderMinimised);
         m_->minimised = false;
         m_->frameStart = m_->clock->NowNanoseconds();
     }
@@ -457,9 +457,21 @@ void Engine::ToggleTimeFreeze()
     }
 }
 
-void Engine::SetInputSuspended(bool suspended) { m_->inputSuspended = suspended; }
+void Engine::SetInputSuspended(bool suspended)
+{
+    if (suspended)
+        SuspendInput(kInputHolderGeneral);
+    else
+        ResumeInput(kInputHolderGeneral);
+}
 
-bool Engine::IsInputSuspended() const { return m_->inputSuspended; }
+void Engine::SuspendInput(InputHolder holder) { m_->inputHolders |= holder; }
+
+void Engine::ResumeInput(InputHolder holder) { m_->inputHolders &= ~static_cast<std::uint32_t>(holder); }
+
+bool Engine::IsInputSuspended() const { return m_->inputHolders != 0; }
+
+bool Engine::IsInputSuspendedBy(InputHolder holder) const { return (m_->inputHolders & holder) != 0; }
 
 void Engine::Quit() { m_->quit = true; }
 

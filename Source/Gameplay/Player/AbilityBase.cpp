@@ -22,9 +22,9 @@ double AbilityBase::GetPhaseTimer(int phase) const
 void AbilityBase::SuspendInput()
 {
     Engine* engine = GetEngine();
-    if (m_suspendedInput || engine == nullptr || engine->IsInputSuspended())
+    if (m_suspendedInput || engine == nullptr)
         return;
-    engine->SetInputSuspended(true);
+    engine->SuspendInput(kInputHolderAbility);
     m_suspendedInput = true;
 }
 
@@ -34,5 +34,5 @@ void AbilityBase::ResumeInput()
         return;
     m_suspendedInput = false;
     if (Engine* engine = GetEngine())
-        engine->SetInputSuspended(false);
+        engine->ResumeInput(kInputHolderAbility);
 }

@@ -235,6 +235,26 @@ TEST(AbilityInput, TheVictorysSuspensionSurvivesADashAndAPound)
     EXPECT_TRUE(level.GetEngine().IsInputSuspended());
 }
 
+TEST(AbilityInput, AVictoryDuringADashKeepsTheInputSuspendedAfterTheDash)
+{
+    Level level;
+    level.SettleOnFloor(-1000.0f);
+    Signal(level, ActionSignal::Dash);
+    level.Frames(3);
+    ASSERT_TRUE(level.Dash().HoldsInputSuspension());
+    ASSERT_TRUE(level.GetEngine().IsInputSuspendedBy(kInputHolderAbility));
+    // The victory sequence starts while the dash is still moving.
+    level.GetEngine().SetInputSuspended(true);
+    level.Frames(FramesFor(AbilityDash::kMoveSeconds) + 3);
+    ASSERT_EQ(level.Dash().GetState(), AbilityBase::kCoolingDown);
+    EXPECT_FALSE(level.Dash().HoldsInputSuspension());
+    EXPECT_FALSE(level.GetEngine().IsInputSuspendedBy(kInputHolderAbility));
+    EXPECT_TRUE(level.GetEngine().IsInputSuspended()) << "the dash's end lifted the victory's suspension";
+    // And the victory's end leaves nothing held.
+    level.GetEngine().SetInputSuspended(false);
+    EXPECT_FALSE(level.GetEngine().IsInputSuspended());
+}
+
 TEST(AbilityVortex, NothingStartsItAndTriggeringCastsOneVortex)
 {
     Level level;
