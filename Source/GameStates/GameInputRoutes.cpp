@@ -80,6 +80,18 @@ void GameInputRoutes::ResumeTimeStop()
 
 void GameInputRoutes::CancelTimeStop() { GetEngine()->GetFrameDeque().SetCancelling(true); }
 
+void GameInputRoutes::StepTimeStopBack()
+{
+    if (TimeEditorState* timeStop = CurrentTimeStop())
+        timeStop->StepBackOnce();
+}
+
+void GameInputRoutes::StepTimeStopForward()
+{
+    if (TimeEditorState* timeStop = CurrentTimeStop())
+        timeStop->StepForwardOnce();
+}
+
 void GameInputRoutes::LeaveOverlay()
 {
     if (GameStateManager* states = GetEngine()->GetGameStateManager())
@@ -89,6 +101,11 @@ void GameInputRoutes::LeaveOverlay()
 void GameInputRoutes::PlaySound(const std::string& event)
 {
     EventSystem<SoundEvent>::Send(SoundEvent(SoundAction::Play, event));
+}
+
+void GameInputRoutes::StopSound(const std::string& event)
+{
+    EventSystem<SoundEvent>::Send(SoundEvent(SoundAction::Stop, event));
 }
 
 // The developer keys plug in here once they exist; until then debug mode is never on.

@@ -23,6 +23,7 @@ constexpr int kPadSendDelayFrames = 1;
 
 const char* const kRewindTriggerSound = "SFX/Player/sfx_rewind_trigger";
 const char* const kUnwindSound = "SFX/Player/sfx_unwind";
+const char* const kPlayerRewindSound = "SFX/Player/sfx_player_rewind";
 const char* const kMenuHoverSound = "SFX/Menus/sfx_menu_hover";
 const char* const kMenuBackSound = "SFX/Menus/sfx_menu_back";
 const char* const kNotAnAction = "ERROR NOT AN ACTION";
@@ -358,6 +359,50 @@ void InputSystem::SendTimeCancel()
     Send(ActionSignal::TimeCancel);
     m_routes->PlaySound(kUnwindSound);
     m_routes->CancelTimeStop();
+}
+
+bool InputSystem::IsTimeStopShown() const
+{
+    const GameStateManager* states = GetEngine()->GetGameStateManager();
+    return states != nullptr && states->GetGameStateKind() == kStateLevel && states->IsPaused() &&
+           states->GetOverlayKind() == kStateTimeStop;
+}
+
+void InputSystem::SendTimeRewind()
+{
+    if (!IsTimeStopShown())
+        return;
+    Send(ActionSignal::TimeRewind);
+    m_routes->StopSound(kPlayerRewindSound);
+    m_routes->StepTimeStopBack();
+}
+
+void InputSystem::SendTimeUnwind()
+{
+    if (!IsTimeStopShown())
+        return;
+    Send(ActionSignal::TimeUnwind);
+    m_routes->PlaySound(kUnwindSound);
+    m_routes->StepTimeStopForward();
+}
+
+void InputSystem::RepeatHeldTimeEditorAction(double dt)
+{
+    if (!m_rewindHeld && !m_unwindHeld)
+    {
+        m_heldRepeatTimer = 0.0;
+        return;
+    }
+    m_heldRepeatTimer -= dt;
+    // The tolerance keeps fifteen 1/60 s frames a full quarter second despite rounding.
+    constexpr double kRoundingTolerance = 1e-9;
+    if (m_heldRepeatTimer > kRoundingTolerance)
+        return;
+    m_heldRepeatTimer = kRepeatInterval;
+    if (m_rewindHeld)
+        SendTimeRewind();
+    else
+        SendTimeUnwind();
 }
 
 void InputSystem::HandleGameplayKey(int key, bool down)

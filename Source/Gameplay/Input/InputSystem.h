@@ -85,6 +85,15 @@ public:
     bool IsRewindHeld() const { return m_rewindHeld; }
     bool IsUnwindHeld() const { return m_unwindHeld; }
 
+    // Single steps of the time stop, each with its signal and sound: TimeRewind one step into the
+    // past, TimeUnwind one step toward the present. They do nothing outside the time-stop overlay.
+    // The overlay itself steps by the held flags every frame; these serve callers that step once.
+    void SendTimeRewind();
+    void SendTimeUnwind();
+    // Repeats a held rewind or unwind as single steps: the first at once, then one every repeat
+    // interval of dt while it stays held (rewind wins when both are held). Letting go re-arms it.
+    void RepeatHeldTimeEditorAction(double dt);
+
     const KeyBindingTable& GetBindings(InputMode mode) const;
 
     // Gameplay actions by name, for the key-binding file: an action without a name gives
@@ -109,6 +118,7 @@ private:
     void SendTimeResume();
     void SendTimeCancel();
     void LiftTimeFreeze();
+    bool IsTimeStopShown() const;
     KeyBindingTable& Bindings(InputMode mode);
 
     std::unique_ptr<InputDevice> m_device;
@@ -131,6 +141,8 @@ private:
     bool m_rewindHeld = false;
     bool m_unwindHeld = false;
     double m_repeatTimer = kRepeatInterval;
+    // The held-action repeat's own timer, so it never delays a trigger stop or a pad cancel.
+    double m_heldRepeatTimer = 0.0;
     // A time stop is resumed or cancelled at most once per frame: the first of the two wins, so
     // the other never reaches an overlay that the first has already removed.
     bool m_timeStopEnded = false;

@@ -54,7 +54,10 @@ public:
     void ResumeTimeStop() override { calls.push_back("resume"); }
     void CancelTimeStop() override { calls.push_back("cancel"); }
     void LeaveOverlay() override { calls.push_back("leave overlay"); }
+    void StepTimeStopBack() override { calls.push_back("step back"); }
+    void StepTimeStopForward() override { calls.push_back("step forward"); }
     void PlaySound(const std::string& event) override { calls.push_back("sound " + event); }
+    void StopSound(const std::string& event) override { calls.push_back("stop sound " + event); }
     bool IsDebugMode() override { return debugMode; }
     void CheckDebugKeys() override { ++debugKeyChecks; }
     void CheckMenuDebugKeys() override { ++menuDebugKeyChecks; }
@@ -848,3 +851,72 @@ TEST(InputSystemEngine, CancelUnwindsOnlyUnderTheTimeStopOverlay)
     }
 }
 } // namespace
+
+// ---- Single time-stop steps and the held-action repeat --------------------------------------------
+
+TEST(InputSystemTimeSteps, RewindAndUnwindSendersStepOnceUnderTheTimeStopOnly)
+{
+    const std::string kRewindStop = "stop sound SFX/Player/sfx_player_rewind";
+    struct Case
+    {
+        const char* name;
+        Screen screen;
+        bool rewind;
+        Signals signals;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"rewind", Screen::TimeStop, true, {ActionSignal::TimeRewind}, {kRewindStop, "step back"}},
+        {"unwind", Screen::TimeStop, false, {ActionSignal::TimeUnwind}, {kUnwindSound, "step forward"}},
+        {"rewindInLevel", Screen::Level, true, {}, {}},
+        {"unwindInLevel", Screen::Level, false, {}, {}},
+        {"rewindUnderPause", Screen::LevelOverlay, true, {}, {}},
+        {"unwindInMenu", Screen::Menu, false, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        InputHarness h(c.screen);
+        h.TakeCalls();
+        h.received.clear();
+        if (c.rewind)
+            h.input().SendTimeRewind();
+        else
+            h.input().SendTimeUnwind();
+        EventSystem<ActionSignal>::Instance().Dispatch();
+        EXPECT_EQ(h.received, c.signals) << c.name;
+        EXPECT_EQ(h.TakeCalls(), c.calls) << c.name;
+    }
+}
+
+TEST(InputSystemTimeSteps, AHeldRewindRepeatsAtOnceThenEveryIntervalAndReArmsOnRelease)
+{
+    InputHarness h(Screen::TimeStop);
+    const double dt = 1.0 / 60.0;
+    // Runs n input frames with the repeat after each; counts the steps each way.
+    auto run = [&](int frames) {
+        std::pair<int, int> steps{0, 0};
+        for (int i = 0; i < frames; ++i)
+        {
+            h.Frame();
+            h.TakeCalls();
+            h.input().RepeatHeldTimeEditorAction(dt);
+            for (const std::string& call : h.TakeCalls())
+            {
+                steps.first += call == "step back";
+                steps.second += call == "step forward";
+            }
+        }
+        return steps;
+    };
+    EXPECT_EQ(run(5), std::make_pair(0, 0)) << "nothing held";
+    h.device->keys.insert(Key::A);
+    // Frames 0, 15 and 30 of the hold: one step at once, then one per 0.25 s.
+    EXPECT_EQ(run(31), std::make_pair(3, 0));
+    h.device->keys.erase(Key::A);
+    EXPECT_EQ(run(1), std::make_pair(0, 0));
+    h.device->keys.insert(Key::D);
+    EXPECT_EQ(run(1), std::make_pair(0, 1)) << "a new hold steps at once";
+    h.device->keys.insert(Key::A);
+    EXPECT_EQ(run(15), std::make_pair(1, 0)) << "rewind wins when both are held";
+}
+
