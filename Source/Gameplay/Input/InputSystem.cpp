@@ -405,6 +405,46 @@ void InputSystem::RepeatHeldTimeEditorAction(double dt)
         SendTimeUnwind();
 }
 
+namespace
+{
+std::uint16_t MotorSpeed(float percent)
+{
+    const float clamped = std::clamp(percent, 0.0f, 100.0f);  // NaN gives 0 below
+    if (!(clamped > 0.0f))
+        return 0;
+    return static_cast<std::uint16_t>(clamped / 100.0f * 65535.0f);
+}
+}  // namespace
+
+void InputSystem::Rumble(float leftPercent, float rightPercent, float seconds)
+{
+    m_rumbleLeft = MotorSpeed(leftPercent);
+    m_rumbleRight = MotorSpeed(rightPercent);
+    m_rumbleSeconds = seconds;
+    SendRumble();
+}
+
+void InputSystem::UpdateRumble(float dt)
+{
+    if (m_rumbleSeconds > 0.0f)
+        m_rumbleSeconds -= dt;
+    if (m_rumbleSeconds <= 0.0f && (m_rumbleLeft != 0 || m_rumbleRight != 0))
+        StopRumble();
+}
+
+void InputSystem::StopRumble()
+{
+    m_rumbleLeft = 0;
+    m_rumbleRight = 0;
+    SendRumble();
+}
+
+void InputSystem::SendRumble()
+{
+    if (m_device != nullptr && m_padIndex >= 0)
+        m_device->SetRumble(m_padIndex, m_rumbleLeft, m_rumbleRight);
+}
+
 void InputSystem::HandleGameplayKey(int key, bool down)
 {
     if (down)

@@ -41,8 +41,15 @@ public:
         return true;
     }
 
+    bool SetRumble(int slot, std::uint16_t left, std::uint16_t right) override
+    {
+        rumbles.push_back({slot, left, right});
+        return true;
+    }
+
     std::set<int> keys;
     std::array<std::optional<PadState>, kPadSlotCount> pads;
+    std::vector<std::array<int, 3>> rumbles;  // slot, left speed, right speed
 };
 
 // Writes every route taken into a list, "sound <event>" for sounds.
@@ -918,5 +925,48 @@ TEST(InputSystemTimeSteps, AHeldRewindRepeatsAtOnceThenEveryIntervalAndReArmsOnR
     EXPECT_EQ(run(1), std::make_pair(0, 1)) << "a new hold steps at once";
     h.device->keys.insert(Key::A);
     EXPECT_EQ(run(15), std::make_pair(1, 0)) << "rewind wins when both are held";
+}
+
+// ---- Rumble -------------------------------------------------------------------------------------
+
+TEST(InputSystemRumble, SpeedsArePercentsOfFullGoToThePadAndStopWhenTheTimeIsUp)
+{
+    using Rumbles = std::vector<std::array<int, 3>>;
+    InputHarness h(Screen::Level);
+    // Without a pad the speeds are kept and sent nowhere.
+    h.input().Rumble(50.0f, 100.0f, 0.5f);
+    EXPECT_EQ(h.input().GetRumbleLeft(), 32767);
+    EXPECT_EQ(h.input().GetRumbleRight(), 65535);
+    EXPECT_TRUE(h.device->rumbles.empty());
+
+    h.SetPad(2, PadState());
+    h.Frame();
+    ASSERT_EQ(h.input().GetPadIndex(), 2);
+    struct Case
+    {
+        float left, right;
+        int leftSpeed, rightSpeed;
+    };
+    // Out-of-range and not-a-number percents are clamped, never wrapped round.
+    const Case cases[] = {{50, 100, 32767, 65535}, {150, -5, 65535, 0}, {0.5f, std::nanf(""), 327, 0}, {25, 75, 16383, 49151}};
+    for (const Case& c : cases)
+    {
+        h.device->rumbles.clear();
+        h.input().Rumble(c.left, c.right, 0.5f);
+        EXPECT_EQ(h.device->rumbles, (Rumbles{{2, c.leftSpeed, c.rightSpeed}})) << c.left << " " << c.right;
+    }
+    h.device->rumbles.clear();
+    h.input().UpdateRumble(0.25f);
+    EXPECT_TRUE(h.device->rumbles.empty());
+    EXPECT_FLOAT_EQ(h.input().GetRumbleSeconds(), 0.25f);
+    h.input().UpdateRumble(0.25f);
+    EXPECT_EQ(h.device->rumbles, (Rumbles{{2, 0, 0}}));
+    h.input().UpdateRumble(0.25f);
+    EXPECT_EQ(h.device->rumbles.size(), 1u) << "stopped motors are not sent again";
+
+    h.device->rumbles.clear();
+    h.input().Rumble(10.0f, 10.0f, 5.0f);
+    h.input().StopRumble();
+    EXPECT_EQ(h.device->rumbles, (Rumbles{{2, 6553, 6553}, {2, 0, 0}}));
 }
 
