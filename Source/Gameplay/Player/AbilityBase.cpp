@@ -2,6 +2,8 @@
 
 #include "Engine/Engine.h"
 
+AbilityBase::~AbilityBase() { ResumeInput(); }
+
 BaseComponent* AbilityBase::CopyStateFrom(const BaseComponent* /*other*/) { return this; }
 
 PropertyGroup AbilityBase::BuildPropertyGroup() { return PropertyGroup(GetClassName()); }

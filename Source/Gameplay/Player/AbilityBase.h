@@ -16,6 +16,8 @@ public:
 
     explicit AbilityBase(const ComponentTypeInfo& type) : UpdateComponent(type) {}
     AbilityBase(const AbilityBase& other) = default;
+    // An ability deleted mid-move (its level replaced) gives back the suspension it holds.
+    ~AbilityBase() override;
 
     // Rewinding does not restore abilities.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;

@@ -10,7 +10,9 @@
 #include "Engine/Objects/GameObjectManager.h"
 #include "Engine/Objects/Transformation.h"
 #include "Engine/Objects/TransformComponent.h"
+#include "Engine/States/GameState.h"
 #include "Engine/States/GameStateBaseData.h"
+#include "Engine/States/GameStateManager.h"
 #include "Gameplay/Input/ActionSignal.h"
 #include "Gameplay/Player/AbilityDash.h"
 #include "Gameplay/Player/AbilityPound.h"
@@ -253,6 +255,19 @@ TEST(AbilityInput, AVictoryDuringADashKeepsTheInputSuspendedAfterTheDash)
     // And the victory's end leaves nothing held.
     level.GetEngine().SetInputSuspended(false);
     EXPECT_FALSE(level.GetEngine().IsInputSuspended());
+}
+
+TEST(AbilityInput, ALevelReplacedMidDashLeavesNoSuspensionBehind)
+{
+    Level level;
+    level.SettleOnFloor(-1000.0f);
+    Signal(level, ActionSignal::Dash);
+    level.Frames(3);
+    ASSERT_TRUE(level.Dash().HoldsInputSuspension());
+    GameStateManager& states = *level.GetEngine().GetGameStateManager();
+    states.SetGameState(states.GetGameState()->NewInstance());
+    level.Frames(3);
+    EXPECT_FALSE(level.GetEngine().IsInputSuspended()) << "the next level would get no input";
 }
 
 TEST(AbilityVortex, NothingStartsItAndTriggeringCastsOneVortex)
