@@ -137,7 +137,7 @@ struct Engine::Members
     float frameTime = 0.0f;       // seconds: the measured duration of the last frame
     float slowDownFactor = 0.0f;  // actions and physics run with (1 - factor) x the frame time
     float totalTime = 0.0f;       // seconds: the running sum of frame times
-    bool inputSuspended = false;
+    std::uint32_t inputHolders = 0;  // InputHolder bits
     bool minimised = false;
     bool fullScreen = true;
     float savedTargetFrameTime = kNoSavedFrameTime;  // kept by the time freeze
@@ -387,7 +387,7 @@ bool Engine::IsRunning()
             m_->frameStats->BeginFrame(m_->frameStart);
     }
     m_->frameSteps->PollWindowEvents();
-    if (!m_->inputSuspended)
+    if (m_->inputHolders == 0)
         m_->frameSteps->UpdateInput();
     return true;
 }
@@ -409,11 +409,11 @@ void Engine::Update()
         m_->frameDeque.SetCancelling(false);
     if (m_->frameDeque.IsCancelling())
     {
-        m_->inputSuspended = true;
+        SuspendInput(kInputHolderCancelUnwind);
         if (steps.CancelTimeStopStep())
         {
             states.Unpause();
-            m_->inputSuspended = false;
+            ResumeInput(kInputHolderCancelUnwind);
             m_->frameDeque.SetCancelling(false);
         }
     }
@@ -503,14 +503,14 @@ void Engine::OnWindowSize(int width, int height)
 {
     if (width == 0)
     {
-        m_->inputSuspended = true;
+        SuspendInput(kInputHolderMinimised);
         m_->minimised = true;
         m_->frameTime = 0.0f;
         return;
     }
     if (m_->minimised)
     {
-        m_->inputSuspended = false;
+        ResumeInput(kInputHolderMinimised);
         m_->minimised = false;
         m_->frameStart = m_->clock->NowNanoseconds();
     }
@@ -571,9 +571,21 @@ void Engine::SetSlowDownFactor(float factor) { m_->slowDownFactor = factor; }
 
 float Engine::GetSlowDownFactor() const { return m_->slowDownFactor; }
 
-void Engine::SetInputSuspended(bool suspended) { m_->inputSuspended = suspended; }
+void Engine::SetInputSuspended(bool suspended)
+{
+    if (suspended)
+        SuspendInput(kInputHolderGeneral);
+    else
+        ResumeInput(kInputHolderGeneral);
+}
 
-bool Engine::IsInputSuspended() const { return m_->inputSuspended; }
+void Engine::SuspendInput(InputHolder holder) { m_->inputHolders |= holder; }
+
+void Engine::ResumeInput(InputHolder holder) { m_->inputHolders &= ~static_cast<std::uint32_t>(holder); }
+
+bool Engine::IsInputSuspended() const { return m_->inputHolders != 0; }
+
+bool Engine::IsInputSuspendedBy(InputHolder holder) const { return (m_->inputHolders & holder) != 0; }
 
 void Engine::Quit() { m_->quit = true; }
 

@@ -29,6 +29,19 @@ struct GLFWwindow;
 class EngineClock;
 class FrameSteps;
 
+// Who holds the input reading suspended. Each holder suspends and resumes only its own bit, so
+// one (say a dash ending) never lifts another's (the victory sequence's); the reading runs again
+// when no holder is left.
+enum InputHolder : std::uint32_t
+{
+    kInputHolderGeneral = 1u << 0,       // SetInputSuspended's holder
+    kInputHolderAbility = 1u << 1,       // a player ability in progress (dash, vortex)
+    kInputHolderVictory = 1u << 2,       // the victory sequence
+    kInputHolderCancelUnwind = 1u << 3,  // a time-stop cancel unwinding to the present
+    kInputHolderLevelLoad = 1u << 4,     // a level being loaded
+    kInputHolderMinimised = 1u << 5,     // the window is minimised
+};
+
 class Engine
 {
 public:
@@ -79,8 +92,13 @@ public:
     float& GetTotalTime();
     GLFWwindow* GetWindow() const;
 
+    // The general holder's suspension (callers that need no holder of their own).
     void SetInputSuspended(bool suspended);
+    void SuspendInput(InputHolder holder);
+    void ResumeInput(InputHolder holder);
+    // Whether any holder (or this one) holds the input reading suspended.
     bool IsInputSuspended() const;
+    bool IsInputSuspendedBy(InputHolder holder) const;
     void Quit();
     void ToggleFullScreen();
     bool IsTimeFrozen() const;

@@ -87,6 +87,18 @@ void GameInputRoutes::ResumeTimeStop()
 
 void GameInputRoutes::CancelTimeStop() { GetEngine()->GetFrameDeque().SetCancelling(true); }
 
+void GameInputRoutes::StepTimeStopBack()
+{
+    if (TimeEditorState* timeStop = CurrentTimeStop())
+        timeStop->StepBackOnce();
+}
+
+void GameInputRoutes::StepTimeStopForward()
+{
+    if (TimeEditorState* timeStop = CurrentTimeStop())
+        timeStop->StepForwardOnce();
+}
+
 // The overlays of a finished level answer Escape themselves (back to the main menu, or on to the
 // credits): removing them would resume the level that has just been won or lost.
 void GameInputRoutes::LeaveOverlay()
@@ -103,6 +115,11 @@ void GameInputRoutes::LeaveOverlay()
 void GameInputRoutes::PlaySound(const std::string& event)
 {
     EventSystem<SoundEvent>::Send(SoundEvent(SoundAction::Play, event));
+}
+
+void GameInputRoutes::StopSound(const std::string& event)
+{
+    EventSystem<SoundEvent>::Send(SoundEvent(SoundAction::Stop, event));
 }
 
 // The developer keys (Gameplay/Debug/DebugKeys.h).

@@ -12,8 +12,11 @@ public:
     bool CanEndTimeStop() override;
     void ResumeTimeStop() override;
     void CancelTimeStop() override;
+    void StepTimeStopBack() override;
+    void StepTimeStopForward() override;
     void LeaveOverlay() override;
     void PlaySound(const std::string& event) override;
+    void StopSound(const std::string& event) override;
     bool IsDebugMode() override;
     void CheckDebugKeys() override;
     void CheckMenuDebugKeys() override;

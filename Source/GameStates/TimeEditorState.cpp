@@ -112,6 +112,26 @@ bool TimeEditorState::CanEndTimeStop() const
     return !rewindable || m_cursor.GetIndex() >= kDeathRewindFrames;
 }
 
+bool TimeEditorState::StepBackOnce()
+{
+    if (m_cursor.GetHistory().IsCancelling() || !CanEndTimeStop())
+        return false;
+    const std::size_t before = m_cursor.GetIndex();
+    m_cursor.StepBack();
+    return m_cursor.GetIndex() != before;
+}
+
+bool TimeEditorState::StepForwardOnce()
+{
+    if (m_cursor.GetHistory().IsCancelling() || !CanEndTimeStop())
+        return false;
+    if (m_afterDeath && m_cursor.GetIndex() <= kDeathRewindFrames)
+        return false;
+    const std::size_t before = m_cursor.GetIndex();
+    m_cursor.StepForward();
+    return m_cursor.GetIndex() != before;
+}
+
 void TimeEditorState::FollowLevelCamera()
 {
     GameState* level = States()->GetGameState();

@@ -39,6 +39,11 @@ public:
     // Whether resume and cancel are allowed now: after a death only once the automatic rewind has
     // reached its 120 frames.
     bool CanEndTimeStop() const;
+    // One step into the past or toward the present, under the same limits as the held steps:
+    // nothing during a cancel or the after-death rewind, and after a death never closer to the
+    // present than 120 frames. True when the cursor moved.
+    bool StepBackOnce();
+    bool StepForwardOnce();
 
     // The countdown the overlay gives time back to; installed by the level states, which own it.
     // Without one no countdown is drawn.

@@ -229,26 +229,26 @@ bool BoxCollider::FitToSkeleton(const std::vector<glm::vec2>& skeletonVertices, 
     // The extents start at the owner's own position, so the box always reaches it.
     glm::vec2 minimum(0.0f);
     glm::vec2 maximum(0.0f);
-    glm::vec2 sum(0.0f);
     for (const glm::vec2& vertex : skeletonVertices)
     {
         const glm::vec2 d = vertex - translation;
         minimum = glm::min(minimum, d);
         maximum = glm::max(maximum, d);
-        sum += d;
     }
-    const float count = static_cast<float>(skeletonVertices.size());
+    // The box is centred on the middle of the extents, so it spans exactly what it measures
+    // (centring on the vertices' mean shifts it towards wherever the mesh is densest).
+    const glm::vec2 middle = (minimum + maximum) * 0.5f;
     const float width = maximum.x - minimum.x;
     const float height = maximum.y - minimum.y;
     if (width == 0.0f || (fitHeight && height == 0.0f))
         return false;
 
-    m_offset.x = sum.x / count;
+    m_offset.x = middle.x;
     m_width = width;
     if (fitHeight)
     {
         m_height = height;
-        m_offset.y = sum.y / count;
+        m_offset.y = middle.y;
         const bool isPlayer = owner != nullptr && owner->GetArchetypeBinding().HasArchetype() &&
                               owner->GetArchetypeBinding().GetArchetypeName() == kPlayerArchetype;
         const bool isGhost = owner != nullptr && owner->GetName() == kGhostName;

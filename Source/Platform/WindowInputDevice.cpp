@@ -41,3 +41,21 @@ bool WindowInputDevice::ReadPad(int slot, PadState& state) const
     state = read;
     return true;
 }
+
+bool WindowInputDevice::SetRumble(int slot, std::uint16_t left, std::uint16_t right)
+{
+    if (slot < 0 || slot >= kPadSlotCount)
+        return false;
+    const char* name = glfwGetJoystickName(GLFW_JOYSTICK_1 + slot);
+    if (name == nullptr)
+        return false;
+    std::unique_ptr<PadRumble>& rumble = m_rumble[static_cast<std::size_t>(slot)];
+    if (!rumble)
+        rumble = std::make_unique<PadRumble>();
+    // Another pad in the slot (or one plugged in again) gets its own device.
+    if (!rumble->IsOpen() || rumble->GetPadName() != name)
+        if (!rumble->Open(name))
+            return false;
+    return rumble->SetSpeeds(left, right);
+}
+

@@ -151,6 +151,38 @@ TEST(Engine, CancellingSuspendsInputUntilThePresentIsReached)
     EXPECT_FALSE(h.Manager().IsPaused());
 }
 
+TEST(Engine, EachInputHolderLiftsOnlyItsOwnSuspension)
+{
+    HeadlessEngine h;
+    h.engine->SetInputSuspended(true);
+    // A minimise and restore keep the general holder's suspension.
+    h.engine->OnWindowSize(0, 0);
+    EXPECT_TRUE(h.engine->IsInputSuspendedBy(kInputHolderMinimised));
+    h.engine->OnWindowSize(1280, 720);
+    EXPECT_FALSE(h.engine->IsInputSuspendedBy(kInputHolderMinimised));
+    EXPECT_TRUE(h.engine->IsInputSuspended());
+    // A cancel unwinding to the present keeps it too.
+    h.Manager().SetOverlayState(new LoggingState("O", h.log, kStateTimeStop));
+    h.RunFrame();
+    h.steps->cancelStepsLeft = 1;
+    h.engine->GetFrameDeque().SetCancelling(true);
+    h.RunFrame();
+    EXPECT_FALSE(h.engine->GetFrameDeque().IsCancelling());
+    EXPECT_FALSE(h.engine->IsInputSuspendedBy(kInputHolderCancelUnwind));
+    EXPECT_TRUE(h.engine->IsInputSuspended());
+    // Holders stack; the reading runs again only when the last one is gone.
+    h.engine->SuspendInput(kInputHolderVictory);
+    h.engine->SetInputSuspended(false);
+    EXPECT_TRUE(h.engine->IsInputSuspended());
+    h.calls.clear();
+    ASSERT_TRUE(h.engine->IsRunning());
+    EXPECT_EQ(std::count(h.calls.begin(), h.calls.end(), "input"), 0);
+    h.engine->ResumeInput(kInputHolderVictory);
+    EXPECT_FALSE(h.engine->IsInputSuspended());
+    ASSERT_TRUE(h.engine->IsRunning());
+    EXPECT_EQ(std::count(h.calls.begin(), h.calls.end(), "input"), 1);
+}
+
 TEST(Engine, StartOfFrameStampsPollsAndReadsInputUnlessSuspended)
 {
     HeadlessEngine h;

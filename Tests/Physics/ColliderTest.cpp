@@ -321,7 +321,9 @@ TEST(Collider, FitToSkeletonSpansTheSkeletonAndTheObjectsPosition)
     const glm::vec2 position(100.0f, 200.0f);
     const FitCase cases[] = {
         // A skeleton wholly above its object still reaches down to the object's position.
-        {"above", "Thing", {{-10, 20}, {10, 60}}, true, true, 20, 60, {0, 40}},
+        {"above", "Thing", {{-10, 20}, {10, 60}}, true, true, 20, 60, {0, 30}},
+        // Many vertices near the head do not pull the box up off the feet: it spans the extents.
+        {"denseHead", "Thing", {{-10, -50}, {10, 40}, {-5, 42}, {5, 44}, {0, 46}}, true, true, 20, 96, {0, -2}},
         {"widthOnly", "Thing", {{-10, 20}, {30, 60}}, false, true, 40, 50, {10, 7}},
         {"ghostSitsLower", "Ghost", {{-10, -20}, {10, 20}}, true, true, 20, 40, {0, -9}},
         {"empty", "Thing", {}, true, false, 30, 50, {0, 7}},

@@ -29,10 +29,14 @@ public:
     // Under the time-stop overlay: unwind back to the present, after which the engine removes the
     // overlay.
     virtual void CancelTimeStop() = 0;
+    // Under the time-stop overlay: one step of its cursor into the past, or toward the present.
+    virtual void StepTimeStopBack() {}
+    virtual void StepTimeStopForward() {}
     // Escape under an overlay of a level other than the time stop.
     virtual void LeaveOverlay() = 0;
 
     virtual void PlaySound(const std::string& event) = 0;
+    virtual void StopSound(const std::string& /*event*/) {}
 
     // The developer keys: while debug mode is on they replace the gameplay input of a level.
     virtual bool IsDebugMode() = 0;

@@ -23,6 +23,7 @@ constexpr int kPadSendDelayFrames = 1;
 
 const char* const kRewindTriggerSound = "SFX/Player/sfx_rewind_trigger";
 const char* const kUnwindSound = "SFX/Player/sfx_unwind";
+const char* const kPlayerRewindSound = "SFX/Player/sfx_player_rewind";
 const char* const kMenuHoverSound = "SFX/Menus/sfx_menu_hover";
 const char* const kMenuBackSound = "SFX/Menus/sfx_menu_back";
 const char* const kNotAnAction = "ERROR NOT AN ACTION";
@@ -375,6 +376,90 @@ void InputSystem::SendTimeCancel()
     Send(ActionSignal::TimeCancel);
     m_routes->PlaySound(kUnwindSound);
     m_routes->CancelTimeStop();
+}
+
+bool InputSystem::IsTimeStopShown() const
+{
+    const GameStateManager* states = GetEngine()->GetGameStateManager();
+    return states != nullptr && states->GetGameStateKind() == kStateLevel && states->IsPaused() &&
+           states->GetOverlayKind() == kStateTimeStop;
+}
+
+void InputSystem::SendTimeRewind()
+{
+    if (!IsTimeStopShown())
+        return;
+    Send(ActionSignal::TimeRewind);
+    m_routes->StopSound(kPlayerRewindSound);
+    m_routes->StepTimeStopBack();
+}
+
+void InputSystem::SendTimeUnwind()
+{
+    if (!IsTimeStopShown())
+        return;
+    Send(ActionSignal::TimeUnwind);
+    m_routes->PlaySound(kUnwindSound);
+    m_routes->StepTimeStopForward();
+}
+
+void InputSystem::RepeatHeldTimeEditorAction(double dt)
+{
+    if (!m_rewindHeld && !m_unwindHeld)
+    {
+        m_heldRepeatTimer = 0.0;
+        return;
+    }
+    m_heldRepeatTimer -= dt;
+    // The tolerance keeps fifteen 1/60 s frames a full quarter second despite rounding.
+    constexpr double kRoundingTolerance = 1e-9;
+    if (m_heldRepeatTimer > kRoundingTolerance)
+        return;
+    m_heldRepeatTimer = kRepeatInterval;
+    if (m_rewindHeld)
+        SendTimeRewind();
+    else
+        SendTimeUnwind();
+}
+
+namespace
+{
+std::uint16_t MotorSpeed(float percent)
+{
+    const float clamped = std::clamp(percent, 0.0f, 100.0f);  // NaN gives 0 below
+    if (!(clamped > 0.0f))
+        return 0;
+    return static_cast<std::uint16_t>(clamped / 100.0f * 65535.0f);
+}
+}  // namespace
+
+void InputSystem::Rumble(float leftPercent, float rightPercent, float seconds)
+{
+    m_rumbleLeft = MotorSpeed(leftPercent);
+    m_rumbleRight = MotorSpeed(rightPercent);
+    m_rumbleSeconds = seconds;
+    SendRumble();
+}
+
+void InputSystem::UpdateRumble(float dt)
+{
+    if (m_rumbleSeconds > 0.0f)
+        m_rumbleSeconds -= dt;
+    if (m_rumbleSeconds <= 0.0f && (m_rumbleLeft != 0 || m_rumbleRight != 0))
+        StopRumble();
+}
+
+void InputSystem::StopRumble()
+{
+    m_rumbleLeft = 0;
+    m_rumbleRight = 0;
+    SendRumble();
+}
+
+void InputSystem::SendRumble()
+{
+    if (m_device != nullptr && m_padIndex >= 0)
+        m_device->SetRumble(m_padIndex, m_rumbleLeft, m_rumbleRight);
 }
 
 void InputSystem::HandleGameplayKey(int key, bool down)

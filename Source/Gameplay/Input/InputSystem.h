@@ -9,6 +9,7 @@
 // in tests); overlays, sounds and the developer keys are reached through InputRoutes.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -85,6 +86,25 @@ public:
     bool IsRewindHeld() const { return m_rewindHeld; }
     bool IsUnwindHeld() const { return m_unwindHeld; }
 
+    // Single steps of the time stop, each with its signal and sound: TimeRewind one step into the
+    // past, TimeUnwind one step toward the present. They do nothing outside the time-stop overlay.
+    // The overlay itself steps by the held flags every frame; these serve callers that step once.
+    void SendTimeRewind();
+    void SendTimeUnwind();
+    // Repeats a held rewind or unwind as single steps: the first at once, then one every repeat
+    // interval of dt while it stays held (rewind wins when both are held). Letting go re-arms it.
+    void RepeatHeldTimeEditorAction(double dt);
+
+    // Pad vibration: each motor at a percent of full speed (clamped to 0 .. 100) for the seconds
+    // given, counted down by UpdateRumble, after which both motors stop; StopRumble stops them at
+    // once. The speeds go to the connected pad; without one they are only kept.
+    void Rumble(float leftPercent, float rightPercent, float seconds);
+    void UpdateRumble(float dt);
+    void StopRumble();
+    std::uint16_t GetRumbleLeft() const { return m_rumbleLeft; }
+    std::uint16_t GetRumbleRight() const { return m_rumbleRight; }
+    float GetRumbleSeconds() const { return m_rumbleSeconds; }
+
     const KeyBindingTable& GetBindings(InputMode mode) const;
 
     // Gameplay actions by name, for the key-binding file: an action without a name gives
@@ -109,6 +129,8 @@ private:
     void SendTimeResume();
     void SendTimeCancel();
     void LiftTimeFreeze();
+    bool IsTimeStopShown() const;
+    void SendRumble();
     KeyBindingTable& Bindings(InputMode mode);
 
     std::unique_ptr<InputDevice> m_device;
@@ -131,6 +153,11 @@ private:
     bool m_rewindHeld = false;
     bool m_unwindHeld = false;
     double m_repeatTimer = kRepeatInterval;
+    std::uint16_t m_rumbleLeft = 0;
+    std::uint16_t m_rumbleRight = 0;
+    float m_rumbleSeconds = 0.0f;
+    // The held-action repeat's own timer, so it never delays a trigger stop or a pad cancel.
+    double m_heldRepeatTimer = 0.0;
     // A time stop is resumed or cancelled at most once per frame: the first of the two wins, so
     // the other never reaches an overlay that the first has already removed.
     bool m_timeStopEnded = false;

@@ -2,6 +2,8 @@
 
 #include "Engine/Engine.h"
 
+AbilityBase::~AbilityBase() { ResumeInput(); }
+
 BaseComponent* AbilityBase::CopyStateFrom(const BaseComponent* /*other*/) { return this; }
 
 PropertyGroup AbilityBase::BuildPropertyGroup() { return PropertyGroup(GetClassName()); }
@@ -22,9 +24,9 @@ double AbilityBase::GetPhaseTimer(int phase) const
 void AbilityBase::SuspendInput()
 {
     Engine* engine = GetEngine();
-    if (m_suspendedInput || engine == nullptr || engine->IsInputSuspended())
+    if (m_suspendedInput || engine == nullptr)
         return;
-    engine->SetInputSuspended(true);
+    engine->SuspendInput(kInputHolderAbility);
     m_suspendedInput = true;
 }
 
@@ -34,5 +36,5 @@ void AbilityBase::ResumeInput()
         return;
     m_suspendedInput = false;
     if (Engine* engine = GetEngine())
-        engine->SetInputSuspended(false);
+        engine->ResumeInput(kInputHolderAbility);
 }

@@ -16,6 +16,8 @@ public:
 
     explicit AbilityBase(const ComponentTypeInfo& type) : UpdateComponent(type) {}
     AbilityBase(const AbilityBase& other) = default;
+    // An ability deleted mid-move (its level replaced) gives back the suspension it holds.
+    ~AbilityBase() override;
 
     // Rewinding does not restore abilities.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
@@ -31,9 +33,10 @@ public:
     bool HoldsInputSuspension() const { return m_suspendedInput; }
 
 protected:
-    // Suspends the engine's input reading unless it is suspended already.
+    // Suspends the engine's input reading under the abilities' own holder, so that no other
+    // holder's suspension (the victory's) is lifted when the ability resumes it.
     void SuspendInput();
-    // Resumes it only when this ability suspended it.
+    // Gives back the abilities' holder, only when this ability took it.
     void ResumeInput();
 
     double m_cooldown = 0.0;

@@ -41,8 +41,15 @@ public:
         return true;
     }
 
+    bool SetRumble(int slot, std::uint16_t left, std::uint16_t right) override
+    {
+        rumbles.push_back({slot, left, right});
+        return true;
+    }
+
     std::set<int> keys;
     std::array<std::optional<PadState>, kPadSlotCount> pads;
+    std::vector<std::array<int, 3>> rumbles;  // slot, left speed, right speed
 };
 
 // Writes every route taken into a list, "sound <event>" for sounds.
@@ -54,7 +61,10 @@ public:
     void ResumeTimeStop() override { calls.push_back("resume"); }
     void CancelTimeStop() override { calls.push_back("cancel"); }
     void LeaveOverlay() override { calls.push_back("leave overlay"); }
+    void StepTimeStopBack() override { calls.push_back("step back"); }
+    void StepTimeStopForward() override { calls.push_back("step forward"); }
     void PlaySound(const std::string& event) override { calls.push_back("sound " + event); }
+    void StopSound(const std::string& event) override { calls.push_back("stop sound " + event); }
     bool IsDebugMode() override { return debugMode; }
     void CheckDebugKeys() override { ++debugKeyChecks; }
     void CheckMenuDebugKeys() override { ++menuDebugKeyChecks; }
@@ -848,3 +858,115 @@ TEST(InputSystemEngine, CancelUnwindsOnlyUnderTheTimeStopOverlay)
     }
 }
 } // namespace
+
+// ---- Single time-stop steps and the held-action repeat --------------------------------------------
+
+TEST(InputSystemTimeSteps, RewindAndUnwindSendersStepOnceUnderTheTimeStopOnly)
+{
+    const std::string kRewindStop = "stop sound SFX/Player/sfx_player_rewind";
+    struct Case
+    {
+        const char* name;
+        Screen screen;
+        bool rewind;
+        Signals signals;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"rewind", Screen::TimeStop, true, {ActionSignal::TimeRewind}, {kRewindStop, "step back"}},
+        {"unwind", Screen::TimeStop, false, {ActionSignal::TimeUnwind}, {kUnwindSound, "step forward"}},
+        {"rewindInLevel", Screen::Level, true, {}, {}},
+        {"unwindInLevel", Screen::Level, false, {}, {}},
+        {"rewindUnderPause", Screen::LevelOverlay, true, {}, {}},
+        {"unwindInMenu", Screen::Menu, false, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        InputHarness h(c.screen);
+        h.TakeCalls();
+        h.received.clear();
+        if (c.rewind)
+            h.input().SendTimeRewind();
+        else
+            h.input().SendTimeUnwind();
+        EventSystem<ActionSignal>::Instance().Dispatch();
+        EXPECT_EQ(h.received, c.signals) << c.name;
+        EXPECT_EQ(h.TakeCalls(), c.calls) << c.name;
+    }
+}
+
+TEST(InputSystemTimeSteps, AHeldRewindRepeatsAtOnceThenEveryIntervalAndReArmsOnRelease)
+{
+    InputHarness h(Screen::TimeStop);
+    const double dt = 1.0 / 60.0;
+    // Runs n input frames with the repeat after each; counts the steps each way.
+    auto run = [&](int frames) {
+        std::pair<int, int> steps{0, 0};
+        for (int i = 0; i < frames; ++i)
+        {
+            h.Frame();
+            h.TakeCalls();
+            h.input().RepeatHeldTimeEditorAction(dt);
+            for (const std::string& call : h.TakeCalls())
+            {
+                steps.first += call == "step back";
+                steps.second += call == "step forward";
+            }
+        }
+        return steps;
+    };
+    EXPECT_EQ(run(5), std::make_pair(0, 0)) << "nothing held";
+    h.device->keys.insert(Key::A);
+    // Frames 0, 15 and 30 of the hold: one step at once, then one per 0.25 s.
+    EXPECT_EQ(run(31), std::make_pair(3, 0));
+    h.device->keys.erase(Key::A);
+    EXPECT_EQ(run(1), std::make_pair(0, 0));
+    h.device->keys.insert(Key::D);
+    EXPECT_EQ(run(1), std::make_pair(0, 1)) << "a new hold steps at once";
+    h.device->keys.insert(Key::A);
+    EXPECT_EQ(run(15), std::make_pair(1, 0)) << "rewind wins when both are held";
+}
+
+// ---- Rumble -------------------------------------------------------------------------------------
+
+TEST(InputSystemRumble, SpeedsArePercentsOfFullGoToThePadAndStopWhenTheTimeIsUp)
+{
+    using Rumbles = std::vector<std::array<int, 3>>;
+    InputHarness h(Screen::Level);
+    // Without a pad the speeds are kept and sent nowhere.
+    h.input().Rumble(50.0f, 100.0f, 0.5f);
+    EXPECT_EQ(h.input().GetRumbleLeft(), 32767);
+    EXPECT_EQ(h.input().GetRumbleRight(), 65535);
+    EXPECT_TRUE(h.device->rumbles.empty());
+
+    h.SetPad(2, PadState());
+    h.Frame();
+    ASSERT_EQ(h.input().GetPadIndex(), 2);
+    struct Case
+    {
+        float left, right;
+        int leftSpeed, rightSpeed;
+    };
+    // Out-of-range and not-a-number percents are clamped, never wrapped round.
+    const Case cases[] = {{50, 100, 32767, 65535}, {150, -5, 65535, 0}, {0.5f, std::nanf(""), 327, 0}, {25, 75, 16383, 49151}};
+    for (const Case& c : cases)
+    {
+        h.device->rumbles.clear();
+        h.input().Rumble(c.left, c.right, 0.5f);
+        EXPECT_EQ(h.device->rumbles, (Rumbles{{2, c.leftSpeed, c.rightSpeed}})) << c.left << " " << c.right;
+    }
+    h.device->rumbles.clear();
+    h.input().UpdateRumble(0.25f);
+    EXPECT_TRUE(h.device->rumbles.empty());
+    EXPECT_FLOAT_EQ(h.input().GetRumbleSeconds(), 0.25f);
+    h.input().UpdateRumble(0.25f);
+    EXPECT_EQ(h.device->rumbles, (Rumbles{{2, 0, 0}}));
+    h.input().UpdateRumble(0.25f);
+    EXPECT_EQ(h.device->rumbles.size(), 1u) << "stopped motors are not sent again";
+
+    h.device->rumbles.clear();
+    h.input().Rumble(10.0f, 10.0f, 5.0f);
+    h.input().StopRumble();
+    EXPECT_EQ(h.device->rumbles, (Rumbles{{2, 6553, 6553}, {2, 0, 0}}));
+}
+

@@ -10,7 +10,9 @@
 #include "Engine/Objects/GameObjectManager.h"
 #include "Engine/Objects/Transformation.h"
 #include "Engine/Objects/TransformComponent.h"
+#include "Engine/States/GameState.h"
 #include "Engine/States/GameStateBaseData.h"
+#include "Engine/States/GameStateManager.h"
 #include "Gameplay/Input/ActionSignal.h"
 #include "Gameplay/Player/AbilityDash.h"
 #include "Gameplay/Player/AbilityPound.h"
@@ -233,6 +235,39 @@ TEST(AbilityInput, TheVictorysSuspensionSurvivesADashAndAPound)
     Signal(level, ActionSignal::Pound);
     ASSERT_TRUE(level.FramesUntil([&] { return level.Pound().GetState() == AbilityBase::kCoolingDown; }, 120));
     EXPECT_TRUE(level.GetEngine().IsInputSuspended());
+}
+
+TEST(AbilityInput, AVictoryDuringADashKeepsTheInputSuspendedAfterTheDash)
+{
+    Level level;
+    level.SettleOnFloor(-1000.0f);
+    Signal(level, ActionSignal::Dash);
+    level.Frames(3);
+    ASSERT_TRUE(level.Dash().HoldsInputSuspension());
+    ASSERT_TRUE(level.GetEngine().IsInputSuspendedBy(kInputHolderAbility));
+    // The victory sequence starts while the dash is still moving.
+    level.GetEngine().SetInputSuspended(true);
+    level.Frames(FramesFor(AbilityDash::kMoveSeconds) + 3);
+    ASSERT_EQ(level.Dash().GetState(), AbilityBase::kCoolingDown);
+    EXPECT_FALSE(level.Dash().HoldsInputSuspension());
+    EXPECT_FALSE(level.GetEngine().IsInputSuspendedBy(kInputHolderAbility));
+    EXPECT_TRUE(level.GetEngine().IsInputSuspended()) << "the dash's end lifted the victory's suspension";
+    // And the victory's end leaves nothing held.
+    level.GetEngine().SetInputSuspended(false);
+    EXPECT_FALSE(level.GetEngine().IsInputSuspended());
+}
+
+TEST(AbilityInput, ALevelReplacedMidDashLeavesNoSuspensionBehind)
+{
+    Level level;
+    level.SettleOnFloor(-1000.0f);
+    Signal(level, ActionSignal::Dash);
+    level.Frames(3);
+    ASSERT_TRUE(level.Dash().HoldsInputSuspension());
+    GameStateManager& states = *level.GetEngine().GetGameStateManager();
+    states.SetGameState(states.GetGameState()->NewInstance());
+    level.Frames(3);
+    EXPECT_FALSE(level.GetEngine().IsInputSuspended()) << "the next level would get no input";
 }
 
 TEST(AbilityVortex, NothingStartsItAndTriggeringCastsOneVortex)

@@ -70,6 +70,24 @@ Rect BoxOnWindow(const Level& level, const GameObject& object)
     return {static_cast<int>(low.x), static_cast<int>(low.y), static_cast<int>(high.x), static_cast<int>(high.y)};
 }
 
+// The lowest row above `floorTop` (window rows) in columns left..right that holds a drawn pixel:
+// one clearly off the same row's pixel in column `clearColumn`, which shows only what lies behind
+// (the background and the floor's blended edge); -1 when there is none.
+int LowestDrawnRow(const Picture& p, int left, int right, int floorTop, int clearColumn)
+{
+    for (int y = std::max(floorTop + 1, 0); y < p.height; ++y)
+    {
+        const std::uint8_t* behind = p.At(clearColumn, y);
+        for (int x = std::max(left, 0); x < std::min(right, p.width); ++x)
+        {
+            const std::uint8_t* c = p.At(x, y);
+            if (std::abs(c[0] - behind[0]) + std::abs(c[1] - behind[1]) + std::abs(c[2] - behind[2]) > 60)
+                return y;
+        }
+    }
+    return -1;
+}
+
 Rect Shifted(Rect r, int dy) { return {r.left, r.bottom + dy, r.right, r.top + dy}; }
 }  // namespace
 
@@ -111,6 +129,10 @@ TEST(PlayerLevelWindow, RunsJumpsOntoThePlatformDashesAndPoundsWithItsAnimations
     EXPECT_GE(body.minY, platform.maxY - 12);
     EXPECT_GT(body.CentreX(), platform.minX);
     EXPECT_LT(body.CentreX(), platform.maxX);
+    // The feet rest on the platform: the skeleton's lowest drawn pixel is within a few pixels of its top.
+    const int feet = LowestDrawnRow(onPlatform, body.minX - 20, body.maxX + 20, platform.maxY, platform.maxX - 4);
+    ASSERT_GE(feet, 0);
+    EXPECT_LE(feet - platform.maxY, 6) << "feet at row " << feet << ", platform top at row " << platform.maxY;
 
     // Dash off the platform to the right.
     const float before = level.PlayerTransform().GetTranslation().x;

@@ -14,6 +14,7 @@
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/Overlays/GameOverGameState.h"
 #include "GameStates/TimeEditorState.h"
+#include "Gameplay/Input/InputSystem.h"
 #include "Gameplay/Player/PlayerController.h"
 #include "Gameplay/Player/PlayerTestLevel.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
@@ -128,6 +129,39 @@ TEST(TimeStopDeath, ResumeAndCancelAreRefusedDuringTheAutomaticRewind)
     EXPECT_FALSE(level.GetEngine().GetFrameDeque().IsCancelling());
     EXPECT_EQ(level.CountSounds("SFX/Player/sfx_unwind"), 0);
     EXPECT_EQ(timeStop->GetCursor().GetIndex(), 13u);
+}
+
+TEST(TimeStopDeath, SingleStepsKeepTheAfterDeathLimits)
+{
+    Level level;
+    RecordRun(level, 130);
+    StartDeathTimeStop();
+    level.Frame();
+    TimeEditorState* timeStop = TimeStop(level);
+    ASSERT_NE(timeStop, nullptr);
+    level.Frames(10);
+    // During the automatic rewind a single step does nothing either way.
+    const std::size_t during = timeStop->GetCursor().GetIndex();
+    EXPECT_FALSE(timeStop->StepBackOnce());
+    EXPECT_FALSE(timeStop->StepForwardOnce());
+    EXPECT_EQ(timeStop->GetCursor().GetIndex(), during);
+    level.FramesUntil([&] { return timeStop->GetCursor().GetIndex() >= 120u; }, 200);
+    ASSERT_EQ(timeStop->GetCursor().GetIndex(), 120u);
+    // Then: never closer than 120 frames to the present, but back and forth beyond it.
+    EXPECT_FALSE(timeStop->StepForwardOnce());
+    EXPECT_TRUE(timeStop->StepBackOnce());
+    EXPECT_EQ(timeStop->GetCursor().GetIndex(), 121u);
+    EXPECT_TRUE(timeStop->StepForwardOnce());
+    EXPECT_FALSE(timeStop->StepForwardOnce());
+    EXPECT_EQ(timeStop->GetCursor().GetIndex(), 120u);
+    // Through the input system's senders and the game's routes, with their sounds.
+    level.TakeSounds();
+    level.GetEngine().GetInputSystem().SendTimeRewind();
+    EXPECT_EQ(timeStop->GetCursor().GetIndex(), 121u);
+    level.GetEngine().GetInputSystem().SendTimeUnwind();
+    EXPECT_EQ(timeStop->GetCursor().GetIndex(), 120u);
+    level.Frame();
+    EXPECT_EQ(level.CountSounds("SFX/Player/sfx_unwind"), 1);
 }
 
 // ---- Rewind, unwind, cancel, resume --------------------------------------------------------------
