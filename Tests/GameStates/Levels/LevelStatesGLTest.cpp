@@ -375,10 +375,18 @@ TEST(PrototypeLevels, EachLoadsAndPlaysToItsEnd)
     engine.Input().Release(Key::D);
     GameObject* player = engine->GetGameStateManager()->GetPlayer();
     const glm::vec3 box = engine.Objects().FindObject("VictoryBox")->GetComponent<TransformComponent>("Default")->GetTranslation();
-    player->GetComponent<TransformComponent>("Default")->SetTranslation(box.x, box.y);
-    engine.RunLogic(4);
+    // Put down a little before the goal, the player walks in.
+    player->GetComponent<TransformComponent>("Default")->SetTranslation(box.x - 192.0f, box.y);
+    engine.Input().Press(Key::D);
+    for (int i = 0; i < 120 && Overlay<VictoryGameState>(engine) == nullptr; ++i)
+        engine.RunLogic();
+    engine.Input().Release(Key::D);
     auto* victory = Overlay<VictoryGameState>(engine);
-    ASSERT_NE(victory, nullptr);
+    ASSERT_NE(victory, nullptr) << "the player is at "
+                                << player->GetComponent<TransformComponent>("Default")->GetTranslation().x << ", "
+                                << player->GetComponent<TransformComponent>("Default")->GetTranslation().y
+                                << ", the box at " << box.x << ", " << box.y << "; overlay "
+                                << engine->GetGameStateManager()->IsPaused();
     EXPECT_NE(dynamic_cast<W1_L1GameState*>(victory->GetNextLevel()), nullptr);
 
     engine.Start(new LevelTwoGameState());
