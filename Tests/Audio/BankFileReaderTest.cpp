@@ -84,6 +84,8 @@ TEST(BankFileReader, AMalformedBankNamesItsFileLineAndFault)
         {"event a\n sample\n", 2, "'sample' needs a file name."},
         {"event a\n volume loud\n", 2, "the volume 'loud' is not a number."},
         {"event a\n volume 0.5x\n", 2, "the volume '0.5x' is not a number."},
+        {"event a\n volume nan\n", 2, "the volume 'nan' is not a number."},
+        {"event a\n volume inf\n", 2, "the volume 'inf' is not a number."},
         {"event a\n fadeout -1\n", 2, "the fade-out time '-1' is negative."},
         {"event a\n loop maybe\n", 2, "'loop' is 'yes' or 'no', not 'maybe'."},
         {"event a\n parameter d 0 30 0\n", 2, "'parameter' takes 5 value(s), found 4."},

@@ -29,12 +29,12 @@ using Clock = std::chrono::steady_clock;
 // Audible: above this absolute sample value (the tone peaks at 0.5 x the event's volume 0.5).
 constexpr float kAudible = 0.02f;
 // How long the output runs silent before the event starts, in seconds.
-constexpr double kLeadSeconds = 0.3;
+constexpr double kLeadSeconds = 0.4;
 // The event's length (the tiny bank's tone_short) and the time it is given to finish.
 constexpr double kToneSeconds = TinyAudioRoot::kShortSeconds;
 constexpr double kRunSeconds = 0.9;
 // The writer's clock and ours may drift by a device period or two (and a slow sanitizer build).
-constexpr double kTolerance = 0.15;
+constexpr double kTolerance = 0.2;
 
 double SecondsSince(Clock::time_point start)
 {

@@ -338,13 +338,36 @@ void GameObjectManager::InitializeAll()
 
 void GameObjectManager::ShutdownAll()
 {
+    // The same stable walk: objects a shutdown files (a parting effect) are shut down too, so
+    // that no object of the state is left running.
+    // Only the objects destroyed before the pass stay destroyed: one that another's shutdown
+    // destroys was running when the state was shut down.
     m_destroyedAtShutdown.clear();
+    std::unordered_set<const GameObject*> done;
     for (GameObject* object : GetFiledObjects())
     {
         if (object->IsDestroyed())
+        {
             m_destroyedAtShutdown.push_back(object);
-        else
-            object->Shutdown();
+            done.insert(object);
+        }
+    }
+    for (;;)
+    {
+        std::vector<GameObject*> todo;
+        for (GameObject* object : GetFiledObjects())
+        {
+            if (done.count(object) == 0)
+                todo.push_back(object);
+        }
+        if (todo.empty())
+            break;
+        for (GameObject* object : todo)
+        {
+            done.insert(object);
+            if (!object->IsDestroyed())
+                object->Shutdown();
+        }
     }
 }
 

@@ -95,7 +95,7 @@ public:
     // object that is not shut down, then sweep the shut-down ones.
     void Update(float* dt);
     // Every filed object, in ID order; objects filed meanwhile are met too. Objects that were
-    // destroyed when the last ShutdownAll ran are not brought back.
+    // destroyed when the last ShutdownAll ran are not brought back by InitializeAll.
     void InitializeAll();
     void ShutdownAll();
 

@@ -465,6 +465,16 @@ TEST_F(GameObjectManagerTest, ReinitialisingKeepsDestroyedObjectsDestroyed)
     EXPECT_EQ(player->GetLifeState(), kLifeInitialized);
     EXPECT_EQ(UpdatedObjects(manager), std::vector<std::string>{"Player/Default.update"});
 
+    // An object that another's shutdown destroys was running: it comes back with the state.
+    GameObject* torch = CreateProbed(manager, "Torch");
+    auto* snuff = player->AddComponent(new PassHook(), "Snuff");
+    snuff->onShutdown = [&manager, torch](PassHook&) { manager.DestroyObject(torch); };
+    manager.ShutdownAll();
+    manager.InitializeAll();
+    EXPECT_EQ(torch->GetLifeState(), kLifeInitialized);
+    EXPECT_TRUE(enemy->IsDestroyed());
+    snuff->onShutdown = nullptr;
+
     // A destroyed object brought back by rewind takes part in the next pass again.
     manager.ReactivateObject("Enemy", enemy->GetID());
     manager.Update(&g_dt);
@@ -500,7 +510,12 @@ TEST_F(GameObjectManagerTest, InitialisersThatFileObjectsUnderNewNamesSkipNoObje
     EXPECT_EQ(spawned, 3 * kObjects);
     for (GameObject* object : manager.GetFiledObjects())
         EXPECT_EQ(object->GetLifeState(), kLifeInitialized) << object->GetName() << ": filed meanwhile, met too";
+    // A shutdown that files an object (a parting effect): that one is shut down by the pass too.
+    GameObject* parting = manager.CreateObject("Parting", 1, Transformation());
+    auto* farewell = parting->AddComponent(new PassHook(), "Farewell");
+    farewell->onShutdown = [&manager](PassHook&) { manager.CreateObject("Smoke", 1, Transformation()); };
     manager.ShutdownAll();
+    ASSERT_TRUE(manager.HasObjectsNamed("Smoke"));
     for (GameObject* object : manager.GetFiledObjects())
         EXPECT_TRUE(object->IsDestroyed()) << object->GetName();
 }
