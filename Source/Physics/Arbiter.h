@@ -75,7 +75,9 @@ public:
     // Starts an empty set of passes.
     void Begin();
     // Adds an arbiter whose two bodies are both present, after the arbiters added before it.
-    void Add(Arbiter& arbiter);
+    // offsetsCurrent: the contacts' r1 and r2 are those of the bodies as they stand (nothing
+    // moved them since the pre-step), so they need not be computed again.
+    void Add(Arbiter& arbiter, bool offsetsCurrent = false);
     void Solve(int iterations);
     // Velocities back to the bodies; impulses and offsets back to the contacts.
     void Finish();
