@@ -184,8 +184,8 @@ int main(int argc, char** argv)
     }
     try
     {
-        std::printf("Box2D %d.%d.%d, %d rounds per scene, the engines taking turns\n", b2_version.major,
-                    b2_version.minor, b2_version.revision, rounds);
+        std::printf("Box2D %d.%d.%d (as the library reports it), %d rounds per scene, the engines taking turns\n",
+                    b2_version.major, b2_version.minor, b2_version.revision, rounds);
         Compare("level", BuildLevelScene, LevelLayout(1), true, rounds);
         Compare("level-large", BuildLargeLevelScene, LevelLayout(10), true, rounds);
         Compare("pile", BuildPileScene, PileLayout(), false, rounds);

@@ -203,7 +203,7 @@ std::uint32_t ContactSolver::SlotOf(RigidBody& body)
     return body.m_solverSlot;
 }
 
-void ContactSolver::Add(Arbiter& arbiter)
+void ContactSolver::Add(Arbiter& arbiter, bool offsetsCurrent)
 {
     RigidBody& first = *arbiter.GetFirstBody();
     RigidBody& second = *arbiter.GetSecondBody();
@@ -219,7 +219,10 @@ void ContactSolver::Add(Arbiter& arbiter)
     for (int i = 0; i < arbiter.GetContactCount(); ++i)
     {
         const Contact& c = data.contacts[i];
-        m_reaches.push_back(Reach{Offset(c.position, first), Offset(c.position, second), c.normal});
+        if (offsetsCurrent)
+            m_reaches.push_back(Reach{c.r1, c.r2, c.normal});
+        else
+            m_reaches.push_back(Reach{Offset(c.position, first), Offset(c.position, second), c.normal});
         const Reach& point = m_reaches.back();
         const bool finite = std::isfinite(point.r1.x) && std::isfinite(point.r1.y) && std::isfinite(point.r2.x) &&
                             std::isfinite(point.r2.y) && std::isfinite(c.massNormal) &&

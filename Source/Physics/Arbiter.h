@@ -66,16 +66,19 @@ private:
 //
 // No callback runs between these passes, so nothing they depend on changes: the bodies stay
 // where they are (the contact offsets are computed once), the corner bits stand (so does each
-// arbiter's friction), and only velocities and accumulated impulses move. Each pass does exactly
-// the arithmetic of Arbiter::ApplyImpulse in the same order, on copies laid out one after the
-// other; Finish writes the results back.
+// arbiter's friction), and only velocities and accumulated impulses move. Each pass computes the
+// numbers Arbiter::ApplyImpulse would, in the same order, on copies laid out one after the other
+// (pairs whose normals lie along an axis leave out the terms that are zero); Finish writes the
+// results back.
 class ContactSolver
 {
 public:
     // Starts an empty set of passes.
     void Begin();
     // Adds an arbiter whose two bodies are both present, after the arbiters added before it.
-    void Add(Arbiter& arbiter);
+    // offsetsCurrent: the contacts' r1 and r2 are those of the bodies as they stand (nothing
+    // moved them since the pre-step), so they need not be computed again.
+    void Add(Arbiter& arbiter, bool offsetsCurrent = false);
     void Solve(int iterations);
     // Velocities back to the bodies; impulses and offsets back to the contacts.
     void Finish();
@@ -115,7 +118,7 @@ private:
         std::uint32_t begin;
         std::uint32_t end;
         float friction;
-        int axis;  // 0 or 1: every normal lies along x or y and both bodies are plain; else -1
+        int axis;  // 0 or 1: every normal lies along x or y and both bodies are plain; else negative
         Arbiter* arbiter;
     };
 

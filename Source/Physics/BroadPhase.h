@@ -4,10 +4,12 @@
 // The index has two parts. Boxes whose collider never moves by itself (no body, or a static one)
 // sit in a tree of their own that is bulk-loaded only when the static set changes: a static box
 // joins or leaves, turns dynamic, or its bounds differ from the ones the tree holds (code moved
-// or resized it). The moving boxes are copied at every step (Rebuild) into a list sorted along
-// one axis, which the step's searches sweep; the list stays nearly sorted from step to step, so
-// keeping it sorted costs little. Other searches (rays, points) read a tree of the same copies,
-// bulk-loaded at the first such search after a step. The index is rebuilt whenever a search
+// or resized it; the collider's shape update reports that). The step searches the same static
+// boxes through a copy sorted along their main axis. The moving boxes are copied at every step
+// (Rebuild) into a list sorted along one axis, which the step's searches sweep; the list stays
+// nearly sorted from step to step, so keeping it sorted costs little. Other searches (rays,
+// points) read the static tree and a tree of the moving copies, bulk-loaded at the first such
+// search after a step. The index is rebuilt whenever a search
 // finds the list changed since the last build, so a search never returns a box that has left.
 // Public searches report list positions, sorted, so that callers visit boxes in list order
 // whatever the index's inner layout; the step's own search skips that sort, because the order in
@@ -35,7 +37,7 @@ public:
     void Remove(AABB* box);
     // Empties the list and drops the index.
     void Clear();
-    // Brings the index up to the listed boxes as they stand: the moving tree always, the static
+    // Brings the index up to the listed boxes as they stand: the moving list always, the static
     // tree only when the static set or a static box's bounds changed.
     void Rebuild();
     // The two halves of Rebuild, for the step, which refits the moving boxes in between: the

@@ -71,10 +71,11 @@ void Collider::Initialize()
 
 void Collider::TraceJoining(Engine& engine, const GameObject& owner) const
 {
-    // A debugging aid: which collider joins for which object. The tracer drops it unless its
-    // mode writes lines (it does not by default).
+    // A debugging aid: which collider joins for which object, one line per collider, so only in
+    // the tracer's verbose mode (the default mode writes nothing, the release mode keeps to the
+    // lines that matter).
     Tracer& tracer = engine.GetTracer();
-    if (tracer.GetMode() == Tracer::kModeDebug)
+    if (tracer.GetMode() != Tracer::kModeVerbose)
         return;
     char addresses[64];
     std::snprintf(addresses, sizeof(addresses), "%p : %p : ", static_cast<const void*>(this),

@@ -160,7 +160,8 @@ private:
     };
 
     void LeaveWorld();
-    // The line "--> collider : owner : owner's name" through the engine's tracer.
+    // The line "--> collider : owner : owner's name" through the engine's tracer, in its verbose
+    // mode only.
     void TraceJoining(Engine& engine, const GameObject& owner) const;
 
     std::vector<CallbackEntry> m_callbacks;

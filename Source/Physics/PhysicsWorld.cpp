@@ -641,7 +641,7 @@ void PhysicsWorld::SolveContacts(int iterations)
         const CollisionData& data = arbiter.GetData();
         if (Collider::CanTouch(*data.colliderA, *data.colliderB) && arbiter.GetFirstBody() != nullptr &&
             arbiter.GetSecondBody() != nullptr)
-            m_solver.Add(arbiter);
+            m_solver.Add(arbiter, !anyCallbacks);
     }
     m_solver.Solve(anyCallbacks ? iterations : iterations + 1);
     m_solver.Finish();

@@ -66,15 +66,16 @@ public:
     // The registered bodies in the order they joined.
     const std::vector<RigidBody*>& GetBodies() const { return m_bodies; }
     std::size_t GetArbiterCount() const;
-    // The arbiter of the pair, null when there is none. Valid until the next step or removal.
+    // The arbiter of the pair, null when there is none. The pointer stays valid until that
+    // arbiter is removed (a step may remove it).
     const Arbiter* FindArbiter(const RigidBody& x, const RigidBody& y) const;
     // Candidate pairs the last step found; 0 after a zero-time update.
     std::size_t GetPairCount() const;
     const glm::vec3& GetGravity() const { return m_gravity; }
 
-    // Where the last step's time went, in seconds: pair finding (refit, tree searches, candidate
-    // tests), contact building (the narrow phase of new and kept pairs) and the solver
-    // (integration, pre-step, callback pass and impulse passes).
+    // Where the last step's time went, in seconds: broad phase (refit of the moving shapes, the
+    // index, the searches), contacts (the candidate tests with the narrow phase of kept and new
+    // pairs, arbiter upkeep) and solver (integration, pre-step, callback pass, impulse passes).
     struct StepTimes
     {
         double broadPhase = 0.0;
@@ -93,7 +94,8 @@ public:
 
     // Routines outside the step, for tools and tests. Whether any searching box has a candidate
     // that the step would accept (neither itself nor its own body, touching by group and mask,
-    // boxes intersecting), on the index as it stands; it builds no arbiter and sets no bits.
+    // boxes intersecting), over the boxes as they stand (the index is brought up to them); it
+    // builds no arbiter, sets no bits and moves nothing.
     bool HasCandidatePair();
     // The same search, for callers that only want it run: it always reports true.
     bool SearchCandidatePairs();

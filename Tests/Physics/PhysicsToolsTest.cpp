@@ -75,15 +75,18 @@ TEST(PhysicsTools, IntegratingAllVelocitiesAppliesGravityAndMovesNothing)
     EXPECT_EQ(PhysicsSceneRig::Transform(*falling).GetTranslation().y, 500.0f);
 }
 
-TEST(PhysicsTools, AJoiningColliderTracesItsLineOnlyWhenTheTracerWrites)
+TEST(PhysicsTools, AJoiningColliderTracesItsLineOnlyInTheVerboseMode)
 {
     ScopedTempFolder temp;
     PhysicsSceneRig rig;
     rig.GetEngine().GetTracer().OpenFile(temp.Path() + "/trace");
     rig.AddBox(Crate({0.0f, 0.0f}));
     EXPECT_EQ(ScopedTempFolder::ReadFile(temp.Path() + "/trace.txt"), "") << "off by default";
-
     rig.GetEngine().GetTracer().SetMode(Tracer::kModeRelease);
+    rig.AddBox(Crate({100.0f, 0.0f}));
+    EXPECT_EQ(ScopedTempFolder::ReadFile(temp.Path() + "/trace.txt"), "") << "not in the release mode";
+
+    rig.GetEngine().GetTracer().SetMode(Tracer::kModeVerbose);
     PhysicsSceneRig::BoxSpec named = Crate({200.0f, 0.0f});
     named.name = "Barrel";
     GameObject* barrel = rig.AddBox(named);
