@@ -223,12 +223,13 @@ TEST(Playthrough, FromTheIntroThroughTheThreeLevelsAndTheCreditsToTheHighScoresA
     EXPECT_EQ(exitCode, 0) << game.Failure();
 }
 
-// The first level through its victory box: the recorded flight across it (plain builds only:
-// a thousand and a half frames are too slow under a sanitizer).
+// The first level through its victory box: the recorded flight across it. Two thousand frames
+// of software rendering take minutes, so it runs with the full playthrough only
+// (ORBRISK_PLAYTHROUGH_FULL=1, plain builds).
 TEST(Playthrough, ARecordedFlightWinsTheFirstLevelThroughItsVictoryBox)
 {
-    if (kSanitized)
-        GTEST_SKIP() << "too slow under a sanitizer";
+    if (!FullRuns())
+        GTEST_SKIP() << "the full runs are asked for with ORBRISK_PLAYTHROUGH_FULL=1 (plain builds)";
     Game game("flight");
     ASSERT_TRUE(game.Driver().Ready()) << "no X display";
     ASSERT_TRUE(game.Start()) << game.LogTail();

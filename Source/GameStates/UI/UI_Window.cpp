@@ -1,6 +1,7 @@
 #include "GameStates/UI/UI_Window.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <utility>
@@ -114,6 +115,10 @@ void UI_Window::Draw()
 {
     // A window built without a title is an empty slot; the GUI refuses nameless windows.
     if (m_title.empty())
+        return;
+    // Outside a GUI frame (an engine without a window, as the logic tests run it) there is
+    // nothing to draw into.
+    if (ImGui::GetCurrentContext() == nullptr || !ImGui::GetCurrentContext()->WithinFrameScope)
         return;
     // Every frame, not once: the GUI keeps a window's place by its title for the whole run, and
     // screens share titles (the main menu's and the victory and game-over overlays' windows are
