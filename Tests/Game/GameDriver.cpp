@@ -115,9 +115,9 @@ bool GameDriver::Start(const std::string& program, const std::string& runFolder,
         setenv("ORBRISK_FRAME_TITLE", "1", 1);
         // Every frame gets exactly 1/60 s, so that a recorded run plays the same each time.
         setenv("ORBRISK_FIXED_FRAME_TIME", "1", 1);
-#if defined(__SANITIZE_ADDRESS__)
-        // Under the leak checker the GL driver's libraries must stay loaded to the end: unloaded,
-        // the allocations they keep until exit have no module name and no suppression matches them.
+        // Under the leak checker (a sanitized game, whatever build the driver is) the GL driver's
+        // libraries must stay loaded to the end: unloaded, the allocations they keep until exit
+        // have no module name and no suppression matches them. Preloaded, they change nothing else.
         std::string preload;
         for (const char* library : {"/usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
             if (access(library, R_OK) == 0)
@@ -129,7 +129,6 @@ bool GameDriver::Start(const std::string& program, const std::string& runFolder,
             const std::string asan = std::string(options != nullptr ? options : "") + ":verify_asan_link_order=0";
             setenv("ASAN_OPTIONS", asan.c_str(), 1);
         }
-#endif
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
