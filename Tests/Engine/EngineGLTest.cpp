@@ -201,6 +201,15 @@ TEST(EngineWindow, RecreatedWindowDrawsTheSamePicture)
         engine->Draw();
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // From inside a frame, as a menu button would ask: the GUI frame begun on the old window is
+    // drawn on the new one.
+    ASSERT_TRUE(engine->IsRunning());
+    engine->Update();
+    engine->RecreateWindow(true);
+    engine->Draw();
+    EXPECT_TRUE(engine->IsFullScreen());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(CountDifferences(DrawAndRead(*engine), before), 0u);
     // Nothing reinitialised the state: the window kept the desktop's size throughout.
     EXPECT_EQ(std::count(log.begin(), log.end(), "Scene.OnShutdown"), 0);
 }
