@@ -553,6 +553,68 @@ void Engine::ToggleFullScreen()
     }
 }
 
+void Engine::RecreateWindow(bool fullScreen)
+{
+    GLFWwindow* const oldWindow = m_->window;
+    if (oldWindow == nullptr)
+        return;
+    GLFWmonitor* const monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* const mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode == nullptr)
+        throw GLInitFailed("no monitor with a video mode was found for the new window");
+
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_ALPHA_BITS, 8);
+    g_windowLibraryError.clear();
+    GLFWwindow* const window =
+        glfwCreateWindow(mode->width, mode->height, kWindowTitle, fullScreen ? monitor : nullptr, oldWindow);
+    if (window == nullptr)
+        throw WindowStartFailed("the new window with a shared OpenGL 3.3 core context could not be opened");
+    if (!fullScreen)
+    {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        glfwGetWindowFrameSize(window, &left, &top, &right, &bottom);
+        glfwSetWindowPos(window, left, kWindowedTop);
+    }
+
+    // The GUI binding lets go of the old window while its context is still current: the binding's
+    // shader, buffers and font texture are freed in the shared space and made again below.
+    if (m_->guiReady)
+    {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplGlfw_Shutdown();
+    }
+
+    m_->window = window;
+    m_->fullScreen = fullScreen;
+    glfwMakeContextCurrent(window);
+    glfwSetKeyCallback(window, KeyCallback);
+    glfwSetWindowSizeCallback(window, WindowSizeCallback);
+    m_->inputSystem.SetDevice(std::make_unique<WindowInputDevice>(window));
+    if (m_->guiReady)
+    {
+        ImGui_ImplGlfw_InitForOpenGL(window, false);
+        ImGui_ImplOpenGL3_Init(kGuiShaderVersion);
+        // Made at once rather than at the next GUI frame, so that a GUI frame already begun in
+        // this frame still finds its shader and font texture when it is drawn.
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+    }
+    glfwSwapInterval(0);
+    glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+
+    m_->graphics.RecreateContextObjects();
+    // The old context's vertex arrays and framebuffer objects go with it; the shared objects stay.
+    glfwDestroyWindow(oldWindow);
+
+    // The desktop may have changed size since the window was opened: the usual resize path.
+    OnWindowSize(mode->width, mode->height);
+}
+
 bool Engine::IsTimeFrozen() const { return m_->targetFrameTime == 0.0f; }
 
 void Engine::ToggleTimeFreeze()

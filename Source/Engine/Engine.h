@@ -101,6 +101,13 @@ public:
     bool IsInputSuspendedBy(InputHolder holder) const;
     void Quit();
     void ToggleFullScreen();
+    // Replaces the window by a new one of the desktop's size, on the primary monitor when
+    // fullScreen is set (else windowed, below the top of the screen), with the same callbacks,
+    // input and GUI binding. The new context shares textures, buffers and shaders with the old one;
+    // the graphics system rebuilds what a context does not share before the old window goes.
+    // Raises GLInitFailed, keeping the old window, when the new one cannot be opened. Without a
+    // window (headless runs) it does nothing.
+    void RecreateWindow(bool fullScreen);
     bool IsTimeFrozen() const;
     void ToggleTimeFreeze();
     // Timed actions and physics run with (1 - factor) x the frame time; 0 (the start value) gives

@@ -465,6 +465,22 @@ void GraphicsSystem::DrawGui()
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void GraphicsSystem::RecreateContextObjects()
+{
+    if (!m_initialized)
+        return;
+    m_quad->RebuildVertexArray();
+    m_vertexBatch->RebuildVertexArray();
+    m_framebuffers->RebuildFramebufferObjects();
+    const auto [width, height] = GetEngine()->GetWindowSize();
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    if (m_hasDebugOutput)
+    {
+        glEnable(GL_DEBUG_OUTPUT);
+        glDebugMessageCallback(DebugCallback, nullptr);
+    }
+}
+
 void GraphicsSystem::OnWindowResize()
 {
     if (!m_initialized)

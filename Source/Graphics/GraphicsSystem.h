@@ -81,6 +81,10 @@ public:
     void Render();
     // Rebuilds the off-screen buffers at the engine's window size.
     void OnWindowResize();
+    // After the window was replaced by one whose context shares objects with the old one (made
+    // current now): textures, buffers and shaders carry over, but the vertex arrays and
+    // framebuffer objects are rebuilt here, and the context's own state is set again.
+    void RecreateContextObjects();
 
     // A textured sprite following the transform, filed under its texture in the layer.
     RenderSprite* CreateSprite(TransformComponent& transform, const std::string& textureName, int layer,

@@ -16,6 +16,8 @@
 GameStateManager::GameStateManager(GameState* firstState)
     : m_current(firstState), m_history(GetEngine()->GetFrameDeque())
 {
+    if (firstState == nullptr)
+        throw BadGameState();
     // The busy flag starts set, so that the first record tick waits for its snapshot like every
     // later one.
     m_busy.test_and_set();
@@ -56,6 +58,8 @@ GameStateManager::~GameStateManager()
 
 GameState* GameStateManager::SetGameState(GameState* state)
 {
+    if (state == nullptr)
+        throw BadGameState();
     if (HoldRequest([this, state] { SetGameState(state); }))
         return state;
     RunPendingChanges();
@@ -66,6 +70,8 @@ GameState* GameStateManager::SetGameState(GameState* state)
 
 GameState* GameStateManager::PushGameState(GameState* state)
 {
+    if (state == nullptr)
+        throw BadGameState();
     if (HoldRequest([this, state] { PushGameState(state); }))
         return state;
     RunPendingChanges();
@@ -89,6 +95,8 @@ void GameStateManager::PopGameState()
 
 GameState* GameStateManager::SetOverlayState(GameState* state)
 {
+    if (state == nullptr)
+        throw BadOverlayState();
     if (HoldRequest([this, state] { SetOverlayState(state); }))
         return state;
     RunPendingChanges();
@@ -100,6 +108,8 @@ GameState* GameStateManager::SetOverlayState(GameState* state)
 
 void GameStateManager::PushOverlayState(GameState* state)
 {
+    if (state == nullptr)
+        throw BadOverlayState();
     if (HoldRequest([this, state] { PushOverlayState(state); }))
         return;
     RunPendingChanges();
@@ -357,7 +367,12 @@ void GameStateManager::DeleteRetiredStates()
 
 int GameStateManager::GetGameStateKind() const { return m_current->GetKind(); }
 
-int GameStateManager::GetOverlayKind() const { return m_overlay->GetKind(); }
+int GameStateManager::GetOverlayKind() const
+{
+    if (m_overlay == nullptr)
+        throw ManagerNotPaused();
+    return m_overlay->GetKind();
+}
 
 bool GameStateManager::GetShowCursor() const
 {

@@ -51,6 +51,24 @@ public:
     public:
         NoPushedPausedStates() : Tracer::Exception("There are no previously pushed paused states to pop!") {}
     };
+    // A state request without a state, or a question only an overlay can answer asked while none
+    // is up. They are raised at the request itself, before anything changes, so that a fault in the
+    // caller is reported where it is made rather than as a crash at the next update.
+    class ManagerNotPaused : public Tracer::Exception
+    {
+    public:
+        ManagerNotPaused() : Tracer::Exception("The Game State Manager is not paused!") {}
+    };
+    class BadGameState : public Tracer::Exception
+    {
+    public:
+        BadGameState() : Tracer::Exception("The Game State is nullptr!") {}
+    };
+    class BadOverlayState : public Tracer::Exception
+    {
+    public:
+        BadOverlayState() : Tracer::Exception("The Overlay State is nullptr!") {}
+    };
     // An error on the recorder thread (out of memory while cloning, say), raised on the main
     // thread when it waits for the snapshot.
     class RecorderFailed : public Tracer::Exception
@@ -63,14 +81,15 @@ public:
     };
 
     // Takes ownership of the first state without loading it, and starts the recorder thread, which
-    // records into the engine's frame history.
+    // records into the engine's frame history. Raises BadGameState for a null first state.
     explicit GameStateManager(GameState* firstState);
     GameStateManager(const GameStateManager&) = delete;
     GameStateManager& operator=(const GameStateManager&) = delete;
     // Stops the recorder, then shuts down, unloads and deletes every state exactly once.
     ~GameStateManager();
 
-    // Requests; each takes ownership of the state it is given.
+    // Requests; each takes ownership of the state it is given. A null state raises BadGameState
+    // (game states) or BadOverlayState (overlays) and changes nothing.
     GameState* SetGameState(GameState* state);
     GameState* PushGameState(GameState* state);
     void PopGameState();
@@ -119,7 +138,7 @@ public:
     int GetGameStateKind() const;
     bool IsPaused() const { return m_overlay != nullptr; }
     GameState* GetOverlayState() const { return m_overlay; }
-    // Only while an overlay is up.
+    // Only while an overlay is up; raises ManagerNotPaused otherwise.
     int GetOverlayKind() const;
     bool GetShowCursor() const;
     GameObject* GetCamera() const;

@@ -14,6 +14,11 @@ public:
     Framebuffer& operator=(const Framebuffer&) = delete;
     ~Framebuffer();
 
+    // In a new context that shares objects with the old one: a new framebuffer object with the
+    // same colour textures and depth-stencil buffer attached (textures and renderbuffers are
+    // shared, framebuffer objects are not). The old name goes with the old context.
+    void RebuildFramebufferObject();
+
     // As the draw and the read target.
     void Bind() const;
     uint32_t GetTexture(int i = 0) const { return m_textures.at(i); }

@@ -29,6 +29,14 @@ void FramebufferSet::Resize()
     Create(GetChainLength(), width, height);
 }
 
+void FramebufferSet::RebuildFramebufferObjects()
+{
+    for (auto& buffer : m_chain)
+        buffer->RebuildFramebufferObject();
+    for (auto& buffer : m_pairs)
+        buffer->RebuildFramebufferObject();
+}
+
 void FramebufferSet::Create(int chainLength, uint32_t width, uint32_t height)
 {
     // Resetting the owners deletes the old buffers, which frees their GPU objects.

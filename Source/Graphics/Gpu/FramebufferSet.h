@@ -26,6 +26,9 @@ public:
     // The same chain length at the engine's current window size; a zero size keeps the old
     // buffers. The replaced buffers are freed on the GPU too.
     void Resize();
+    // Every buffer's framebuffer object again in the current context (see
+    // Framebuffer::RebuildFramebufferObject); sizes and contents stay.
+    void RebuildFramebufferObjects();
     Framebuffer& GetChain(int i) { return *m_chain.at(i); }
     // Flat index 0 to 9.
     Framebuffer& GetPair(int i) { return *m_pairs.at(i); }

@@ -20,6 +20,10 @@ public:
 
     // Creates the GPU objects: attribute 0 = position (3 floats), attribute 1 = uv (2 floats).
     void Upload();
+    // In a new context that shares objects with the old one: a new vertex array over the same
+    // buffers (vertex arrays are not shared between contexts). The old vertex array goes with the
+    // old context; its name must not be deleted here, where it may name another object.
+    void RebuildVertexArray();
     void BindVertexArray() const;
     void BindVertexBuffer() const;
     void BindIndexBuffer() const;

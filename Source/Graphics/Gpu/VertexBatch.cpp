@@ -16,12 +16,20 @@ VertexBatch::~VertexBatch()
 
 void VertexBatch::Setup()
 {
-    glGenVertexArrays(1, &m_vertexArray);
     glGenBuffers(1, &m_buffer);
-    glBindVertexArray(m_vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     // Refilled with skeleton vertices every frame: a dynamic buffer, which drivers expect for that.
     glBufferData(GL_ARRAY_BUFFER, sizeof(m_vertices), nullptr, GL_DYNAMIC_DRAW);
+    RebuildVertexArray();
+}
+
+void VertexBatch::RebuildVertexArray()
+{
+    if (m_buffer == 0)
+        return;
+    glGenVertexArrays(1, &m_vertexArray);
+    glBindVertexArray(m_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     const GLsizei stride = sizeof(SkeletonVertex);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(0);

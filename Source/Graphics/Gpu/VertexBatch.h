@@ -18,6 +18,9 @@ public:
     ~VertexBatch();
 
     void Setup();
+    // In a new context that shares objects with the old one: a new vertex array over the same
+    // buffer (vertex arrays are not shared between contexts; the old one goes with its context).
+    void RebuildVertexArray();
     // Writes vertex number count (when there is room) and increments count.
     void AddVertex(float x, float y, float u, float v, float r, float g, float b, float a, int& count);
     // Sends vertices [first, end) to the GPU; end is clamped to the capacity.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -250,3 +251,62 @@ TEST(GameStateManager, RecordAccumulatorStandsStillUnderAnOverlay)
     EXPECT_DOUBLE_EQ(harness.Manager().GetRecordAccumulator(), 0.75f);
 }
 }  // namespace
+
+// A request without a state raises at the request, with its own message, and changes nothing:
+// no older pending change is run, nothing new is pending and no hook runs. The same holds while a
+// change hold is on (the fault is in the caller, not something to defer). Asking for the overlay's
+// kind with no overlay up raises as well.
+TEST(GameStateManager, NullStatesAndOverlayQueriesWithoutAnOverlayRaise)
+{
+    struct NullRequestCase
+    {
+        const char* name;
+        std::function<void(GameStateManager&)> request;
+        bool overlay;  // BadOverlayState rather than BadGameState
+    };
+    const std::vector<NullRequestCase> cases = {
+        {"SetGameState", [](GameStateManager& m) { m.SetGameState(nullptr); }, false},
+        {"PushGameState", [](GameStateManager& m) { m.PushGameState(nullptr); }, false},
+        {"SetOverlayState", [](GameStateManager& m) { m.SetOverlayState(nullptr); }, true},
+        {"PushOverlayState", [](GameStateManager& m) { m.PushOverlayState(nullptr); }, true},
+    };
+    for (const bool held : {false, true})
+        for (const NullRequestCase& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (held ? " under a hold" : ""));
+            StateHarness harness;
+            GameStateManager& manager = harness.Manager();
+            manager.SetOverlayState(harness.Make("O"));  // an older pending change that must stay pending
+            harness.log.clear();
+            {
+                std::unique_ptr<GameStateManager::ChangeHold> hold;
+                if (held)
+                    hold = std::make_unique<GameStateManager::ChangeHold>(manager);
+                if (c.overlay)
+                    EXPECT_THROW(c.request(manager), GameStateManager::BadOverlayState);
+                else
+                    EXPECT_THROW(c.request(manager), GameStateManager::BadGameState);
+                EXPECT_EQ(manager.GetHeldRequestCount(), 0u);
+            }
+            EXPECT_TRUE(harness.log.empty());
+            EXPECT_TRUE(manager.HasPendingChange());
+            EXPECT_FALSE(manager.IsPaused());
+            EXPECT_EQ(manager.GetPushedStateCount(), 0u);
+            EXPECT_EQ(manager.GetPushedOverlayCount(), 0u);
+            EXPECT_THROW(manager.GetOverlayKind(), GameStateManager::ManagerNotPaused);
+
+            // The older change still applies as it would have; then the overlay answers.
+            harness.Update();
+            EXPECT_EQ(harness.log, (HookLog{"O.OnLoad", "O.OnInitialize"}));
+            ASSERT_TRUE(manager.IsPaused());
+            EXPECT_EQ(manager.GetOverlayKind(), kStateMenu);
+        }
+
+    {
+        ScopedEngine engine;
+        EXPECT_THROW(engine->StartGameStates(nullptr), GameStateManager::BadGameState);
+    }
+    EXPECT_STREQ(GameStateManager::ManagerNotPaused().what(), "The Game State Manager is not paused!");
+    EXPECT_STREQ(GameStateManager::BadGameState().what(), "The Game State is nullptr!");
+    EXPECT_STREQ(GameStateManager::BadOverlayState().what(), "The Overlay State is nullptr!");
+}
