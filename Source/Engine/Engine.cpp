@@ -282,7 +282,9 @@ Engine::~Engine()
     if (m_->frameStats)
     {
         m_->frameStats->EndRun(m_->clock->NowNanoseconds());
-        m_->frameStats->Print(std::cout);
+        // A start that failed before the first frame has nothing to report.
+        if (m_->frameStats->GetFrameCount() > 0)
+            m_->frameStats->Print(std::cout);
     }
     m_->archetypes.Clear();
     SoundManager::Shutdown();

@@ -6,7 +6,8 @@
 // resolution chain it replaced, computed here on the CPU from the frame drawn without bloom:
 // bright pass at full size, three blurs (full, half and quarter size, two rounds of horizontal and
 // vertical each, taps two source texels apart) and the sum of scene and blurs, with every
-// intermediate image rounded to 8 bits as the GPU stores it.
+// intermediate image rounded to 8 bits as the GPU stores it. Sprites draw only the visible box of
+// their picture; the reference is the same picture made visible to its corners.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 

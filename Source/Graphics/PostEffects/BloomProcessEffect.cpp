@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <glm/vec4.hpp>
 
+#include <string>
+
 #include "Graphics/Gpu/FramebufferSet.h"
 #include "Graphics/Gpu/Shader.h"
 
@@ -43,6 +45,15 @@ std::array<Region, kGlowCount> GlowRegions(uint32_t windowWidth, uint32_t window
         x += static_cast<int>(w);
     }
     return regions;
+}
+
+// The outer texel centres of the region (low x, y, high x, y) in the buffer's texture coordinates.
+glm::vec4 TexelCentreBounds(const Region& region, const Framebuffer& buffer)
+{
+    const float w = static_cast<float>(buffer.GetWidth());
+    const float h = static_cast<float>(buffer.GetHeight());
+    return {(region.x + 0.5f) / w, (region.y + 0.5f) / h, (region.x + region.width - 0.5f) / w,
+            (region.y + region.height - 0.5f) / h};
 }
 
 void Sample(const Framebuffer& source)
@@ -123,9 +134,13 @@ void BloomProcessEffect::Apply(FramebufferSet& buffers, int& current)
     combine.SetInt("fineGlow", 1);
     combine.SetInt("mediumGlow", 2);
     combine.SetInt("wideGlow", 2);
-    combine.SetVec4("fineRegion", InTexture(regions[kFine], second));
-    combine.SetVec4("mediumRegion", InTexture(regions[kMedium], first));
-    combine.SetVec4("wideRegion", InTexture(regions[kWide], first));
+    const char* const names[kGlowCount] = {"fine", "medium", "wide"};
+    for (int i = 0; i < kGlowCount; ++i)
+    {
+        const Framebuffer& buffer = i == kFine ? second : first;
+        combine.SetVec4(std::string(names[i]) + "Region", InTexture(regions[i], buffer));
+        combine.SetVec4(std::string(names[i]) + "Bounds", TexelCentreBounds(regions[i], buffer));
+    }
     glActiveTexture(GL_TEXTURE2);
     Sample(first);
     glActiveTexture(GL_TEXTURE1);
