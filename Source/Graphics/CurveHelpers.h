@@ -2,6 +2,7 @@
 // a decaying screen-shake offset, grid rounding and 3D / fixed-minimum random points.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -58,3 +59,20 @@ float Dot3(const glm::vec3& a, const glm::vec3& b);
 glm::vec3 RandomPointAround3D(const glm::vec3& centre, float minimum, float maximum);
 // The 2D form with a fixed minimum distance of 1.
 glm::vec2 RandomPointAround(const glm::vec2& centre, float maximum);
+
+// A text written as one smooth path: each character at index n places its glyph's control points
+// in a cell 3 units wide and 4 high at x = 3n, joined to the previous glyph; the points are
+// centred on their mean, scaled and moved to the position, then sampled with Catmull-Rom at
+// 50 points per character. Glyphs exist for "1" to "6", "j", "l", "n" and "o"; other characters
+// only advance.
+class GlyphPathCurve
+{
+public:
+    GlyphPathCurve(const std::string& text, const glm::vec2& position, float scale);
+    const std::vector<glm::vec3>& GetControlPoints() const { return m_controls; }
+    const std::vector<glm::vec2>& GetSamples() const { return m_samples; }
+
+private:
+    std::vector<glm::vec3> m_controls;
+    std::vector<glm::vec2> m_samples;
+};

@@ -93,3 +93,23 @@ TEST(CurveHelpers, RandomPointsStayWithinTheirDistances)
         EXPECT_LE(d2, 4.0f + 1e-4f);
     }
 }
+
+TEST(CurveHelpers, GlyphPathJoinsGlyphsAndSamplesFiftyPerCharacter)
+{
+    // "1" alone: eight control points centred on their mean (15/8, 10/8).
+    const GlyphPathCurve one("1", {100.0f, 50.0f}, 2.0f);
+    ASSERT_EQ(one.GetControlPoints().size(), 8u);
+    ASSERT_EQ(one.GetSamples().size(), 50u);
+    EXPECT_NEAR(one.GetSamples()[0].x, 100.0f + (1.0f - 1.875f) * 2.0f, 1e-4f);
+    EXPECT_NEAR(one.GetSamples()[0].y, 50.0f + (3.0f - 1.25f) * 2.0f, 1e-4f);
+    // Two glyphs share the joining point; an unknown character only advances the cell.
+    const GlyphPathCurve joined("1x1", {0.0f, 0.0f}, 1.0f);
+    const auto& points = joined.GetControlPoints();
+    ASSERT_EQ(points.size(), 15u);
+    EXPECT_EQ(joined.GetSamples().size(), 150u);
+    // The second "1" sits in cell 2 (x offset 6): its first point is (7, 3) before centring.
+    const glm::vec3 offset = points[7] - points[0];
+    EXPECT_NEAR(offset.x, 6.0f, 1e-5f);
+    EXPECT_NEAR(offset.y, 0.0f, 1e-5f);
+    EXPECT_TRUE(GlyphPathCurve("xyz", {0.0f, 0.0f}, 1.0f).GetSamples().empty());
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Graphics/GraphicsSystem.h"
+#include "Graphics/CurveHelpers.h"
 #include "Graphics/Gpu/PointBatch.h"
 #include "GraphicsTestSupport.h"
 
@@ -78,4 +79,27 @@ TEST(DebugDraw, PointBatchKeepsItsCapacity)
     EXPECT_EQ(count, PointBatch::kCapacity + 5) << "the count still tells how many were asked for";
     EXPECT_EQ(batch.PointAt(PointBatch::kCapacity - 1), glm::vec3(999.0f, 2.0f, 3.0f));
     EXPECT_THROW(batch.PointAt(PointBatch::kCapacity), std::out_of_range);
+}
+
+TEST(DebugDraw, GlyphPathIsWrittenOnTheScreen)
+{
+    GLScene scene;
+    GraphicsSystem& graphics = scene.Graphics();
+    scene.DrawFrame();
+    graphics.SetDebugDrawEnabled(true);
+    // "l" at scale 40: its stem (1, 4) to (1, 0) lies at x = (1 - mean 1.75) * 40 = -30 from the centre.
+    const GlyphPathCurve path("l", {0.0f, 0.0f}, 40.0f);
+    graphics.DebugDrawPoints(path.GetSamples(), {1.0f, 0.0f, 0.0f, 1.0f});
+    scene.DrawFrame();
+    auto redNear = [&](int x, int y) {
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (IsRed(scene.Pixel(x + dx, y + dy)))
+                    return true;
+        return false;
+    };
+    // mean y = (4 + 0 + 0 + 0) / 4 = 1: the stem runs from y = 120 down to y = -40.
+    EXPECT_TRUE(redNear(640 - 30, 360 + 60)) << "the stem";
+    EXPECT_TRUE(redNear(640 - 30, 360 + 100));
+    EXPECT_FALSE(redNear(640 + 20, 360 + 60)) << "right of the stem, above the foot";
 }
