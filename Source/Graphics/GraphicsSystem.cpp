@@ -145,6 +145,8 @@ GraphicsSystem::~GraphicsSystem()
         for (RenderSprite* sprite : layer.rectangles)
             delete sprite;
     }
+    for (RenderSprite* sprite : m_clearedSprites)
+        delete sprite;
 }
 
 void GraphicsSystem::Initialize()
@@ -502,9 +504,15 @@ bool GraphicsSystem::Unfile(RenderSprite* sprite)
 {
     std::vector<RenderSprite*>& list = ListOf(sprite);
     const auto found = std::find(list.begin(), list.end(), sprite);
-    if (found == list.end())
+    if (found != list.end())
+    {
+        list.erase(found);
+        return true;
+    }
+    const auto cleared = std::find(m_clearedSprites.begin(), m_clearedSprites.end(), sprite);
+    if (cleared == m_clearedSprites.end())
         return false;
-    list.erase(found);
+    m_clearedSprites.erase(cleared);
     return true;
 }
 
@@ -545,7 +553,7 @@ std::size_t GraphicsSystem::GetSpriteCount() const
             count += group.second.size();
         count += layer.rectangles.size();
     }
-    return count;
+    return count + m_clearedSprites.size();
 }
 
 void GraphicsSystem::AddSpineObject(SpineObject* spine, int layer)

@@ -99,6 +99,12 @@ public:
     // Number of sprites and rectangles filed in all layers (leak checks).
     std::size_t GetSpriteCount() const;
 
+    // Empties every layer: nothing filed is drawn any more. Skeletons are only unfiled (their
+    // components own and delete them). Sprites stay owned here, set aside until their holder
+    // removes them (RemoveSprite deletes them then) or the system goes; a holder that moves or
+    // re-textures one files it again. So no holder is left pointing at a freed sprite.
+    void ClearLayers();
+
     // Files a skeleton on a layer; its owner keeps it and removes it before deleting it.
     void AddSpineObject(SpineObject* spine, int layer);
     // Unfiles a skeleton (nothing when null or absent); does not delete it.
@@ -206,6 +212,8 @@ private:
     std::unique_ptr<VertexBatch> m_vertexBatch;
     std::unique_ptr<PointBatch> m_pointBatch;
     std::deque<DebugLine> m_debugLines;
+    // Sprites taken out of the layers by ClearLayers, still owned here.
+    std::vector<RenderSprite*> m_clearedSprites;
     bool m_debugDraw = false;
     std::unique_ptr<TextureLoader> m_textures;
     std::unique_ptr<ShaderArray> m_shaders;
