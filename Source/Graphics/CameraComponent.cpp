@@ -61,7 +61,8 @@ glm::vec2 TargetVelocity(const GameObject& target)
 CameraComponent::CameraComponent() : UpdateComponent(TypeInfo()) {}
 
 CameraComponent::CameraComponent(const CameraComponent& other)
-    : UpdateComponent(other), m_viewport(other.m_viewport), m_followTarget(other.m_followTarget)
+    : UpdateComponent(other), m_viewport(other.m_viewport), m_scaledSize(other.m_scaledSize), m_zoom(other.m_zoom),
+      m_followTarget(other.m_followTarget)
 {
 }
 
@@ -104,9 +105,22 @@ void CameraComponent::ComputeMatrices()
     m_view = glm::inverse(m_placement);
     m_projection = Scale(2.0f / vw, 2.0f / vh);
     m_inverseProjection = glm::inverse(m_projection);
+    m_windowScale = Scale(2.0f / ww, 2.0f / wh);
+    m_inverseWindowScale = glm::inverse(m_windowScale);
     m_viewportToWindow = Scale(ww / vw, wh / vh);
     m_viewportToWindow[2] = glm::vec3(ww * 0.5f, wh * 0.5f, 1.0f);
     m_windowToViewport = glm::inverse(m_viewportToWindow);
+}
+
+glm::vec2 CameraComponent::GetWindowSize() const
+{
+    const auto [windowWidth, windowHeight] = GetEngine()->GetWindowSize();
+    return {static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
+}
+
+void CameraComponent::UpdateScaledSize()
+{
+    m_scaledSize = GetWindowSize() * m_zoom;
 }
 
 float CameraComponent::FollowEase(float t)

@@ -47,14 +47,33 @@ public:
     const glm::mat3& GetViewportToWindow() const { return m_viewportToWindow; }
     const glm::mat3& GetWindowToViewport() const { return m_windowToViewport; }
     const glm::mat3& GetPlacement() const { return m_placement; }
+    const glm::mat3& GetInverseProjection() const { return m_inverseProjection; }
+    const glm::mat3& GetWindowScale() const { return m_windowScale; }
+    const glm::mat3& GetInverseWindowScale() const { return m_inverseWindowScale; }
+    // World to normalised device coordinates (projection x view).
+    glm::mat3 GetWorldToScreen() const { return m_projection * m_view; }
+    // World to window pixels, origin at the bottom-left corner (viewport-to-window x view).
+    glm::mat3 GetWorldToWindow() const { return m_viewportToWindow * m_view; }
+
+    // The engine's window size in pixels.
+    glm::vec2 GetWindowSize() const;
+    void SetZoom(float zoom) { m_zoom = zoom; }
+    float GetZoom() const { return m_zoom; }
+    // Scaled size = window size x zoom.
+    void UpdateScaledSize();
+    glm::vec2 GetScaledSize() const { return m_scaledSize; }
 
 private:
     glm::vec2 m_viewport{1.0f, 1.0f};
+    glm::vec2 m_scaledSize{1.0f, 1.0f};
+    float m_zoom = 1.0f;
     glm::mat3 m_windowToViewport{1.0f};
     glm::mat3 m_viewportToWindow{1.0f};
     glm::mat3 m_view{1.0f};
     glm::mat3 m_placement{1.0f};
     glm::mat3 m_projection{1.0f};
     glm::mat3 m_inverseProjection{1.0f};
+    glm::mat3 m_inverseWindowScale{1.0f};
+    glm::mat3 m_windowScale{1.0f};
     GameObject* m_followTarget = nullptr;
 };

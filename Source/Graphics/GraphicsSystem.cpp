@@ -37,6 +37,7 @@
 #include "Graphics/Gpu/ShaderArray.h"
 #include "Graphics/Skeleton/SkeletonDraw.h"
 #include "Graphics/Gpu/TextureLoader.h"
+#include "Graphics/Gpu/PointBatch.h"
 #include "Graphics/Gpu/VertexBatch.h"
 #include "Graphics/WinVortexController.h"
 
@@ -122,6 +123,7 @@ bool HasDebugOutput()
 GraphicsSystem::GraphicsSystem()
     : m_quad(std::make_unique<QuadMesh>(1)),
       m_vertexBatch(std::make_unique<VertexBatch>()),
+      m_pointBatch(std::make_unique<PointBatch>()),
       m_shaders(std::make_unique<ShaderArray>()),
       m_framebuffers(std::make_unique<FramebufferSet>()),
       m_particles(std::make_unique<ParticleLayerSet>())
@@ -143,6 +145,8 @@ GraphicsSystem::~GraphicsSystem()
         for (RenderSprite* sprite : layer.rectangles)
             delete sprite;
     }
+    for (RenderSprite* sprite : m_clearedSprites)
+        delete sprite;
 }
 
 void GraphicsSystem::Initialize()
@@ -157,6 +161,7 @@ void GraphicsSystem::Initialize()
 
     m_quad->Upload();
     m_vertexBatch->Setup();
+    m_pointBatch->Setup();
 
     for (RenderLayer& layer : m_layers)
         layer.stack->ResetAll();
@@ -251,6 +256,8 @@ void GraphicsSystem::Render()
     DrainDebugMessages();
     PrintGLError();
     DrawScreenLayers();
+    if (m_debugDraw)
+        DrawDebug();
     DrawGui();
 }
 
@@ -513,9 +520,15 @@ bool GraphicsSystem::Unfile(RenderSprite* sprite)
 {
     std::vector<RenderSprite*>& list = ListOf(sprite);
     const auto found = std::find(list.begin(), list.end(), sprite);
-    if (found == list.end())
+    if (found != list.end())
+    {
+        list.erase(found);
+        return true;
+    }
+    const auto cleared = std::find(m_clearedSprites.begin(), m_clearedSprites.end(), sprite);
+    if (cleared == m_clearedSprites.end())
         return false;
-    list.erase(found);
+    m_clearedSprites.erase(cleared);
     return true;
 }
 
@@ -556,7 +569,7 @@ std::size_t GraphicsSystem::GetSpriteCount() const
             count += group.second.size();
         count += layer.rectangles.size();
     }
-    return count;
+    return count + m_clearedSprites.size();
 }
 
 void GraphicsSystem::AddSpineObject(SpineObject* spine, int layer)
@@ -603,6 +616,23 @@ void GraphicsSystem::SetEffectEnabled(int effect, bool on, int layer)
     {
         m_layers[layer].stack->SetEnabled(effect, on);
     }
+}
+
+glm::vec2 GraphicsSystem::ScreenToWorld(const glm::vec2& screen) const
+{
+    GameStateManager* states = GetEngine()->GetGameStateManager();
+    GameObject* cameraObject = states != nullptr ? states->GetCamera() : nullptr;
+    if (cameraObject == nullptr)
+        throw NoCameraObjectFound();
+    if (!cameraObject->HasComponent<CameraComponent>("Default"))
+        throw NoCameraComponentFound();
+    CameraComponent* camera = cameraObject->GetComponent<CameraComponent>("Default");
+    // The matrices follow the camera's position now, not the one of the last drawn frame.
+    camera->ComputeMatrices();
+    const float windowHeight = static_cast<float>(GetEngine()->GetWindowSize().second);
+    const glm::vec3 window(screen.x, windowHeight - screen.y, 1.0f);
+    const glm::vec3 world = camera->GetPlacement() * (camera->GetWindowToViewport() * window);
+    return {world.x, world.y};
 }
 
 void GraphicsSystem::ToggleEffect(int effect, int layer)

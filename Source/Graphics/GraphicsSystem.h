@@ -14,6 +14,8 @@
 // GL call: everything on the GPU is built by Initialize once a context exists.
 #pragma once
 
+#include <deque>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -40,6 +42,7 @@ class SpineObject;
 class TextureLoader;
 class TransformComponent;
 class VertexBatch;
+class PointBatch;
 
 class GraphicsSystem : public System
 {
@@ -100,12 +103,47 @@ public:
     // Number of sprites and rectangles filed in all layers (leak checks).
     std::size_t GetSpriteCount() const;
 
+    // Empties every layer: nothing filed is drawn any more. Skeletons are only unfiled (their
+    // components own and delete them). Sprites stay owned here, set aside until their holder
+    // removes them (RemoveSprite deletes them then) or the system goes; a holder that moves or
+    // re-textures one files it again. So no holder is left pointing at a freed sprite.
+    void ClearLayers();
+
     // Files a skeleton on a layer; its owner keeps it and removes it before deleting it.
     void AddSpineObject(SpineObject* spine, int layer);
     // Unfiles a skeleton (nothing when null or absent); does not delete it.
     void RemoveSpineObject(SpineObject* spine);
     // Moves a skeleton to another layer's list and stores the layer in it.
     void MoveSpineObject(SpineObject* spine, int layer);
+
+    // A window point in pixels, origin at the top-left corner (as the cursor reports it), to the
+    // world position under it through the current camera. Raises NoCameraObjectFound or
+    // NoCameraComponentFound when the current state has no usable camera.
+    glm::vec2 ScreenToWorld(const glm::vec2& screen) const;
+
+    // Debug drawing: lines queued in world coordinates (multiplied by the camera of the last
+    // drawn frame) and drawn over the frame, under the GUI, as line strips. Off unless switched
+    // on; while off nothing is queued.
+    struct DebugLine
+    {
+        std::vector<glm::vec3> points;
+        glm::vec4 color;
+    };
+    void SetDebugDrawEnabled(bool on);
+    bool IsDebugDrawEnabled() const { return m_debugDraw; }
+    void DebugDrawPolyline(const std::vector<glm::vec3>& points, const glm::vec4& color);
+    void DebugDrawPoints(const std::vector<glm::vec2>& points, const glm::vec4& color);
+    // width sets the GL line width for the following draws.
+    void DebugDrawLine(const glm::vec2& from, const glm::vec2& to, const glm::vec4& color, float width = 1.0f);
+    void DebugDrawLine3D(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
+    // A horizontal and a vertical line of the half length through the point.
+    void DebugDrawCross2D(const glm::vec2& at, float halfLength, const glm::vec4& color);
+    void DebugDrawCross(const glm::vec3& at, float halfLength, const glm::vec4& color);
+    // A strip of 100 points around the centre.
+    void DebugDrawCircle(const glm::vec2& centre, float radius, const glm::vec4& color);
+    // Draws and empties the queue (the frame calls it while debug drawing is on).
+    void DrawDebug();
+    const std::deque<DebugLine>& GetDebugLines() const { return m_debugLines; }
 
     TextureLoader* GetTextureLoader() { return m_textures.get(); }
     // One particle pool per layer; the layer draw shows each pool's live particles.
@@ -176,6 +214,11 @@ private:
     glm::vec3 m_vortexCenter{0.0f, 0.0f, 0.0f};
     std::unique_ptr<QuadMesh> m_quad;
     std::unique_ptr<VertexBatch> m_vertexBatch;
+    std::unique_ptr<PointBatch> m_pointBatch;
+    std::deque<DebugLine> m_debugLines;
+    // Sprites taken out of the layers by ClearLayers, still owned here.
+    std::vector<RenderSprite*> m_clearedSprites;
+    bool m_debugDraw = false;
     std::unique_ptr<TextureLoader> m_textures;
     std::unique_ptr<ShaderArray> m_shaders;
     std::unique_ptr<FramebufferSet> m_framebuffers;

@@ -7,6 +7,9 @@
 #include "Engine/Objects/ObjectRequests.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Graphics/CameraComponent.h"
+#include "Graphics/GraphicsSystem.h"
+
+#include <memory>
 #include "Physics/RigidBody.h"
 #include "GraphicsTestSupport.h"
 
@@ -124,4 +127,72 @@ TEST(CameraComponent, ADestroyedTargetStopsTheFollowing)
     scene.scene.Objects().ReactivateObject(scene.target->GetName(), scene.target->GetID());
     scene.camera->FollowUpdate();
     EXPECT_GT(scene.CameraAt().x, 0.0f);
+}
+
+TEST(CameraComponent, ZoomScaledSizeAndFixedProducts)
+{
+    FollowScene scene;
+    scene.camera->SetFollowTarget(nullptr);
+    EXPECT_EQ(scene.camera->GetWindowSize(), glm::vec2(1280.0f, 720.0f));
+    EXPECT_EQ(scene.camera->GetScaledSize(), glm::vec2(1.0f, 1.0f));
+    scene.camera->SetZoom(0.5f);
+    scene.camera->UpdateScaledSize();
+    EXPECT_FLOAT_EQ(scene.camera->GetZoom(), 0.5f);
+    EXPECT_EQ(scene.camera->GetScaledSize(), glm::vec2(640.0f, 360.0f));
+    // A clone carries zoom and scaled size.
+    std::unique_ptr<CameraComponent> copy(static_cast<CameraComponent*>(scene.camera->Clone()));
+    EXPECT_FLOAT_EQ(copy->GetZoom(), 0.5f);
+    EXPECT_EQ(copy->GetScaledSize(), glm::vec2(640.0f, 360.0f));
+
+    scene.cameraObject->GetComponent<TransformComponent>()->SetTranslation(10.0f, 20.0f);
+    scene.camera->SetViewportSize(640.0f, 360.0f);
+    scene.camera->ComputeMatrices();
+    const glm::vec3 corner = scene.camera->GetWindowScale() * glm::vec3(1280.0f, 720.0f, 1.0f);
+    EXPECT_FLOAT_EQ(corner.x, 2.0f);
+    EXPECT_FLOAT_EQ(corner.y, 2.0f);
+    const glm::mat3 identity = scene.camera->GetWindowScale() * scene.camera->GetInverseWindowScale();
+    const glm::mat3 identity2 = scene.camera->GetProjection() * scene.camera->GetInverseProjection();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+        {
+            EXPECT_NEAR(identity[c][r], c == r ? 1.0f : 0.0f, 1e-6f);
+            EXPECT_NEAR(identity2[c][r], c == r ? 1.0f : 0.0f, 1e-6f);
+        }
+    const glm::vec3 ndc = scene.camera->GetWorldToScreen() * glm::vec3(10.0f + 320.0f, 20.0f - 180.0f, 1.0f);
+    EXPECT_FLOAT_EQ(ndc.x, 1.0f);
+    EXPECT_FLOAT_EQ(ndc.y, -1.0f);
+    const glm::vec3 pixel = scene.camera->GetWorldToWindow() * glm::vec3(10.0f, 20.0f, 1.0f);
+    EXPECT_FLOAT_EQ(pixel.x, 640.0f);
+    EXPECT_FLOAT_EQ(pixel.y, 360.0f);
+}
+
+TEST(GraphicsSystem, ScreenToWorldMapsWindowPixelsThroughTheCamera)
+{
+    FollowScene scene;
+    scene.camera->SetFollowTarget(nullptr);
+    scene.cameraObject->GetComponent<TransformComponent>()->SetTranslation(100.0f, 50.0f);
+    // Twice the window: one pixel is two world units. Pixels count from the top-left corner.
+    scene.camera->SetViewportSize(2560.0f, 1440.0f);
+    struct Case
+    {
+        glm::vec2 screen;
+        glm::vec2 world;
+    };
+    const Case cases[] = {
+        {{640.0f, 360.0f}, {100.0f, 50.0f}},              // centre: the camera position
+        {{0.0f, 720.0f}, {100.0f - 1280.0f, 50.0f - 720.0f}},  // bottom-left corner
+        {{1280.0f, 0.0f}, {100.0f + 1280.0f, 50.0f + 720.0f}},  // top-right corner
+        {{650.0f, 350.0f}, {120.0f, 70.0f}},              // right and up of the centre
+    };
+    for (const Case& each : cases)
+    {
+        const glm::vec2 world = scene.scene.Graphics().ScreenToWorld(each.screen);
+        EXPECT_NEAR(world.x, each.world.x, 1e-3f) << each.screen.x << "," << each.screen.y;
+        EXPECT_NEAR(world.y, each.world.y, 1e-3f) << each.screen.x << "," << each.screen.y;
+    }
+    // The camera's current position counts, not the last drawn frame's.
+    scene.cameraObject->GetComponent<TransformComponent>()->SetTranslation(0.0f, 0.0f);
+    const glm::vec2 centre = scene.scene.Graphics().ScreenToWorld({640.0f, 360.0f});
+    EXPECT_NEAR(centre.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-3f);
 }
