@@ -115,8 +115,12 @@ void UI_Window::Draw()
     // A window built without a title is an empty slot; the GUI refuses nameless windows.
     if (m_title.empty())
         return;
-    ImGui::SetNextWindowSize(ImVec2(m_size.x, m_size.y), ImGuiCond_Once);
-    ImGui::SetNextWindowPos(ImVec2(m_position.x, m_position.y), ImGuiCond_Once);
+    // Every frame, not once: the GUI keeps a window's place by its title for the whole run, and
+    // screens share titles (the main menu's and the victory and game-over overlays' windows are
+    // all " "), so a place set once would be the first screen's for all of them. The windows
+    // cannot be moved or resized by the player, so nothing is lost.
+    ImGui::SetNextWindowSize(ImVec2(m_size.x, m_size.y), ImGuiCond_Always);
+    ImGui::SetNextWindowPos(ImVec2(m_position.x, m_position.y), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(m_backgroundAlpha);
     // A window without a background is only a place for its components: no frame line either.
     const bool bare = m_backgroundAlpha <= 0.0f;

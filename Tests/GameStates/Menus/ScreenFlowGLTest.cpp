@@ -21,6 +21,7 @@
 #include "GameStates/Menus/LoadingScreenGameState.h"
 #include "GameStates/Menus/MenuGameState.h"
 #include "GameStates/Menus/OptionsGameState.h"
+#include "GameStates/Menus/VideoOptionsState.h"
 #include "GameStates/Overlays/GameOverGameState.h"
 #include "GameStates/Overlays/VictoryGameState.h"
 #include "GameStates/UI/ScreenInput.h"
@@ -152,6 +153,8 @@ GameState* LevelAudio() { return new AudioOptionsState(false); }
 GameState* MenuControls() { return new ControlOptionsState(true); }
 GameState* LevelControls() { return new ControlOptionsState(false); }
 GameState* Cheats() { return new CheatsGameState(); }
+GameState* MenuVideo() { return new VideoOptionsState(true); }
+GameState* LevelVideo() { return new VideoOptionsState(false); }
 GameState* Victory() { return new VictoryGameState(new TestLevelState(), 1200, false); }
 GameState* LastVictory() { return new VictoryGameState(nullptr, 1200, true); }
 GameState* GameOver() { return new GameOverGameState(new TestLevelState()); }
@@ -211,6 +214,11 @@ const std::vector<Flow>& Flows()
         {"level audio", LevelAudio, Where::OverPause, true, P, kPadB, "pause", OverlayIs<OptionsGameState>()},
         {"menu controls", MenuControls, Where::OverMenu, false, K, kKeyEscape, "menu", Shows<MenuGameState>(0)},
         {"level controls", LevelControls, Where::OverPause, true, P, kPadB, "pause", OverlayIs<OptionsGameState>()},
+        {"menu video", MenuVideo, Where::OverMenu, false, K, kKeyEscape, "menu", Shows<MenuGameState>(0)},
+        {"menu video", MenuVideo, Where::OverMenu, true, P, kPadB, "menu", Shows<MenuGameState>(0)},
+        {"menu video", MenuVideo, Where::OverMenu, true, P, kPadA, "nothing", Shows<VideoOptionsState>(1)},
+        {"level video", LevelVideo, Where::OverPause, true, P, kPadB, "pause", OverlayIs<OptionsGameState>()},
+        {"level video", LevelVideo, Where::OverPause, false, K, kKeyEscape, "pause", OverlayIs<OptionsGameState>()},
         {"cheats", Cheats, Where::OverPause, true, P, kPadB, "pause", OverlayIs<OptionsGameState>()},
         // Without a pad the input layer answers Escape under a level's overlay: one step back.
         {"cheats", Cheats, Where::OverPause, false, K, kKeyEscape, "pause", OverlayIs<OptionsGameState>()},
@@ -289,4 +297,47 @@ TEST_F(ScreenTest, IntroSkipsToTheMenuOnlyAfterTwoSeconds)
     rig.Frame(150);  // past 2.5 s
     rig.TapKey(kKeyEnter);
     EXPECT_TRUE(Is<MenuGameState>(rig.Current()));
+}
+
+// The video screen's window is opaque over the menu and half see-through over a level; the pad's B
+// picture is shown only over the menu. Its "Back" button takes it back where it came from.
+TEST_F(ScreenTest, VideoOptionsWindowAndPadPictureFollowWhereItIsOpened)
+{
+    ScreenRig& rig = ScreenRig::Get();
+    struct Case
+    {
+        Where where;
+        bool pad;
+        float alpha;
+        bool padPicture;
+    };
+    const Case cases[] = {
+        {Where::OverMenu, true, 1.0f, true},
+        {Where::OverMenu, false, 1.0f, false},
+        {Where::OverPause, true, 0.5f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.where == Where::OverMenu ? "over the menu" : "over the pause overlay") +
+                     (c.pad ? ", pad connected" : ""));
+        const bool fromMenu = c.where == Where::OverMenu;
+        StartWhere(rig, {"video", fromMenu ? MenuVideo : LevelVideo, c.where, c.pad, Device::Key, 0, "", nullptr});
+        auto* video = dynamic_cast<VideoOptionsState*>(fromMenu ? rig.Current() : rig.Overlay());
+        ASSERT_NE(video, nullptr);
+        ASSERT_NE(video->GetWindow(), nullptr);
+        EXPECT_EQ(video->GetWindow()->GetTitle(), "VideoOptionsWindow");
+        EXPECT_EQ(video->GetWindow()->GetFlags(), UI_Window::kScreenFlags);
+        EXPECT_FLOAT_EQ(video->GetWindow()->GetBackgroundAlpha(), c.alpha);
+        EXPECT_EQ(video->GetWindow()->GetComponentCount(), 1u);
+        EXPECT_EQ(video->GetPadPictures().Find("B_Button") != nullptr, c.padPicture);
+
+        // Leaving by the keyboard: its "Back" button is the only one, so Down focuses it and
+        // Enter presses it.
+        rig.TapKey(kKeyDown);
+        rig.TapKey(kKeyEnter);
+        if (fromMenu)
+            EXPECT_TRUE(Shows<MenuGameState>(0)(rig));
+        else
+            EXPECT_TRUE(OverlayIs<OptionsGameState>()(rig));
+    }
 }

@@ -1,6 +1,7 @@
 // The retained GUI layer: windows own their components, buttons derive their colours once and
 // play the press sound before their action.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <memory>
 #include <string>
@@ -27,6 +28,17 @@ public:
 
 private:
     int* m_alive;
+};
+
+// Notes the place of the GUI window it is drawn in.
+class PlaceProbe : public UI_C_Base
+{
+public:
+    explicit PlaceProbe(ImVec2* place) : UI_C_Base({0.0f, 0.0f}), m_place(place) {}
+    void Draw() override { *m_place = ImGui::GetWindowPos(); }
+
+private:
+    ImVec2* m_place;
 };
 
 struct Recorder
@@ -120,4 +132,36 @@ TEST_F(ScreenTest, WindowsDrawEveryFrame)
         rig.GetEngine().Draw();
     }
     EXPECT_TRUE(log.empty()) << "no click, no action";
+}
+
+// Screens share window titles (the main menu's window and the victory and game-over overlays'
+// are all " "): each window is drawn at its own place and size, not at those of the first window
+// of its title in the run.
+TEST_F(ScreenTest, WindowsOfOneTitleEachTakeTheirOwnPlace)
+{
+    ScreenRig& rig = ScreenRig::Get();
+    rig.Start(new TestLevelState());
+    ImVec2 menuPlace, overlayPlace;
+    UI_Window menu({426.0f, 180.0f}, {400.0f, 300.0f}, 0.0f, "Shared title", UI_Window::kScreenFlags);
+    menu.AddComponent("probe", new PlaceProbe(&menuPlace));
+    UI_Window overlay({-1.0f, -1.0f}, {1280.0f, 720.0f}, 0.0f, "Shared title", UI_Window::kScreenFlags);
+    overlay.AddComponent("probe", new PlaceProbe(&overlayPlace));
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(rig.GetEngine().IsRunning());  // opens the frame's GUI
+        menu.Draw();
+        rig.GetEngine().Update();
+        rig.GetEngine().Draw();
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(rig.GetEngine().IsRunning());  // opens the frame's GUI
+        overlay.Draw();
+        rig.GetEngine().Update();
+        rig.GetEngine().Draw();
+    }
+    EXPECT_FLOAT_EQ(menuPlace.x, 426.0f);
+    EXPECT_FLOAT_EQ(menuPlace.y, 180.0f);
+    EXPECT_FLOAT_EQ(overlayPlace.x, -1.0f);
+    EXPECT_FLOAT_EQ(overlayPlace.y, -1.0f);
 }
