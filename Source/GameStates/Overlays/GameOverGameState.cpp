@@ -58,6 +58,10 @@ void GameOverGameState::QuitToMenu()
 
 void GameOverGameState::OnInitialize()
 {
+    // The level may have ended with the keyboard taken from the player (an ability that stops
+    // input for its run was cut short by the defeat, and the paused level never gives it back):
+    // this screen's keys must work, as the victory screen's do.
+    GetEngine()->SetInputSuspended(false);
     const glm::vec2 size = screen::WindowSize();
     const float w = size.x;
     const float h = size.y;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Engine.h"
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/Levels/W1_L1GameState.h"
 #include "GameStates/Levels/W1_L2GameState.h"
@@ -271,6 +272,16 @@ TEST_F(ScreenTest, FinishedLevelKeysActAfterTheAnimation)
     rig.TapKey(kKeyEnter);
     EXPECT_TRUE(LoadingInto<TestLevelState>(rig.Current())) << "retry";
     EXPECT_EQ(rig.Overlay(), nullptr);
+
+    // A defeat in the middle of an ability that had stopped the keyboard: the overlay's keys work.
+    rig.Start(new MenuGameState());
+    ::PushGameState(new TestLevelState());
+    rig.Frame();
+    rig.GetEngine().SetInputSuspended(true);
+    ::SetOverlayState(GameOver());
+    rig.Frame(76);
+    rig.TapKey(kKeyEnter);
+    EXPECT_TRUE(LoadingInto<TestLevelState>(rig.Current())) << "retry with the keyboard taken by the level";
 
     rig.StartOverlayOverLevel(GameOver());
     rig.Frame(75);
