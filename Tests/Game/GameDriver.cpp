@@ -76,7 +76,20 @@ bool ScreenCapture::SavePng(const std::string& path) const
     return width > 0 && stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
 }
 
-GameDriver::GameDriver() { m_display = XOpenDisplay(nullptr); }
+namespace
+{
+// The game's window goes when the game ends, also between two requests about it (a title read
+// as the game quits): such a request fails with BadWindow, which must not end the test program
+// as Xlib's default handler does. The requests' results already say "no window".
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+}  // namespace
+
+GameDriver::GameDriver()
+{
+    m_display = XOpenDisplay(nullptr);
+    if (m_display)
+        XSetErrorHandler(&IgnoreXError);
+}
 
 GameDriver::~GameDriver()
 {
