@@ -12,6 +12,7 @@
 class VideoOptionsState : public GameState
 {
 public:
+    GAME_STATE_NAME(VideoOptionsState)
     explicit VideoOptionsState(bool openedFromMenu);
     ~VideoOptionsState() override;
 
