@@ -101,6 +101,10 @@ void LevelOneGameState::OnInitialize()
 
 void LevelOneGameState::OnUpdate(float* dt)
 {
+    // A player put down inside the victory box wins as one that walks in (see LevelDataComponent).
+    GameObject* box = GetData()->GetObjectManager().FindObjectOrNull("VictoryBox");
+    if (box != nullptr && box->HasComponent<LevelDataComponent>("Default"))
+        box->GetComponent<LevelDataComponent>("Default")->CheckOverlap(m_levelData->GetPlayer());
     if (m_levelData->GetTimer().UpdateAndDraw(*dt) && !g_timeUpShown)
     {
         // The tutorial lets the player off once: a message, then the level goes on.
