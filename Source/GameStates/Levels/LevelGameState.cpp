@@ -144,8 +144,23 @@ void LevelGameState::CheckVictoryBox()
         OnVictory();
 }
 
+void LevelGameState::CheckOverlaps()
+{
+    // A player put down across a box touches it without contact points; see LevelDataComponent.
+    GameObject* player = m_levelData->GetPlayer();
+    if (player == nullptr)
+        return;
+    for (GameObject* box : m_deathBoxes)
+        if (box != nullptr && box->HasComponent<LevelDataComponent>("Default"))
+            box->GetComponent<LevelDataComponent>("Default")->CheckOverlap(player);
+    GameObject* box = GetData()->GetObjectManager().FindObjectOrNull(kVictoryBox);
+    if (box != nullptr && box->HasComponent<LevelDataComponent>("Default"))
+        box->GetComponent<LevelDataComponent>("Default")->CheckOverlap(player);
+}
+
 void LevelGameState::OnUpdate(float* dt)
 {
+    CheckOverlaps();
     const bool diedFirst = m_rules.deathFirst && CheckFirstDeathBox();
     // In that frame the countdown is neither advanced nor drawn.
     if (!diedFirst && m_levelData->GetTimer().UpdateAndDraw(*dt))

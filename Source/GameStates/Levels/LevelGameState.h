@@ -91,6 +91,9 @@ private:
     bool CheckFirstDeathBox();
     void CheckDeathBoxes();
     void CheckVictoryBox();
+    // Asks the death boxes and the victory box whether the player overlaps them (each frame the
+    // physics runs, before the flags are read).
+    void CheckOverlaps();
     void ShowScore();
     void ScoreVictory();
     GameObject& RequireObject(const char* name);

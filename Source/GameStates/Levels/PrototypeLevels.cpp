@@ -12,6 +12,7 @@
 #include "GameStates/Levels/TutorialZones.h"
 #include "GameStates/Levels/W1_L1GameState.h"
 #include "GameStates/Overlays/GameOverGameState.h"
+#include "GameStates/Overlays/TutorialGameOverGameState.h"
 #include "GameStates/Overlays/VictoryGameState.h"
 #include "Gameplay/Input/InputSystem.h"
 #include "Gameplay/Level/LevelDataComponent.h"
@@ -100,10 +101,14 @@ void LevelOneGameState::OnInitialize()
 
 void LevelOneGameState::OnUpdate(float* dt)
 {
+    // A player put down inside the victory box wins as one that walks in (see LevelDataComponent).
+    GameObject* box = GetData()->GetObjectManager().FindObjectOrNull("VictoryBox");
+    if (box != nullptr && box->HasComponent<LevelDataComponent>("Default"))
+        box->GetComponent<LevelDataComponent>("Default")->CheckOverlap(m_levelData->GetPlayer());
     if (m_levelData->GetTimer().UpdateAndDraw(*dt) && !g_timeUpShown)
     {
-        // The tutorial's own game over is the menus' overlay without a retry until it exists.
-        SetOverlayState(new GameOverGameState(nullptr));
+        // The tutorial lets the player off once: a message, then the level goes on.
+        SetOverlayState(new TutorialGameOverGameState());
         g_timeUpShown = true;
     }
     if (m_levelData->indicator)

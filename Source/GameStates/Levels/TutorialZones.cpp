@@ -1,7 +1,7 @@
 #include "GameStates/Levels/TutorialZones.h"
 
-#include <imgui.h>
-
+#include "GameStates/UI/ScreenInput.h"
+#include "GameStates/UI/UI_C_Text.h"
 #include "Graphics/Hud/GuiFrame.h"
 
 namespace
@@ -35,13 +35,6 @@ const char* const kKeyboardTexts[TutorialZones::kZoneCount] = {
 };
 const char* const kFirstKeyboardText = "Press 'A' and 'D to move.\nPress 'Space Bar' to jump.\n ";
 
-// Title "Message", no title bar, no resize, no move, no scroll bar, no collapse, always
-// auto-resize, no saved settings.
-constexpr ImGuiWindowFlags kWindowFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                          ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
-                                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
-                                          ImGuiWindowFlags_NoSavedSettings;
-
 bool Contains(const Zone& zone, float x, float y)
 {
     return x >= zone.left && x <= zone.right && y >= zone.bottom && y <= zone.top;
@@ -56,7 +49,13 @@ TutorialZones& TutorialZones::Instance()
 
 void TutorialZones::Reset()
 {
-    *this = TutorialZones();
+    for (int i = 0; i < kZoneCount; ++i)
+    {
+        m_windows[i] = Window();
+        m_gui[i].reset();
+        m_guiText[i].clear();
+    }
+    m_timeStopSeen = false;
 }
 
 const char* TutorialZones::HelpText(int zone, bool pad, bool firstText)
@@ -113,17 +112,25 @@ int TutorialZones::Update(float x, float y, bool padConnected, float w, float h)
     return zone;
 }
 
-void TutorialZones::Draw(int zone) const
+void TutorialZones::Draw(int zone)
 {
     if (zone == 0 || !IsGuiFrameOpen())
         return;
     const Window& window = m_windows[zone - 1];
-    ImGui::SetNextWindowPos(ImVec2(window.x, window.y));
-    ImGui::SetNextWindowSize(ImVec2(window.width, window.height));
-    ImGui::SetNextWindowBgAlpha(1.0f);
-    // One GUI window per zone, so each keeps its own place.
-    const std::string title = "Message##" + std::to_string(zone);
-    ImGui::Begin(title.c_str(), nullptr, kWindowFlags);
-    ImGui::TextUnformatted(window.text.c_str());
-    ImGui::End();
+    std::unique_ptr<UI_Window>& gui = m_gui[zone - 1];
+    if (!gui)
+    {
+        // One GUI window per zone (the part after "##" only tells them apart), so each keeps
+        // its own place; a message box that fits its text, with no saved settings.
+        gui = std::make_unique<UI_Window>(glm::vec2(window.x, window.y), glm::vec2(window.width, window.height),
+                                          1.0f, "Message##" + std::to_string(zone), UI_Window::kMessageFlags);
+        m_guiText[zone - 1].clear();
+    }
+    if (gui->FindComponent("HelpText") == nullptr || m_guiText[zone - 1] != window.text)
+    {
+        delete gui->RemoveComponent("HelpText");
+        gui->AddComponent("HelpText", new UI_C_Text({0.0f, 0.0f}, window.text, screen::kBodyFont, screen::kWhite));
+        m_guiText[zone - 1] = window.text;
+    }
+    gui->Draw();
 }

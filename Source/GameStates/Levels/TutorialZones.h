@@ -6,7 +6,10 @@
 // the level: entering a zone in a later instance shows the text it last had.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "GameStates/UI/UI_Window.h"
 
 class TutorialZones
 {
@@ -31,8 +34,12 @@ public:
     // One tutorial frame: the zone the point lies in (1 to 3, bounds included; 0 for none), its
     // window created on first entry at the window size given, and its text for the device.
     int Update(float x, float y, bool padConnected, float windowWidth, float windowHeight);
-    // Draws the window of the zone Update returned (through the GUI, when a GUI frame is open).
-    void Draw(int zone) const;
+    // Draws the window of the zone Update returned (through the GUI, when a GUI frame is open):
+    // the zone's UI_Window, built on its first drawing, with its "HelpText" text replaced
+    // whenever the zone's text changed.
+    void Draw(int zone);
+    // The zone's GUI window, null before its first drawing.
+    const UI_Window* GetGuiWindow(int zone) const { return m_gui[zone - 1].get(); }
 
     const Window& GetWindow(int zone) const { return m_windows[zone - 1]; }
     bool IsTimeStopSeen() const { return m_timeStopSeen; }
@@ -46,5 +53,7 @@ public:
 
 private:
     Window m_windows[kZoneCount];
+    std::unique_ptr<UI_Window> m_gui[kZoneCount];
+    std::string m_guiText[kZoneCount];  // the text the GUI window's "HelpText" holds
     bool m_timeStopSeen = false;
 };

@@ -8,6 +8,7 @@
 #include "Gameplay/Level/ScoreInfoBlock.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/CollisionData.h"
+#include "Physics/NarrowPhase.h"
 
 GenerateClassData(LevelDataComponent)
 
@@ -98,4 +99,24 @@ bool LevelDataComponent::OnCollide(CollisionData& data)
     else if (IsPair(a, b, kDeathBoxName))
         m_dead = true;
     return false;
+}
+
+void LevelDataComponent::CheckOverlap(const GameObject* player)
+{
+    GameObject* const owner = GetOwner();
+    if (player == nullptr || owner == nullptr || player->GetName() != kPlayerName || IsOwnerShutDown() ||
+        !owner->HasComponent<BoxCollider>("Default") || !player->HasComponent<BoxCollider>("Default"))
+        return;
+    const BoxCollider& box = *owner->GetComponent<BoxCollider>("Default");
+    const BoxCollider& other = *player->GetComponent<BoxCollider>("Default");
+    if (box.IsOwnerShutDown() || other.IsOwnerShutDown() || !Collider::CanTouch(box, other))
+        return;
+    BoxBoxResult result;
+    if (!CollideBoxGeometry(box.GetGeometry(), other.GetGeometry(), result))
+        return;
+    const std::string& name = owner->GetName();
+    if (name == kVictoryBoxName)
+        m_victory = true;
+    else if (name == kDeathBoxName)
+        m_dead = true;
 }

@@ -24,7 +24,11 @@
 #include "GameStates/Levels/W1_L1GameState.h"
 #include "GameStates/Levels/W1_L2GameState.h"
 #include "GameStates/Levels/W1_L3GameState.h"
+#include "GameStates/Levels/TutorialZones.h"
 #include "GameStates/Overlays/GameOverGameState.h"
+#include "GameStates/Overlays/TutorialGameOverGameState.h"
+#include "GameStates/UI/UI_C_Text.h"
+#include "GameStates/UI/UI_Window.h"
 #include "GameStates/Overlays/VictoryGameState.h"
 #include "Gameplay/Debug/DebugKeys.h"
 #include "Gameplay/Level/LevelDataComponent.h"
@@ -405,6 +409,111 @@ TEST(PrototypeLevels, EachLoadsAndPlaysToItsEnd)
     engine.Start(new LevelThreeGameState());
     EXPECT_TRUE(engine.Objects().HasObjectsNamed("ParallaxComponent"));
     EXPECT_TRUE(engine.Objects().HasObjectsNamed("Player"));
+}
+
+// The tutorial's help is a message window of the screens' own kind, whose text follows the
+// device; its time-up is the tutorial's own message, shown once per run, after which the level
+// plays on with its countdown at zero.
+TEST(PrototypeLevels, TheTutorialHelpIsAMessageWindowAndItsTimeUpLetsThePlayerOffOnce)
+{
+    TutorialZones::Instance().Reset();
+    LevelOneGameState::ResetTimeUpShown();
+    LevelEngine engine;
+    engine.Start(new LevelOneGameState());
+    auto* level = dynamic_cast<LevelOneGameState*>(engine.Current());
+    ASSERT_NE(level, nullptr);
+    engine.Input().Press(Key::D);
+    engine.Run(2);
+    engine.Input().Release(Key::D);
+    ASSERT_EQ(level->GetActiveZone(), 1);
+    const UI_Window* help = TutorialZones::Instance().GetGuiWindow(1);
+    ASSERT_NE(help, nullptr);
+    const auto [w, h] = engine->GetWindowSize();
+    EXPECT_EQ(help->GetFlags(), 367);
+    EXPECT_EQ(help->GetBackgroundAlpha(), 1.0f);
+    EXPECT_EQ(help->GetPosition(), glm::vec2(static_cast<float>(w) * 0.5f - 200.0f, static_cast<float>(h) * 0.5f - 75.0f));
+    EXPECT_EQ(help->GetSize(), glm::vec2(400.0f, 100.0f));
+    ASSERT_NE(help->Find<UI_C_Text>("HelpText"), nullptr);
+    EXPECT_EQ(help->Find<UI_C_Text>("HelpText")->GetText(), "Press 'A' and 'D to move.\nPress 'Space Bar' to jump.\n ");
+    EXPECT_EQ(help->GetComponentCount(), 1u);
+    engine.Input().SetPad(true);
+    engine.Run(1);
+    EXPECT_EQ(help->Find<UI_C_Text>("HelpText")->GetText().rfind("Press 'Left DPad'", 0), 0u);
+    EXPECT_EQ(help->GetComponentCount(), 1u) << "the text is replaced, not added";
+    engine.Input().SetPad(false);
+    engine.Run(1);
+    EXPECT_EQ(TutorialZones::Instance().GetGuiWindow(2), nullptr) << "zone 2 was never entered";
+
+    LevelTimer& timer = static_cast<LevelOneGameState::LevelOneData*>(level->GetData())->GetTimer();
+    timer.UpdateAndDraw(timer.GetTimeLeft() - 0.05f);
+    engine.RunLogic(6);
+    EXPECT_NE(Overlay<TutorialGameOverGameState>(engine), nullptr);
+    EXPECT_EQ(Overlay<GameOverGameState>(engine), nullptr);
+    EXPECT_TRUE(LevelOneGameState::IsTimeUpShown());
+    engine->GetGameStateManager()->Unpause();
+    engine.RunLogic(6);
+    EXPECT_EQ(engine->GetGameStateManager()->GetOverlayState(), nullptr) << "the countdown now ends silently";
+    EXPECT_EQ(engine.Current(), level);
+    LevelOneGameState::ResetTimeUpShown();
+    TutorialZones::Instance().Reset();
+}
+
+// LevelTwo's ends have no level to retry or go on to: its game over offers no Retry and Enter does
+// nothing, and
+// "Next Level" on its victory goes back to the state it was started from.
+TEST(PrototypeLevels, LevelTwosEndsWithoutRetryOrNextLevelLeaveSafely)
+{
+    LevelEngine engine;
+    engine.Start(new LevelThreeGameState());
+    GameState* below = engine.Current();
+    auto* two = new LevelTwoGameState();
+    PushGameState(two);
+    engine.Run(3);
+    ASSERT_EQ(engine.Current(), two);
+    engine.Input().Press(Key::D);
+    engine.RunLogic(2);
+    engine.Input().Release(Key::D);
+    // The two-minute countdown, not the level timer, ends LevelTwo.
+    LevelTimer& countdown = static_cast<LevelTwoGameState::LevelTwoData*>(two->GetData())->secondTimer;
+    countdown.UpdateAndDraw(countdown.GetTimeLeft() - 0.05f);
+    engine.RunLogic(12);
+    auto* gameOver = dynamic_cast<GameOverGameState*>(engine.Current());
+    ASSERT_NE(gameOver, nullptr);
+    EXPECT_EQ(gameOver->GetLevelToRetry(), nullptr);
+    EXPECT_EQ(gameOver->GetWindow()->FindComponent("RestartLevel"), nullptr) << "nothing to retry";
+    engine.RunLogic(80);  // past the picture animation, when Enter would retry
+    engine.Input().Press(Key::Enter);
+    engine.RunLogic(3);
+    engine.Input().Release(Key::Enter);
+    engine.RunLogic(3);
+    EXPECT_EQ(engine.Current(), gameOver) << "Enter has nothing to retry";
+    gameOver->GetWindow()->FindComponent("QuitButton")->Press();
+    engine.RunLogic(3);
+    ASSERT_EQ(engine.Current(), two) << "back to the level it was pushed over";
+    EXPECT_TRUE(two->IsLost());
+
+    engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->SetTranslation(2016.0f, 864.0f);
+    engine.RunLogic(3);
+    EXPECT_FALSE(two->IsWon()) << "a lost run is not won afterwards";
+
+    engine.Start(new LevelThreeGameState());
+    below = engine.Current();
+    two = new LevelTwoGameState();
+    PushGameState(two);
+    engine.Run(3);
+    ASSERT_EQ(engine.Current(), two);
+    engine.Input().Press(Key::D);
+    engine.RunLogic(2);
+    engine.Input().Release(Key::D);
+    engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->SetTranslation(2016.0f, 864.0f);
+    engine.RunLogic(3);
+    auto* victory = dynamic_cast<VictoryGameState*>(engine.Current());
+    ASSERT_NE(victory, nullptr);
+    EXPECT_EQ(victory->GetNextLevel(), nullptr);
+    EXPECT_EQ(victory->GetScore(), 0);
+    victory->GetWindow()->FindComponent("NextLevel")->Press();
+    engine.RunLogic(3);
+    EXPECT_EQ(engine.Current(), below) << "no next level: back to where LevelTwo was started from";
 }
 
 // The developer keys in a level through the real input path: F9 loses at once; and a recorded

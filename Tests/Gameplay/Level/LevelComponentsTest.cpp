@@ -142,6 +142,67 @@ TEST(LevelDataComponent, ThePlayerPassesThroughAndTheFlagStaysThroughARewind)
     EXPECT_TRUE(victory->IsVictory()) << "restoring an older frame never clears the flag";
 }
 
+// A player put down across a box (narrower and taller than it, no corner of either inside the
+// other) has no contact points with it, so the physics never reports the touch; the overlap test
+// catches it, edges included, and leaves alone a player that ignores the box or stands apart.
+TEST(LevelDataComponent, APlayerPutDownAcrossTheBoxIsCaughtByTheOverlapTest)
+{
+    const struct
+    {
+        const char* box;
+        glm::vec2 at;
+        bool ignores;
+        bool caught;
+        bool contacts;  // the box's corners lie on the player's edge: the physics sees that one
+    } cases[] = {
+        {"VictoryBox", {0.0f, 0.0f}, false, true, false},  {"DeathBox", {0.0f, 0.0f}, false, true, false},
+        {"VictoryBox", {88.0f, 0.0f}, false, true, true},  // side edges touch: 64 + 24
+        {"VictoryBox", {89.0f, 0.0f}, false, false, false}, {"VictoryBox", {0.0f, 0.0f}, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        LevelTestWorld world;
+        BoxSpec boxSpec;
+        boxSpec.name = c.box;
+        boxSpec.size = {128.0f, 192.0f};
+        GameObject* box = world.AddBox(boxSpec);
+        box->AddComponent(new LevelDataComponent(), "Default");
+        world.Start(box);
+        BoxSpec playerSpec;
+        playerSpec.name = "Player";
+        playerSpec.position = c.at;
+        playerSpec.size = {48.0f, 250.0f};
+        playerSpec.physType = kPhysNonRotating;
+        playerSpec.group = kPlayerGroup;
+        playerSpec.gravity = false;
+        GameObject* player = world.AddBox(playerSpec);
+        world.Start(player);
+        if (c.ignores)
+            player->GetComponent<BoxCollider>("Default")->SetIgnoreMask(0xFFFFFFFFu);
+        world.Run(3);
+        auto* data = box->GetComponent<LevelDataComponent>("Default");
+        if (!c.contacts)
+            EXPECT_FALSE(data->IsVictory() || data->IsDead()) << "no contact points across the box";
+        data->CheckOverlap(player);
+        const bool raised = std::string(c.box) == "VictoryBox" ? data->IsVictory() : data->IsDead();
+        EXPECT_EQ(raised, c.caught) << c.box << " at " << c.at.x;
+        EXPECT_FALSE(std::string(c.box) == "VictoryBox" ? data->IsDead() : data->IsVictory());
+    }
+    // Only the player is caught.
+    LevelTestWorld world;
+    GameObject* box = TriggerBox(world, "VictoryBox");
+    BoxSpec ghostSpec;
+    ghostSpec.name = "Ghost";
+    ghostSpec.gravity = false;
+    ghostSpec.physType = kPhysNonRotating;
+    GameObject* ghost = world.AddBox(ghostSpec);
+    world.Start(ghost);
+    world.Run(1);
+    box->GetComponent<LevelDataComponent>("Default")->CheckOverlap(ghost);
+    box->GetComponent<LevelDataComponent>("Default")->CheckOverlap(nullptr);
+    EXPECT_FALSE(box->GetComponent<LevelDataComponent>("Default")->IsVictory());
+}
+
 // The score event reaches every live box at the next dispatch point; until then they keep what
 // they had.
 TEST(LevelDataComponent, TheScoreEventScoresEveryBoxAtTheNextDispatch)
