@@ -93,9 +93,11 @@ void AbilityDash::StartDash()
 
     m_direction = transform.GetScale().x > 0.0f ? 1 : -1;
     const float d = static_cast<float>(m_direction);
-    // The probe runs along the bottom edge of the player's box.
+    // The probe runs just above the bottom edge of the player's box: a resting box sinks a little
+    // into the floor, and a probe along the very edge would meet the seam of the next floor tile
+    // and end the dash there.
     const BoxCollider* collider = owner->GetComponent<BoxCollider>();
-    const glm::vec3 origin(transform.GetTranslation().x, collider->GetAABB().GetMin().y, 1.0f);
+    const glm::vec3 origin(transform.GetTranslation().x, collider->GetAABB().GetMin().y + kProbeLift, 1.0f);
     const std::optional<glm::vec3> hit = ProbeAhead(origin, glm::vec3(d, 0.0f, 0.0f), kReach, kProbeMask, owner);
     // With a wall ahead the dash stops half a body short of it, so the player ends beside the wall.
     const float halfWidth = (collider->GetAABB().GetMax().x - collider->GetAABB().GetMin().x) * 0.5f;

@@ -18,6 +18,7 @@ public:
     static constexpr float kMoveSeconds = 0.5f;
     static constexpr float kCooldownSeconds = 2.0f;
     static constexpr float kReach = 1024.0f;       // world units
+    static constexpr float kProbeLift = 2.0f;      // world units above the box's bottom edge
     static constexpr unsigned kProbeMask = 55;     // looks past the player, enemies, shards and swarm
     static constexpr float kShardSeconds = 1.0f;
 

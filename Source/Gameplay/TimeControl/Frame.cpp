@@ -130,14 +130,6 @@ const ComponentSnapshot* FindOld(const BaseComponent& live, const ObjectSnapshot
     return nullptr;
 }
 
-// How many of the object's components frames record: the exact size of a new list.
-std::size_t RecordedCount(const GameObject& object)
-{
-    std::size_t count = 0;
-    for (const BaseComponent* component : object.Components())
-        count += component->IsRecordedInFrames() ? 1 : 0;
-    return count;
-}
 
 // One live component on its way into a frame.
 struct Decision

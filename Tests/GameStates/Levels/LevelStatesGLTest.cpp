@@ -269,15 +269,21 @@ TEST(LevelStates, ALevelFileWithoutItsBillboardIsAnErrorNamingTheFile)
     std::remove(path.c_str());
 }
 
-// A recorded run that holds right from the start runs into the first pit, falls into the abyss
-// and loses the level.
+// A recorded run that walks right from the start in short steps reaches the first pit slowly,
+// drops into it, falls into the abyss and loses the level. (Held at full speed, the run would
+// carry the player over the three-cell pit.)
 TEST(LevelStates, ARecordedRunIntoThePitLosesTheFirstLevel)
 {
     LevelEngine engine;
     engine.Start(new W1_L1GameState());
     LevelGameState* level = Level(engine);
-    const std::vector<InputStep> holdRight = {{0, Key::D, true}};
-    engine.Replay(holdRight, 500);
+    std::vector<InputStep> shortSteps;
+    for (int frame = 0; frame < 600; frame += 24)
+    {
+        shortSteps.push_back({frame, Key::D, true});
+        shortSteps.push_back({frame + 14, Key::D, false});
+    }
+    engine.Replay(shortSteps, 700);
     EXPECT_TRUE(level->IsDefeatHandled())
         << "the player ended at x = " << engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().x
         << ", y = " << engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation().y;

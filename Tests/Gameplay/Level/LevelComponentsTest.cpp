@@ -182,7 +182,9 @@ TEST(LevelDataComponent, APlayerPutDownAcrossTheBoxIsCaughtByTheOverlapTest)
         world.Run(3);
         auto* data = box->GetComponent<LevelDataComponent>("Default");
         if (!c.contacts)
+        {
             EXPECT_FALSE(data->IsVictory() || data->IsDead()) << "no contact points across the box";
+        }
         data->CheckOverlap(player);
         const bool raised = std::string(c.box) == "VictoryBox" ? data->IsVictory() : data->IsDead();
         EXPECT_EQ(raised, c.caught) << c.box << " at " << c.at.x;

@@ -178,7 +178,9 @@ TEST(PlayerRun, HoldingRightRunsUpTo750)
         const float speed = level.Body().GetVelocity().x;
         EXPECT_LE(speed, 750.0f) << "frame " << i;
         if (i > 0 && i < 6)
+        {
             EXPECT_GT(speed, previous + 100.0f) << "frame " << i;
+        }
         previous = speed;
     }
     EXPECT_GT(previous, 700.0f);

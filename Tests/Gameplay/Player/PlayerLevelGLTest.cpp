@@ -179,14 +179,15 @@ TEST(PlayerLevelWindow, StopRewindResumeLeavesAGhostThatReplaysHoldsStillAndDisa
     normal.Save("timestop_before.png");
     level.TakeSounds();
 
-    // Stop time: the world turns grey.
+    // Stop time: the world loses colour (the world layer is greyed by a fifth and darkened toward
+    // the edges by the vignette; the tape's noise stays inside its rolling band).
     level.Tap({Key::LeftShift});
     level.Frame();
     auto* timeStop = dynamic_cast<TimeEditorState*>(level.GetEngine().GetGameStateManager()->GetOverlayState());
     ASSERT_NE(timeStop, nullptr);
     const Picture stopped = level.FrameAndRead();
     stopped.Save("timestop_stopped.png");
-    EXPECT_LT(PlayerTest::MeanSaturation(stopped), 0.5f * PlayerTest::MeanSaturation(normal));
+    EXPECT_LT(PlayerTest::MeanSaturation(stopped), 0.7f * PlayerTest::MeanSaturation(normal));
     EXPECT_EQ(level.CountSounds("SFX/Player/sfx_rewind_trigger"), 1);
 
     // Rewind well into the run.

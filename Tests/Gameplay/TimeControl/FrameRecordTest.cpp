@@ -322,10 +322,14 @@ TEST(FrameRecord, ThePlayerIsRecordedTwiceAndItsPackedStateReadsBackAsAClone)
     for (const ComponentSnapshot& component : frame.GetPlayerComponents())
     {
         if (component.GetTypeName() == RigidBody::TypeName())
+        {
             EXPECT_EQ(static_cast<const RigidBody&>(component.GetClone()).GetVelocity(),
                       scene.GetPlayer().GetComponent<RigidBody>()->GetVelocity());
+        }
         if (component.GetTypeName() == TransformComponent::TypeName())
+        {
             EXPECT_EQ(static_cast<const TransformComponent&>(component.GetClone()).GetTranslation(),
                       scene.GetPlayer().GetComponent<TransformComponent>()->GetTranslation());
+        }
     }
 }
