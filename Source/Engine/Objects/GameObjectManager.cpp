@@ -309,39 +309,51 @@ void GameObjectManager::Update(float* dt)
     m_updating = false;
 }
 
-void GameObjectManager::InitializeAll()
+namespace
 {
-    // A stable list in ID order: an initialiser may file objects under new names, which rehashes
-    // the name table. Objects it files are met too, after the ones that were there. Objects the
-    // last ShutdownAll found destroyed stay destroyed (a window resize re-initialises the state).
-    const std::unordered_set<const GameObject*> keptDown(m_destroyedAtShutdown.begin(), m_destroyedAtShutdown.end());
-    m_destroyedAtShutdown.clear();
-    std::unordered_set<const GameObject*> done;
+// Visits every filed object once in a stable list in ID order, skipping those already in `done`.
+// Objects a visit files are met too, after the ones that were there: initialisers and shutdowns
+// may file objects under new names, which rehashes the name table.
+template <typename Visit>
+void VisitFiledObjectsOnce(const GameObjectManager& manager, std::unordered_set<const GameObject*>& done, Visit visit)
+{
     for (;;)
     {
         std::vector<GameObject*> todo;
-        for (GameObject* object : GetFiledObjects())
+        for (GameObject* object : manager.GetFiledObjects())
         {
             if (done.count(object) == 0)
                 todo.push_back(object);
         }
         if (todo.empty())
-            break;
+            return;
         for (GameObject* object : todo)
         {
             done.insert(object);
-            if (keptDown.count(object) == 0)
-                object->Initialize();
+            visit(object);
         }
     }
+}
+}  // namespace
+
+void GameObjectManager::InitializeAll()
+{
+    // Objects the last ShutdownAll found destroyed stay destroyed (a window resize re-initialises
+    // the state).
+    const std::unordered_set<const GameObject*> keptDown(m_destroyedAtShutdown.begin(), m_destroyedAtShutdown.end());
+    m_destroyedAtShutdown.clear();
+    std::unordered_set<const GameObject*> done;
+    VisitFiledObjectsOnce(*this, done, [&](GameObject* object) {
+        if (keptDown.count(object) == 0)
+            object->Initialize();
+    });
 }
 
 void GameObjectManager::ShutdownAll()
 {
-    // The same stable walk: objects a shutdown files (a parting effect) are shut down too, so
-    // that no object of the state is left running.
-    // Only the objects destroyed before the pass stay destroyed: one that another's shutdown
-    // destroys was running when the state was shut down.
+    // Objects a shutdown files (a parting effect) are shut down too, so that no object of the state
+    // is left running. Only the objects destroyed before the pass stay destroyed: one that
+    // another's shutdown destroys was running when the state was shut down.
     m_destroyedAtShutdown.clear();
     std::unordered_set<const GameObject*> done;
     for (GameObject* object : GetFiledObjects())
@@ -352,23 +364,10 @@ void GameObjectManager::ShutdownAll()
             done.insert(object);
         }
     }
-    for (;;)
-    {
-        std::vector<GameObject*> todo;
-        for (GameObject* object : GetFiledObjects())
-        {
-            if (done.count(object) == 0)
-                todo.push_back(object);
-        }
-        if (todo.empty())
-            break;
-        for (GameObject* object : todo)
-        {
-            done.insert(object);
-            if (!object->IsDestroyed())
-                object->Shutdown();
-        }
-    }
+    VisitFiledObjectsOnce(*this, done, [](GameObject* object) {
+        if (!object->IsDestroyed())
+            object->Shutdown();
+    });
 }
 
 void GameObjectManager::SyncObjectState(GameObject* object)
