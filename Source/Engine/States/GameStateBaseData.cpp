@@ -24,3 +24,12 @@ void GameStateBaseData::CreateDefaultCamera()
     const auto [width, height] = GetEngine()->GetWindowSize();
     m_camera->GetComponent<CameraComponent>()->SetViewportSize(static_cast<float>(width), static_cast<float>(height));
 }
+
+void GameStateBaseData::FitCameraToWindow(float scale)
+{
+    if (m_camera == nullptr)
+        return;
+    const auto [width, height] = GetEngine()->GetWindowSize();
+    m_camera->GetComponent<CameraComponent>("Default")->SetViewportSize(scale * static_cast<float>(width),
+                                                                      scale * static_cast<float>(height));
+}

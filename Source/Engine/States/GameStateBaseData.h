@@ -23,6 +23,9 @@ public:
     const GameObjectManager& GetObjectManager() const { return m_objects; }
     // The camera object, not owned (the object manager owns it); null until one is created.
     GameObject* GetCamera() const { return m_camera; }
+    // Sizes the camera's "Default" view to `scale` times the window (levels show twice the window
+    // in world units); nothing without a camera.
+    void FitCameraToWindow(float scale);
     void SetCamera(GameObject* camera) { m_camera = camera; }
     bool GetShowCursor() const { return m_showCursor; }
     // The player object of a level's data (see LevelBaseData); other states have none.

@@ -44,10 +44,6 @@ constexpr float kScoreTop = 40.0f;
 constexpr float kScoreWidth = 180.0f;
 constexpr float kScoreHeight = 40.0f;
 constexpr float kScoreIndent = 17.0f;
-constexpr ImGuiWindowFlags kScoreFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
-                                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-                                         ImGuiWindowFlags_NoInputs;
 
 bool IsDeadBox(GameObject* box)
 {
@@ -106,10 +102,8 @@ void LevelGameState::OnLoad()
     }
     m_statistics.Start();
 
-    const auto [width, height] = engine.GetWindowSize();
-    if (GameObject* camera = GetData()->GetCamera())
-        camera->GetComponent<CameraComponent>("Default")->SetViewportSize(2.0f * static_cast<float>(width),
-                                                                        2.0f * static_cast<float>(height));
+    // A level shows twice the window in world units.
+    GetData()->FitCameraToWindow(2.0f);
     m_deathBoxes = FindObjects(kDeathBox);
     const bool pad = engine.GetInputSystem().IsGamepadConnected();
     billboard.GetComponent<SpriteComponent>("Default")->SetTexture(pad ? m_rules.billboardController
@@ -180,7 +174,7 @@ void LevelGameState::ShowScore()
     ImGui::SetNextWindowPos(ImVec2(width * 0.5f - kScoreLeft, kScoreTop), ImGuiCond_Once);
     ImGui::SetNextWindowSize(ImVec2(kScoreWidth, kScoreHeight), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.0f);
-    ImGui::Begin(kScoreWindow, nullptr, kScoreFlags);
+    ImGui::Begin(kScoreWindow, nullptr, kDisplayOnlyWindowFlags);
     ImGui::Indent(kScoreIndent);
     ImGui::Text("Score: %i", m_shownScore);
     ImGui::End();

@@ -88,10 +88,8 @@ void LevelOneGameState::OnLoad()
     m_levelData->indicator = std::make_unique<RecordingIndicator>();
     AddMusic(m_levelData->GetPlayer());
     m_statistics.Start();
-    const auto [width, height] = GetEngine()->GetWindowSize();
-    if (GameObject* camera = GetData()->GetCamera())
-        camera->GetComponent<CameraComponent>("Default")->SetViewportSize(2.0f * static_cast<float>(width),
-                                                                        2.0f * static_cast<float>(height));
+    // A level shows twice the window in world units.
+    GetData()->FitCameraToWindow(2.0f);
 }
 
 void LevelOneGameState::OnInitialize()

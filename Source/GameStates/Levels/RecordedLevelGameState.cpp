@@ -28,10 +28,8 @@ void RecordedLevelGameState::OnLoad()
     if (GameObject* player = m_levelData->GetPlayer())
         AddLevelMusic(*player);
     m_statistics.Start();
-    const auto [width, height] = engine.GetWindowSize();
-    if (GameObject* camera = GetData()->GetCamera())
-        camera->GetComponent<CameraComponent>("Default")->SetViewportSize(2.0f * static_cast<float>(width),
-                                                                        2.0f * static_cast<float>(height));
+    // A level shows twice the window in world units.
+    GetData()->FitCameraToWindow(2.0f);
 }
 
 void RecordedLevelGameState::OnUpdate(float* dt)

@@ -23,11 +23,6 @@ constexpr float kTextIndent = 17.0f;
 // The full bar spans the screen: 2 in normalised device coordinates.
 constexpr float kFullBarWidth = 2.0f;
 constexpr int kSecondsPerMinute = 60;
-// A box that only shows: no title, no frame changes, never takes input or focus.
-constexpr ImGuiWindowFlags kBoxFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                       ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
-                                       ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
-                                       ImGuiWindowFlags_NoInputs;
 }  // namespace
 
 LevelTimer::LevelTimer(unsigned seconds)
@@ -59,7 +54,7 @@ void LevelTimer::Draw() const
     ImGui::SetNextWindowBgAlpha(0.0f);
     // A bare box: this GUI version draws a window border unless told not to.
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::Begin(kWindowTitle, nullptr, kBoxFlags);
+    ImGui::Begin(kWindowTitle, nullptr, kDisplayOnlyWindowFlags);
     ImGui::PopStyleVar();
     ImGui::Indent(kTextIndent);
     ImGui::TextUnformatted(FormatTime(m_remaining).c_str());
