@@ -1,10 +1,13 @@
 #include "Graphics/Particles/ParticleComponent.h"
 
+#include <imgui.h>
+
 #include "Engine/Data/DataNode.h"
 #include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Graphics/GraphicsSystem.h"
+#include "Graphics/Hud/GuiFrame.h"
 #include "Graphics/Particles/ParticleEffect.h"
 #include "Graphics/Particles/ParticleEmitter.h"
 
@@ -12,6 +15,10 @@ GenerateClassData(ParticleComponent)
 
 namespace
 {
+// The particle editor window's first size, in pixels.
+constexpr float kEditorWindowWidth = 460.0f;
+constexpr float kEditorWindowHeight = 600.0f;
+
 ParticleLayerSet* EngineParticleLayers()
 {
     Engine* engine = GetEngine();
@@ -107,6 +114,37 @@ void ParticleComponent::ApplyEditorChanges()
 {
     Engine* engine = GetEngine();
     Step(engine != nullptr ? engine->GetFrameTime() : 0.0f);
+}
+
+bool ParticleComponent::DrawEditorWindow(const std::string& title)
+{
+    if (!m_editorOpen || !IsGuiFrameOpen())
+        return false;
+    ImGui::SetNextWindowSize(ImVec2(kEditorWindowWidth, kEditorWindowHeight), ImGuiCond_FirstUseEver);
+    bool changed = false;
+    if (ImGui::Begin(title.c_str(), &m_editorOpen))
+    {
+        if (m_emitters.empty())
+            ImGui::TextUnformatted("No emitters.");
+        for (std::size_t e = 0; e < m_emitters.size(); ++e)
+        {
+            const auto& effects = m_emitters[e]->GetEffects();
+            for (std::size_t f = 0; f < effects.size(); ++f)
+            {
+                ImGui::PushID(static_cast<int>(e * 1000 + f));
+                if (ImGui::TreeNodeEx("effect", ImGuiTreeNodeFlags_DefaultOpen, "Emitter %zu, effect %zu", e + 1, f + 1))
+                {
+                    changed |= effects[f]->DrawEditor();
+                    ImGui::TreePop();
+                }
+                ImGui::PopID();
+            }
+        }
+    }
+    ImGui::End();
+    if (changed)
+        ApplyEditorChanges();
+    return changed;
 }
 
 void ParticleComponent::SetEffectsOn(bool on)
