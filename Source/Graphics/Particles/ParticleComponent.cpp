@@ -15,10 +15,6 @@ GenerateClassData(ParticleComponent)
 
 namespace
 {
-// The particle editor window's first size, in pixels.
-constexpr float kEditorWindowWidth = 460.0f;
-constexpr float kEditorWindowHeight = 600.0f;
-
 ParticleLayerSet* EngineParticleLayers()
 {
     Engine* engine = GetEngine();
@@ -120,6 +116,8 @@ bool ParticleComponent::DrawEditorWindow(const std::string& title)
 {
     if (!m_editorOpen || !IsGuiFrameOpen())
         return false;
+    const float left = ImGui::GetIO().DisplaySize.x - kEditorWindowWidth - kEditorWindowRightMargin;
+    ImGui::SetNextWindowPos(ImVec2(left, kEditorWindowTop), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(kEditorWindowWidth, kEditorWindowHeight), ImGuiCond_FirstUseEver);
     bool changed = false;
     if (ImGui::Begin(title.c_str(), &m_editorOpen))

@@ -23,6 +23,12 @@ class ParticleComponent : public UpdateComponent
 public:
     // Every emitter of a particle component draws on this render layer.
     static constexpr int kParticleLayer = 9;
+    // The particle editor window first opens at the top right of the screen, this size and this
+    // far from the screen's top and right edges, in pixels.
+    static constexpr float kEditorWindowWidth = 460.0f;
+    static constexpr float kEditorWindowHeight = 600.0f;
+    static constexpr float kEditorWindowTop = 60.0f;
+    static constexpr float kEditorWindowRightMargin = 20.0f;
 
     ParticleComponent();
     // Clones every emitter and effect, emitting from the copy's own position.
