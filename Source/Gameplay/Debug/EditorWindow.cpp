@@ -53,9 +53,11 @@ std::vector<Listed> EditableObjects(GameObjectManager& objects)
                 entry.components.push_back(component);
         if (entry.components.empty())
             continue;
-        std::sort(entry.components.begin(), entry.components.end(), [](const BaseComponent* a, const BaseComponent* b) {
-            return std::make_pair(a->GetTypeName(), a->GetName()) < std::make_pair(b->GetTypeName(), b->GetName());
-        });
+        std::sort(entry.components.begin(), entry.components.end(),
+                  [](const BaseComponent* a, const BaseComponent* b) {
+                      return std::make_pair(a->GetTypeName(), a->GetName()) <
+                             std::make_pair(b->GetTypeName(), b->GetName());
+                  });
         listed.push_back(std::move(entry));
     }
     return listed;
@@ -144,11 +146,10 @@ void Draw(GameState& level)
         for (const Listed& entry : listed)
         {
             ImGui::PushID(entry.object->GetID());
-            if (ImGui::TreeNodeEx("object", ImGuiTreeNodeFlags_DefaultOpen, "%s (%d)", entry.object->GetName().c_str(),
-                                  entry.object->GetID()))
+            if (ImGui::TreeNodeEx("object", ImGuiTreeNodeFlags_DefaultOpen, "%s (%d)",
+                                  entry.object->GetName().c_str(), entry.object->GetID()))
             {
-                for (BaseComponent* component : entry.components)
-                    DrawComponent(*component);
+                for (BaseComponent* component : entry.components) DrawComponent(*component);
                 ImGui::TreePop();
             }
             ImGui::PopID();

@@ -59,43 +59,44 @@ bool DrawField(PropertyField& field)
     }
     switch (field.kind)
     {
-    case kPropertyBool:
-    {
-        bool value = *static_cast<bool*>(field.value);
-        return ImGui::Checkbox(label, &value) && StorePropertyValue(field, value ? 1.0 : 0.0);
-    }
-    case kPropertyFloat:
-    {
-        float value = *static_cast<float*>(field.value);
-        const bool ranged = HasFloatRange(field.range);
-        const float lower = ranged ? field.range.lower.asFloat : 0.0f;
-        const float upper = ranged ? field.range.upper.asFloat : 0.0f;
-        return ImGui::DragFloat(label, &value, kDragSpeed, lower, upper, kNumberFormat) &&
-               StorePropertyValue(field, value);
-    }
-    case kPropertyInt:
-    {
-        int value = *static_cast<std::int32_t*>(field.value);
-        const bool ranged = HasIntRange(field.range);
-        const bool edited = ranged ? ImGui::SliderInt(label, &value, field.range.lower.asInt, field.range.upper.asInt)
-                                   : ImGui::DragInt(label, &value, kIntDragSpeed);
-        return edited && StorePropertyValue(field, value);
-    }
-    case kPropertyUnsigned:
-    {
-        // Shown through an int: the ranges the game builds are small.
-        const std::uint32_t stored = *static_cast<std::uint32_t*>(field.value);
-        int value = static_cast<int>(std::min<std::uint32_t>(stored, std::numeric_limits<int>::max()));
-        const bool ranged = HasUnsignedRange(field.range);
-        const int lower = ranged ? static_cast<int>(field.range.lower.asUnsigned) : 0;
-        const int upper = ranged ? static_cast<int>(std::min<std::uint32_t>(field.range.upper.asUnsigned,
-                                                                            std::numeric_limits<int>::max()))
-                                 : std::numeric_limits<int>::max();
-        return ImGui::SliderInt(label, &value, lower, upper) && StorePropertyValue(field, value);
-    }
-    default:
-        ImGui::TextDisabled("%s", label);
-        return false;
+        case kPropertyBool:
+        {
+            bool value = *static_cast<bool*>(field.value);
+            return ImGui::Checkbox(label, &value) && StorePropertyValue(field, value ? 1.0 : 0.0);
+        }
+        case kPropertyFloat:
+        {
+            float value = *static_cast<float*>(field.value);
+            const bool ranged = HasFloatRange(field.range);
+            const float lower = ranged ? field.range.lower.asFloat : 0.0f;
+            const float upper = ranged ? field.range.upper.asFloat : 0.0f;
+            return ImGui::DragFloat(label, &value, kDragSpeed, lower, upper, kNumberFormat) &&
+                   StorePropertyValue(field, value);
+        }
+        case kPropertyInt:
+        {
+            int value = *static_cast<std::int32_t*>(field.value);
+            const bool ranged = HasIntRange(field.range);
+            const bool edited =
+                ranged ? ImGui::SliderInt(label, &value, field.range.lower.asInt, field.range.upper.asInt)
+                       : ImGui::DragInt(label, &value, kIntDragSpeed);
+            return edited && StorePropertyValue(field, value);
+        }
+        case kPropertyUnsigned:
+        {
+            // Shown through an int: the ranges the game builds are small.
+            const std::uint32_t stored = *static_cast<std::uint32_t*>(field.value);
+            int value = static_cast<int>(std::min<std::uint32_t>(stored, std::numeric_limits<int>::max()));
+            const bool ranged = HasUnsignedRange(field.range);
+            const int lower = ranged ? static_cast<int>(field.range.lower.asUnsigned) : 0;
+            const int upper = ranged ? static_cast<int>(std::min<std::uint32_t>(
+                                           field.range.upper.asUnsigned, std::numeric_limits<int>::max()))
+                                     : std::numeric_limits<int>::max();
+            return ImGui::SliderInt(label, &value, lower, upper) && StorePropertyValue(field, value);
+        }
+        default:
+            ImGui::TextDisabled("%s", label);
+            return false;
     }
 }
 }  // namespace
@@ -107,33 +108,36 @@ bool StorePropertyValue(PropertyField& field, double value)
     const PropertyRange& range = field.range;
     switch (field.kind)
     {
-    case kPropertyBool:
-        return Write(static_cast<bool*>(field.value), value != 0.0, field.changed);
-    case kPropertyFloat:
-    {
-        if (HasFloatRange(range))
-            value = std::clamp(value, static_cast<double>(range.lower.asFloat), static_cast<double>(range.upper.asFloat));
-        else if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        case kPropertyBool:
+            return Write(static_cast<bool*>(field.value), value != 0.0, field.changed);
+        case kPropertyFloat:
+        {
+            if (HasFloatRange(range))
+                value = std::clamp(value, static_cast<double>(range.lower.asFloat),
+                                   static_cast<double>(range.upper.asFloat));
+            else if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+                return false;
+            return Write(static_cast<float*>(field.value), static_cast<float>(value), field.changed);
+        }
+        case kPropertyInt:
+        {
+            const double lower =
+                HasIntRange(range) ? range.lower.asInt : std::numeric_limits<std::int32_t>::min();
+            const double upper =
+                HasIntRange(range) ? range.upper.asInt : std::numeric_limits<std::int32_t>::max();
+            return Write(static_cast<std::int32_t*>(field.value),
+                         ClampWhole<std::int32_t>(value, lower, upper), field.changed);
+        }
+        case kPropertyUnsigned:
+        {
+            const double lower = HasUnsignedRange(range) ? range.lower.asUnsigned : 0.0;
+            const double upper =
+                HasUnsignedRange(range) ? range.upper.asUnsigned : std::numeric_limits<std::uint32_t>::max();
+            return Write(static_cast<std::uint32_t*>(field.value),
+                         ClampWhole<std::uint32_t>(value, lower, upper), field.changed);
+        }
+        default:
             return false;
-        return Write(static_cast<float*>(field.value), static_cast<float>(value), field.changed);
-    }
-    case kPropertyInt:
-    {
-        const double lower = HasIntRange(range) ? range.lower.asInt : std::numeric_limits<std::int32_t>::min();
-        const double upper = HasIntRange(range) ? range.upper.asInt : std::numeric_limits<std::int32_t>::max();
-        return Write(static_cast<std::int32_t*>(field.value), ClampWhole<std::int32_t>(value, lower, upper),
-                     field.changed);
-    }
-    case kPropertyUnsigned:
-    {
-        const double lower = HasUnsignedRange(range) ? range.lower.asUnsigned : 0.0;
-        const double upper =
-            HasUnsignedRange(range) ? range.upper.asUnsigned : std::numeric_limits<std::uint32_t>::max();
-        return Write(static_cast<std::uint32_t*>(field.value), ClampWhole<std::uint32_t>(value, lower, upper),
-                     field.changed);
-    }
-    default:
-        return false;
     }
 }
 
@@ -266,56 +270,58 @@ bool EditorPanel::Draw()
         const float upper = bounded ? control.upper : 0.0f;
         switch (control.kind)
         {
-        case EditorControl::Kind::Section:
-            sectionOpen = control.label.empty() || ImGui::CollapsingHeader(label, ImGuiTreeNodeFlags_DefaultOpen);
-            break;
-        case EditorControl::Kind::Text:
-            if (sectionOpen)
-                ImGui::TextUnformatted(label);
-            break;
-        case EditorControl::Kind::Float:
-            if (sectionOpen)
-            {
-                float value = *control.values;
-                if (ImGui::DragFloat(label, &value, kDragSpeed, lower, upper, kNumberFormat))
-                    changed |= Store(control, &value);
-            }
-            break;
-        case EditorControl::Kind::FloatRange:
-            if (sectionOpen)
-            {
-                float values[2] = {*control.values, *control.top};
-                if (ImGui::DragFloatRange2(label, &values[0], &values[1], kDragSpeed, lower, upper, kNumberFormat,
-                                           kNumberFormat))
-                    changed |= Store(control, values);
-            }
-            break;
-        case EditorControl::Kind::Bool:
-            if (sectionOpen)
-            {
-                bool value = *control.flag;
-                if (ImGui::Checkbox(label, &value))
+            case EditorControl::Kind::Section:
+                sectionOpen =
+                    control.label.empty() || ImGui::CollapsingHeader(label, ImGuiTreeNodeFlags_DefaultOpen);
+                break;
+            case EditorControl::Kind::Text:
+                if (sectionOpen)
+                    ImGui::TextUnformatted(label);
+                break;
+            case EditorControl::Kind::Float:
+                if (sectionOpen)
                 {
-                    const float stored = value ? 1.0f : 0.0f;
-                    changed |= Store(control, &stored);
+                    float value = *control.values;
+                    if (ImGui::DragFloat(label, &value, kDragSpeed, lower, upper, kNumberFormat))
+                        changed |= Store(control, &value);
                 }
-            }
-            break;
-        case EditorControl::Kind::Color:
-            if (sectionOpen)
-            {
-                float values[4] = {control.values[0], control.values[1], control.values[2], control.values[3]};
-                if (ImGui::ColorEdit4(label, values, ImGuiColorEditFlags_Float))
-                    changed |= Store(control, values);
-            }
-            break;
-        case EditorControl::Kind::Button:
-            if (sectionOpen && ImGui::Button(label))
-            {
-                *control.flag = true;
-                m_changed = changed = true;
-            }
-            break;
+                break;
+            case EditorControl::Kind::FloatRange:
+                if (sectionOpen)
+                {
+                    float values[2] = {*control.values, *control.top};
+                    if (ImGui::DragFloatRange2(label, &values[0], &values[1], kDragSpeed, lower, upper,
+                                               kNumberFormat, kNumberFormat))
+                        changed |= Store(control, values);
+                }
+                break;
+            case EditorControl::Kind::Bool:
+                if (sectionOpen)
+                {
+                    bool value = *control.flag;
+                    if (ImGui::Checkbox(label, &value))
+                    {
+                        const float stored = value ? 1.0f : 0.0f;
+                        changed |= Store(control, &stored);
+                    }
+                }
+                break;
+            case EditorControl::Kind::Color:
+                if (sectionOpen)
+                {
+                    float values[4] = {control.values[0], control.values[1], control.values[2],
+                                       control.values[3]};
+                    if (ImGui::ColorEdit4(label, values, ImGuiColorEditFlags_Float))
+                        changed |= Store(control, values);
+                }
+                break;
+            case EditorControl::Kind::Button:
+                if (sectionOpen && ImGui::Button(label))
+                {
+                    *control.flag = true;
+                    m_changed = changed = true;
+                }
+                break;
         }
         ImGui::PopID();
     }
@@ -325,7 +331,8 @@ bool EditorPanel::Draw()
 bool EditorPanel::Store(EditorControl& control, const float* values)
 {
     bool changed = false;
-    auto write = [&changed](float* target, float value) {
+    auto write = [&changed](float* target, float value)
+    {
         if (*target != value)
         {
             *target = value;
@@ -336,40 +343,39 @@ bool EditorPanel::Store(EditorControl& control, const float* values)
     auto fit = [&](float value) { return bounded ? std::clamp(value, control.lower, control.upper) : value; };
     switch (control.kind)
     {
-    case EditorControl::Kind::Float:
-        if (!std::isfinite(values[0]))
-            return false;
-        write(control.values, fit(values[0]));
-        break;
-    case EditorControl::Kind::FloatRange:
-    {
-        if (!std::isfinite(values[0]) || !std::isfinite(values[1]))
-            return false;
-        const float low = fit(std::min(values[0], values[1]));
-        const float high = fit(std::max(values[0], values[1]));
-        write(control.values, low);
-        write(control.top, high);
-        break;
-    }
-    case EditorControl::Kind::Bool:
-    {
-        const bool value = values[0] != 0.0f;
-        if (*control.flag != value)
-        {
-            *control.flag = value;
-            changed = true;
-        }
-        break;
-    }
-    case EditorControl::Kind::Color:
-        for (int i = 0; i < 4; ++i)
-            if (std::isnan(values[i]))
+        case EditorControl::Kind::Float:
+            if (!std::isfinite(values[0]))
                 return false;
-        for (int i = 0; i < 4; ++i)
-            write(&control.values[i], std::clamp(values[i], 0.0f, 1.0f));
-        break;
-    default:
-        return false;
+            write(control.values, fit(values[0]));
+            break;
+        case EditorControl::Kind::FloatRange:
+        {
+            if (!std::isfinite(values[0]) || !std::isfinite(values[1]))
+                return false;
+            const float low = fit(std::min(values[0], values[1]));
+            const float high = fit(std::max(values[0], values[1]));
+            write(control.values, low);
+            write(control.top, high);
+            break;
+        }
+        case EditorControl::Kind::Bool:
+        {
+            const bool value = values[0] != 0.0f;
+            if (*control.flag != value)
+            {
+                *control.flag = value;
+                changed = true;
+            }
+            break;
+        }
+        case EditorControl::Kind::Color:
+            for (int i = 0; i < 4; ++i)
+                if (std::isnan(values[i]))
+                    return false;
+            for (int i = 0; i < 4; ++i) write(&control.values[i], std::clamp(values[i], 0.0f, 1.0f));
+            break;
+        default:
+            return false;
     }
     m_changed |= changed;
     return changed;

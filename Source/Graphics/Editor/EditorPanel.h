@@ -88,7 +88,8 @@ public:
     bool IsChanged() const { return m_changed; }
 
 private:
-    EditorControl* FindControl(const std::string& section, const std::string& label, EditorControl::Kind kind);
+    EditorControl* FindControl(const std::string& section, const std::string& label,
+                               EditorControl::Kind kind);
     // The widget's new values, clamped and written; notes a change and returns whether there
     // was one. Non-finite numbers are refused.
     bool Store(EditorControl& control, const float* values);

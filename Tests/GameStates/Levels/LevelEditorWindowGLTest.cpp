@@ -2,9 +2,8 @@
 // place on the screen with the GUI's window background (and the particle editor window its own),
 // leaves the rest of the picture as it was, shows the cursor while open, and an edit made in it
 // reaches the component.
-#include <gtest/gtest.h>
-
 #include <GL/glew.h>
+#include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <cmath>
@@ -106,7 +105,9 @@ double UnchangedShare(const Frame& a, const Frame& b, const Box& box)
             ++total;
             const std::uint8_t* p = a.At(x, y);
             const std::uint8_t* q = b.At(x, y);
-            same += (std::abs(p[0] - q[0]) <= 2 && std::abs(p[1] - q[1]) <= 2 && std::abs(p[2] - q[2]) <= 2) ? 1 : 0;
+            same += (std::abs(p[0] - q[0]) <= 2 && std::abs(p[1] - q[1]) <= 2 && std::abs(p[2] - q[2]) <= 2)
+                        ? 1
+                        : 0;
         }
     return static_cast<double>(same) / total;
 }
@@ -119,7 +120,8 @@ TEST(LevelEditorWindow, DrawsOverTheLevelWhereItStandsAndNowhereElse)
     editorwindow::SetOpen(false);
 
     // Sparks far off screen, with their editor toggle set: their own window opens too.
-    GameObject* sparks = CreateObject("EditorSparks", 4, Transformation({-20000.0f, 0.0f}, 0.0f, {1.0f, 1.0f}));
+    GameObject* sparks =
+        CreateObject("EditorSparks", 4, Transformation({-20000.0f, 0.0f}, 0.0f, {1.0f, 1.0f}));
     auto* particles = sparks->AddComponent(new ParticleComponent());
     ParticleLayerSet* layers = engine->GetGraphicsSystem().GetParticleLayers();
     auto* emitter = new ParticleEmitter(layers, ParticleComponent::kParticleLayer, nullptr);
@@ -131,8 +133,7 @@ TEST(LevelEditorWindow, DrawsOverTheLevelWhereItStandsAndNowhereElse)
     // The camera settles on the player, then stands still, so that frames can be compared.
     engine.RunLogic(120);
     engine->GetGameStateManager()->GetCamera()->GetComponent<CameraComponent>()->ClearFollowTarget();
-    for (int i = 0; i < 3; ++i)
-        DrawAndRead(engine);
+    for (int i = 0; i < 3; ++i) DrawAndRead(engine);
 
     GameStateBaseData* data = engine.Current()->GetData();
     const bool cursorBefore = data->GetShowCursor();
@@ -152,9 +153,10 @@ TEST(LevelEditorWindow, DrawsOverTheLevelWhereItStandsAndNowhereElse)
                          static_cast<int>(editorwindow::kTop + editorwindow::kHeight) - 4};
     const int particleLeft = width - static_cast<int>(ParticleComponent::kEditorWindowWidth +
                                                       ParticleComponent::kEditorWindowRightMargin);
-    const Box particleBody{particleLeft + 4, static_cast<int>(ParticleComponent::kEditorWindowTop) + 40,
-                           width - static_cast<int>(ParticleComponent::kEditorWindowRightMargin) - 4,
-                           static_cast<int>(ParticleComponent::kEditorWindowTop + ParticleComponent::kEditorWindowHeight) - 4};
+    const Box particleBody{
+        particleLeft + 4, static_cast<int>(ParticleComponent::kEditorWindowTop) + 40,
+        width - static_cast<int>(ParticleComponent::kEditorWindowRightMargin) - 4,
+        static_cast<int>(ParticleComponent::kEditorWindowTop + ParticleComponent::kEditorWindowHeight) - 4};
     // Between and below the two windows.
     const Box between{editorBody.right + 20, 80, particleBody.left - 20, open.height - 20};
     const Box below{0, editorBody.bottom + 20, editorBody.right, open.height};
@@ -164,7 +166,8 @@ TEST(LevelEditorWindow, DrawsOverTheLevelWhereItStandsAndNowhereElse)
     // The particle window is full of fields (their own background): less of it is bare.
     EXPECT_GT(WindowBackgroundShare(plain, open, particleBody), 0.3) << "the particle editor window is drawn";
     EXPECT_LT(WindowBackgroundShare(plain, plain, particleBody), 0.05);
-    EXPECT_LT(WindowBackgroundShare(plain, plain, editorBody), 0.05) << "the scene there is not the background";
+    EXPECT_LT(WindowBackgroundShare(plain, plain, editorBody), 0.05)
+        << "the scene there is not the background";
     EXPECT_GT(UnchangedShare(plain, open, between), 0.99) << "nothing drawn between the windows";
     EXPECT_GT(UnchangedShare(plain, open, below), 0.99) << "nothing drawn below the editor window";
 

@@ -12,12 +12,12 @@
 #include "Engine/Objects/Transformation.h"
 #include "Graphics/Editor/EditorPanel.h"
 #include "Graphics/GraphicsSystem.h"
+#include "Graphics/GraphicsTestSupport.h"
 #include "Graphics/Particles/PE_RadialSpread.h"
 #include "Graphics/Particles/ParticleComponent.h"
 #include "Graphics/Particles/ParticleEmitter.h"
 #include "Graphics/Particles/ParticleLayerSet.h"
 #include "Graphics/Particles/ParticlePool.h"
-#include "Graphics/GraphicsTestSupport.h"
 
 namespace
 {
@@ -124,9 +124,9 @@ TEST(ParticleEditor, EditsThroughThePanelReachTheEffect)
         {"Lifetime", "Particles per Second", -5.0f, 1.0f},
         {"Spawn Direction And Speed", "rotation", 720.0f, 360.0f},
         {"Spawn Direction And Speed", "range", -400.0f, -360.0f},
-        {"Spawn Direction And Speed", "X", 1.0e6f, 1.0e6f},  // no range
+        {"Spawn Direction And Speed", "X", 1.0e6f, 1.0e6f},                                    // no range
         {"Lifetime", "Particles per Second", std::numeric_limits<float>::quiet_NaN(), 37.0f},  // refused
-        {"Spawn Direction And Speed", "X", std::numeric_limits<float>::infinity(), 37.0f},   // refused
+        {"Spawn Direction And Speed", "X", std::numeric_limits<float>::infinity(), 37.0f},     // refused
     };
     for (const Clamp& c : clamps)
     {
@@ -223,8 +223,7 @@ TEST(ParticleEditor, ARunOutEffectIsRestartedWhenThePanelOpens)
         s.minParticleLifetime = s.maxParticleLifetime = 0.5f;
         s.isOnAtStart = c.onAtStart;
         EffectRig rig(s);
-        for (int i = 0; i < c.frames; ++i)
-            rig.effect.Update(0.1f);
+        for (int i = 0; i < c.frames; ++i) rig.effect.Update(0.1f);
         EXPECT_EQ(rig.effect.HasRunOut(), c.restarted);
         rig.effect.OpenEditorPanel();
         EXPECT_EQ(rig.effect.IsRestartRequested(), c.restarted);
