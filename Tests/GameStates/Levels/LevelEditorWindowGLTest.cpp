@@ -27,6 +27,7 @@
 #include "Graphics/Particles/ParticleComponent.h"
 #include "Graphics/Particles/ParticleEmitter.h"
 #include "Graphics/Particles/ParticleLayerSet.h"
+#include "Platform/KeyCodes.h"
 #include "LevelTestSupport.h"
 
 namespace
@@ -193,4 +194,14 @@ TEST(LevelEditorWindow, DrawsOverTheLevelWhereItStandsAndNowhereElse)
     engine.Run(1);
     sparks->GetManager()->DestroyObject(sparks);
     engine.Run(2);
+
+    // The developer chord through the game's own input routes opens it in the level.
+    engine.Input().Press(Key::LeftControl);
+    engine.Input().Press(Key::Digit0 + 3);
+    engine.Run(1);
+    engine.Input().Release(Key::Digit0 + 3);
+    engine.Input().Release(Key::LeftControl);
+    engine.Run(1);
+    EXPECT_TRUE(editorwindow::IsOpen());
+    editorwindow::SetOpen(false);
 }
