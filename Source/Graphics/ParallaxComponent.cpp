@@ -1,5 +1,6 @@
 #include "Graphics/ParallaxComponent.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Engine/Engine.h"
@@ -22,8 +23,11 @@ constexpr float kVerticalFactors[ParallaxComponent::kMaxLayers] = {0.015f, 0.14f
 // The background sits under everything; the unused foreground pair over the scenery.
 constexpr int kBackgroundRenderLayer = 0;
 constexpr int kForegroundRenderLayer = 8;
-// The editor offers this many layers; more than the tables hold is refused at Initialize.
+// The editor offers this many layers; more than the tables hold is refused at Initialize and
+// brought down to the tables' seven by ApplyEditorChanges.
 constexpr int kEditorMaxLayers = 10;
+// The owner's scale after an edit.
+constexpr float kEditorOwnerScale = 10.0f;
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const char* const kSecondSuffix = "_2";
 const char* const kForegroundNames[2] = {"layer_f.0", "layer_f.1"};
@@ -279,6 +283,13 @@ void ParallaxComponent::Update(float* /*dt*/)
 
 void ParallaxComponent::ApplyEditorChanges()
 {
+    // The editor offers up to ten layers, the motion tables hold seven: a count beyond them is
+    // brought down here, or the backdrop's next initialisation would refuse it and stop the level.
+    m_layerCount = std::clamp(m_layerCount, 1u, kMaxLayers);
+    // A changed layer count or foreground shows at once: the tiles are built anew.
+    if (GetOwner() != nullptr && GetLifeState() == kLifeInitialized && m_ownerTransform != nullptr &&
+        !IsBuiltAsSet())
+        Initialize();
     if (m_ownerTransform != nullptr)
-        m_ownerTransform->SetScale(10.0f, 10.0f);
+        m_ownerTransform->SetScale(kEditorOwnerScale, kEditorOwnerScale);
 }

@@ -55,6 +55,9 @@ public:
     // keeps its tiles and places them anew. A layer count above kMaxLayers raises BadLayerCount.
     void Initialize() override;
     void Update(float* dt) override;
+    // After an edit: a layer count beyond the motion tables is brought down to kMaxLayers (and
+    // up to 1); when the count or the foreground changed, the tiles are built anew; then the
+    // owner's transform is scaled to (10, 10).
     void ApplyEditorChanges() override;
 
     unsigned GetLayerCount() const { return m_layerCount; }

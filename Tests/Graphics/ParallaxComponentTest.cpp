@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Engine/Objects/ArchetypeFiles.h"
 #include "Engine/Objects/GameObject.h"
@@ -12,6 +13,7 @@
 #include "Engine/Objects/ObjectRequests.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/Objects/Transformation.h"
+#include "Graphics/Editor/EditorPanel.h"
 #include "Graphics/ParallaxComponent.h"
 #include "Graphics/SpriteComponent.h"
 #include "GraphicsTestSupport.h"
@@ -228,4 +230,63 @@ TEST(ParallaxComponent, CloneAndRestoreKeepTheLayoutOnly)
     ParallaxComponent restored;
     EXPECT_EQ(restored.CopyStateFrom(&source), &restored);
     EXPECT_EQ(restored.GetLayerCount(), 4u);
+}
+
+// The editor's "Layer Count" takes 1 to 10 and the toggle "Has Forground Layer"; applying the edit
+// brings a count beyond the motion tables down to seven, builds the tiles anew when the layout
+// changed, and scales the owner's transform to (10, 10).
+TEST(ParallaxComponent, EditorEditsAreClampedAndApplied)
+{
+    BackdropScene scene;
+    auto* parallax = new ParallaxComponent(3, false);
+    GameObject* backdrop = scene.MakeBackdrop(parallax);
+    PropertyGroup group = parallax->BuildPropertyGroup();
+    EXPECT_EQ(group.name, "ParallaxComponent Data");
+    PropertyField* count = editor::FindPropertyField(group, "Layer Count");
+    PropertyField* foreground = editor::FindPropertyField(group, "Has Forground Layer");
+    ASSERT_NE(count, nullptr);
+    ASSERT_NE(foreground, nullptr);
+
+    const std::pair<double, unsigned> entered[] = {{0, 1}, {-3, 1}, {5, 5}, {3.6, 4}, {12, 10}, {10, 10}};
+    for (const auto& [value, stored] : entered)
+    {
+        editor::StorePropertyValue(*count, value);
+        EXPECT_EQ(parallax->GetLayerCount(), stored) << "entered " << value;
+    }
+
+    // Ten layers entered: seven built.
+    parallax->ApplyEditorChanges();
+    EXPECT_EQ(parallax->GetLayerCount(), ParallaxComponent::kMaxLayers);
+    EXPECT_EQ(parallax->GetLayers().size(), 7u);
+    EXPECT_TRUE(backdrop->HasComponent<TransformComponent>("layer_7.1"));
+    const glm::vec3 scale = backdrop->GetComponent<TransformComponent>()->GetScale();
+    EXPECT_FLOAT_EQ(scale.x, 10.0f);
+    EXPECT_FLOAT_EQ(scale.y, 10.0f);
+    EXPECT_NO_THROW(parallax->Initialize()) << "the clamped count initialises";
+
+    // Fewer layers and the foreground: layers 3 to 7 go, the foreground pair comes.
+    editor::StorePropertyValue(*count, 2);
+    editor::StorePropertyValue(*foreground, 1);
+    EXPECT_TRUE(parallax->HasForeground());
+    parallax->ApplyEditorChanges();
+    EXPECT_EQ(parallax->GetLayers().size(), 2u);
+    EXPECT_FALSE(backdrop->HasComponent<TransformComponent>("layer_3.0"));
+    EXPECT_TRUE(backdrop->HasComponent<TransformComponent>("layer_f.0"));
+    EXPECT_TRUE(backdrop->HasComponent<SpriteComponent>("layer_2.1"));
+
+    // Nothing of the layout changed: the same tiles stay where they are.
+    TransformComponent* tile = parallax->GetLayers()[1].first;
+    tile->SetTranslationX(123.0f);
+    backdrop->GetComponent<TransformComponent>()->SetScale(1.0f, 1.0f);
+    parallax->ApplyEditorChanges();
+    EXPECT_EQ(parallax->GetLayers()[1].first, tile);
+    EXPECT_FLOAT_EQ(X(tile), 123.0f);
+    EXPECT_FLOAT_EQ(backdrop->GetComponent<TransformComponent>()->GetScale().x, 10.0f);
+
+    // A component no object holds only clamps.
+    ParallaxComponent loose(7, false);
+    PropertyGroup looseGroup = loose.BuildPropertyGroup();
+    editor::StorePropertyValue(*editor::FindPropertyField(looseGroup, "Layer Count"), 9);
+    EXPECT_NO_THROW(loose.ApplyEditorChanges());
+    EXPECT_EQ(loose.GetLayerCount(), 7u);
 }

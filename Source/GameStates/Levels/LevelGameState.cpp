@@ -14,6 +14,7 @@
 #include "GameStates/Overlays/GameOverGameState.h"
 #include "GameStates/Overlays/VictoryGameState.h"
 #include "Gameplay/Debug/DebugKeys.h"
+#include "Gameplay/Debug/EditorWindow.h"
 #include "Gameplay/Input/InputSystem.h"
 #include "Gameplay/Level/LevelDataComponent.h"
 #include "Gameplay/Level/ScoreInfoBlock.h"
@@ -186,6 +187,7 @@ void LevelGameState::OnUpdateAlways(float* dt)
         parallax->Update(dt);
     if (!m_rules.deathFirst)
         CheckVictoryBox();
+    editorwindow::Draw(*this);
 }
 
 void LevelGameState::DrawUI() {}

@@ -8,6 +8,7 @@
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateManager.h"
+#include "Gameplay/Debug/EditorWindow.h"
 #include "Gameplay/Input/InputSystem.h"
 #include "Graphics/EffectHelpers.h"
 #include "Physics/BoxCollider.h"
@@ -22,6 +23,7 @@ constexpr int kF9 = 298;
 constexpr int kF11 = 300;
 constexpr int kDigit1 = Key::Digit0 + 1;
 constexpr int kDigit2 = Key::Digit0 + 2;
+constexpr int kDigit3 = Key::Digit0 + 3;
 
 struct DebugSettings
 {
@@ -36,6 +38,8 @@ struct DebugSettings
     // The music chord was acted on and is still pressed this frame: the keyboard check runs once
     // per watched key, and the chord must switch the music once.
     bool musicChordHandled = false;
+    // The same for the editor window's chord.
+    bool editorChordHandled = false;
     // The player's mask before debug mode took it over.
     std::uint32_t maskBeforeDebug = 0;
     bool maskSaved = false;
@@ -83,6 +87,19 @@ void CheckMusicChord()
         return;
     g_settings.musicChordHandled = true;
     SoundManager::ToggleMusic();
+}
+
+void CheckEditorChord()
+{
+    if (!ControlChord(kDigit3))
+    {
+        g_settings.editorChordHandled = false;
+        return;
+    }
+    if (g_settings.editorChordHandled)
+        return;
+    g_settings.editorChordHandled = true;
+    editorwindow::Toggle();
 }
 
 void CheckFullScreenKey()
@@ -137,6 +154,7 @@ void CheckDebugKeys()
     if (states != nullptr && (input.AreKeysDown({kF9}) || (shoulders && input.IsPadButtonTriggered(PadButton::LeftThumb))))
         states->GetGameState()->OnDefeat();
     CheckMusicChord();
+    CheckEditorChord();
     CheckFullScreenKey();
     if (DebugChord())
     {
@@ -165,6 +183,7 @@ void CheckDebugKeys()
 void CheckMenuDebugKeys()
 {
     CheckMusicChord();
+    CheckEditorChord();
     CheckFullScreenKey();
 }
 
@@ -272,4 +291,5 @@ bool IsFullScreenKeyArmed()
 void ResetDebugKeys()
 {
     g_settings = DebugSettings();
+    editorwindow::SetOpen(false);
 }

@@ -1,6 +1,6 @@
 // The developer keys of a running game: win or lose the current level at once, switch the music
 // and full screen, make the player immune to enemies (god mode), and a free flight in which the
-// player moves through everything (debug mode).
+// player moves through everything (debug mode), and the editor window (EditorWindow.h).
 //
 //   effect            keyboard                 gamepad (LB and RB held)
 //   victory           F8 held                  right thumb pressed
@@ -9,6 +9,7 @@
 //   full screen       F11 (once a second)      -
 //   debug mode        Left Control + '2'       X pressed
 //   god mode          Left Control + '1'       Y pressed
+//   editor window     Left Control + '3'       -
 //
 // The input system calls CheckDebugKeys after the gameplay keys of a level (once per watched key
 // with the keyboard, once a frame with a pad), CheckMenuDebugKeys under menus and overlays, and

@@ -1,5 +1,7 @@
 #include "Graphics/Particles/PE_RadialSpread.h"
 
+#include <imgui.h>
+
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include "Engine/Engine.h"
 #include "Physics/PhysicsWorld.h"
 #include "Graphics/Curves.h"
+#include "Graphics/Hud/GuiFrame.h"
 
 namespace
 {
@@ -273,4 +276,93 @@ void PE_RadialSpread::Load(const DataNode& node)
     node.GetVec2("Position_Offset", read.positionOffset);
     SetSettings(read);
     SetColors(start, end);
+}
+
+// The editing panel. The labels and ranges are the editor's own; angles are degrees as in data.
+namespace
+{
+constexpr float kEditorAngleLimit = 360.0f;
+constexpr float kEditorMinRate = 1.0f;
+constexpr float kEditorMaxRate = 500.0f;
+}  // namespace
+
+bool PE_RadialSpread::HasRunOut() const
+{
+    return m_settings.lifetime > 0.0f && m_remainingSpawnerTime <= 0.0f && m_live.empty();
+}
+
+editor::EditorPanel PE_RadialSpread::OpenEditorPanel()
+{
+    if (HasRunOut())
+        Restart();
+    m_editor.settings = m_settings;
+    m_editor.startColor = m_colorKeys[0];
+    m_editor.endColor = m_colorKeys[1];
+    m_editor.restartPressed = false;
+
+    Settings& s = m_editor.settings;
+    editor::EditorPanel panel;
+    panel.Section("Spawn Direction And Speed")
+        .Float("rotation", &s.rotation, -kEditorAngleLimit, kEditorAngleLimit)
+        .Float("range", &s.range, -kEditorAngleLimit, kEditorAngleLimit)
+        .FloatRange("Speed", &s.minSpeed, &s.maxSpeed)
+        .FloatRange("Particle Start Rotation", &s.minStartRotation, &s.maxStartRotation)
+        .FloatRange("Particle Rotation Speed", &s.minRotationSpeed, &s.maxRotationSpeed)
+        .Text("Effect Position Offset")
+        .Float("X", &s.positionOffset.x)
+        .Float("Y", &s.positionOffset.y);
+    panel.Section("Stretch").Bool("Use Speed Based Stretch", &s.useSpeedStretch);
+    if (s.useSpeedStretch)
+        panel.FloatRange("Stretch Rate", &s.minStretchRate, &s.maxStretchRate);
+    else
+        panel.FloatRange("Stretch", &s.minStretch, &s.maxStretch).Float("Stretch Direction", &s.stretchRotation);
+    panel.Section("Gravity").Bool("Gravity On/Off", &s.gravityOn).FloatRange("Weight", &s.minWeight, &s.maxWeight);
+    panel.Section("Lifetime")
+        .Float("Spawner Lifetime", &s.lifetime)
+        .FloatRange("Particle Lifetime", &s.minParticleLifetime, &s.maxParticleLifetime)
+        .Float("Particles per Second", &s.particlesPerSecond, kEditorMinRate, kEditorMaxRate);
+    panel.Section("Particle Size")
+        .FloatRange("Start Size", &s.minStartSize, &s.maxStartSize)
+        .FloatRange("End Size", &s.minEndSize, &s.maxEndSize);
+    panel.Section("Color").Color("Start Color", &m_editor.startColor[0]).Color("End Color", &m_editor.endColor[0]);
+    panel.EndSection().Bool("Is on by Default", &s.isOnAtStart).Button("Restart Effect", &m_editor.restartPressed);
+    return panel;
+}
+
+bool PE_RadialSpread::ApplyEditorPanel(const editor::EditorPanel& panel)
+{
+    if (!panel.IsChanged())
+        return false;
+    try
+    {
+        Validate(m_editor.settings);
+    }
+    catch (const std::invalid_argument& refused)
+    {
+        m_editorError = refused.what();
+        return false;
+    }
+    m_editorError.clear();
+    const bool lifetimeChanged = m_editor.settings.lifetime != m_settings.lifetime;
+    m_settings = m_editor.settings;
+    if (lifetimeChanged)
+        m_remainingSpawnerTime = m_settings.lifetime;
+    SetColors(m_editor.startColor, m_editor.endColor);
+    if (m_editor.restartPressed)
+        Restart();
+    m_editor.restartPressed = false;
+    return true;
+}
+
+bool PE_RadialSpread::DrawEditor()
+{
+    if (!IsGuiFrameOpen())
+        return false;
+    const bool wasRestarting = IsRestartRequested();
+    editor::EditorPanel panel = OpenEditorPanel();
+    panel.Draw();
+    const bool taken = ApplyEditorPanel(panel);
+    if (!m_editorError.empty())
+        ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.3f, 1.0f), "%s", m_editorError.c_str());
+    return taken || (IsRestartRequested() && !wasRestarting);
 }

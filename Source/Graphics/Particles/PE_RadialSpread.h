@@ -7,11 +7,13 @@
 // construction (the default colours), nine per new particle, one per live particle per update.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "Graphics/Editor/EditorPanel.h"
 #include "Graphics/Particles/ParticleEffect.h"
 
 class PE_RadialSpread : public ParticleEffect
@@ -67,6 +69,21 @@ public:
     void Load(const DataNode& node) override;
     ParticleEffect* Clone() const override;
 
+    // OpenEditorPanel, the panel drawn, ApplyEditorPanel; a refused edit is shown under it.
+    bool DrawEditor() override;
+    // The editing panel over a copy of the settings and colours. A spawner whose lifetime has run
+    // out with no particle left is restarted first, so that the effect shows again while edited.
+    editor::EditorPanel OpenEditorPanel();
+    // Takes what the panel changed: the settings (the spawner starts over when its lifetime was
+    // changed), the colours, and a restart when "Restart Effect" was pressed. Settings the update
+    // cannot take (a particle lifetime of 0, say) are refused whole: the effect keeps its own
+    // and GetEditorError says why. Returns whether anything was taken.
+    bool ApplyEditorPanel(const editor::EditorPanel& panel);
+    // Why the last edit was refused; empty after an edit that was taken.
+    const std::string& GetEditorError() const { return m_editorError; }
+    // Whether the spawner's lifetime has run out and no particle is left.
+    bool HasRunOut() const;
+
     const Settings& GetSettings() const { return m_settings; }
     // Validated like Load's values; rewinds the spawner.
     void SetSettings(const Settings& settings);
@@ -85,4 +102,15 @@ private:
     float m_remainingSpawnerTime = 10.0f;
     float m_accumulator = 0.0f;
     std::vector<glm::vec4> m_colorKeys;
+
+    // What the editing panel edits: copies taken when it opens.
+    struct EditorValues
+    {
+        Settings settings;
+        glm::vec4 startColor{1.0f};
+        glm::vec4 endColor{1.0f};
+        bool restartPressed = false;
+    };
+    EditorValues m_editor;
+    std::string m_editorError;
 };

@@ -1,10 +1,13 @@
 #include "Graphics/Particles/ParticleComponent.h"
 
+#include <imgui.h>
+
 #include "Engine/Data/DataNode.h"
 #include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Graphics/GraphicsSystem.h"
+#include "Graphics/Hud/GuiFrame.h"
 #include "Graphics/Particles/ParticleEffect.h"
 #include "Graphics/Particles/ParticleEmitter.h"
 
@@ -107,6 +110,39 @@ void ParticleComponent::ApplyEditorChanges()
 {
     Engine* engine = GetEngine();
     Step(engine != nullptr ? engine->GetFrameTime() : 0.0f);
+}
+
+bool ParticleComponent::DrawEditorWindow(const std::string& title)
+{
+    if (!m_editorOpen || !IsGuiFrameOpen())
+        return false;
+    const float left = ImGui::GetIO().DisplaySize.x - kEditorWindowWidth - kEditorWindowRightMargin;
+    ImGui::SetNextWindowPos(ImVec2(left, kEditorWindowTop), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(kEditorWindowWidth, kEditorWindowHeight), ImGuiCond_FirstUseEver);
+    bool changed = false;
+    if (ImGui::Begin(title.c_str(), &m_editorOpen))
+    {
+        if (m_emitters.empty())
+            ImGui::TextUnformatted("No emitters.");
+        for (std::size_t e = 0; e < m_emitters.size(); ++e)
+        {
+            const auto& effects = m_emitters[e]->GetEffects();
+            for (std::size_t f = 0; f < effects.size(); ++f)
+            {
+                ImGui::PushID(static_cast<int>(e * 1000 + f));
+                if (ImGui::TreeNodeEx("effect", ImGuiTreeNodeFlags_DefaultOpen, "Emitter %zu, effect %zu", e + 1, f + 1))
+                {
+                    changed |= effects[f]->DrawEditor();
+                    ImGui::TreePop();
+                }
+                ImGui::PopID();
+            }
+        }
+    }
+    ImGui::End();
+    if (changed)
+        ApplyEditorChanges();
+    return changed;
 }
 
 void ParticleComponent::SetEffectsOn(bool on)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -22,6 +23,12 @@ class ParticleComponent : public UpdateComponent
 public:
     // Every emitter of a particle component draws on this render layer.
     static constexpr int kParticleLayer = 9;
+    // The particle editor window first opens at the top right of the screen, this size and this
+    // far from the screen's top and right edges, in pixels.
+    static constexpr float kEditorWindowWidth = 460.0f;
+    static constexpr float kEditorWindowHeight = 600.0f;
+    static constexpr float kEditorWindowTop = 60.0f;
+    static constexpr float kEditorWindowRightMargin = 20.0f;
 
     ParticleComponent();
     // Clones every emitter and effect, emitting from the copy's own position.
@@ -34,6 +41,7 @@ public:
     // Never recorded: Clone draws from the shared random generator, which only the main thread
     // may use, and rewinding restores no particle state.
     bool IsRecordedInFrames() const override { return false; }
+    // "Particle Data" with the toggle "Open Particle Editor Window".
     PropertyGroup BuildPropertyGroup() override;
     // Turns every effect on.
     void Initialize() override;
@@ -44,7 +52,14 @@ public:
     // One new emitter per child group of the node (added to those already held). A bad effect
     // value raises std::invalid_argument (the file loaders put the file name in front).
     void Load(const DataNode& node) override;
+    // One update with the engine's last frame time, so that an edit shows at once (also while
+    // the level stands still under an overlay).
     void ApplyEditorChanges() override;
+    // While "Open Particle Editor Window" is set: a GUI window of that title with every effect's
+    // panel, emitter by emitter (inside an open GUI frame). An edit is applied at once through
+    // ApplyEditorChanges. Closing the window clears the toggle. Returns whether anything changed.
+    bool DrawEditorWindow(const std::string& title);
+    bool IsEditorWindowOpen() const { return m_editorOpen; }
 
     // TurnOn or TurnOff on every effect.
     void SetEffectsOn(bool on);

@@ -31,6 +31,9 @@ public:
     // Reads the settings present in the group; bad values raise std::invalid_argument naming
     // the key and the value.
     virtual void Load(const DataNode& node) = 0;
+    // The effect's editing panel, drawn inside an open GUI frame (the developer editor); an
+    // edit takes effect at once. Returns whether a setting changed or a restart was asked for.
+    virtual bool DrawEditor() = 0;
     // The same settings on the same pool and position, with no particles.
     virtual ParticleEffect* Clone() const = 0;
 

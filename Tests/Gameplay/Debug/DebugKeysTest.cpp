@@ -13,6 +13,7 @@
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/States/GameStateManager.h"
 #include "Gameplay/Debug/DebugKeys.h"
+#include "Gameplay/Debug/EditorWindow.h"
 #include "Gameplay/Input/InputSystem.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/RigidBody.h"
@@ -241,4 +242,29 @@ TEST_F(DebugKeysTest, GodModeChordsOnKeyboardAndPad)
     EXPECT_EQ(Box().GetIgnoreMask(), 0x10u | debugkeys::kGodModeBits);
     DisableGodMode();
     EXPECT_EQ(Box().GetIgnoreMask(), 0x10u);
+}
+
+// Left Control + '3' opens the editor window and closes it again, once per press although the
+// keyboard check runs once per watched key; '3' alone does nothing.
+TEST_F(DebugKeysTest, TheEditorChordOpensAndClosesTheEditorWindowOncePerPress)
+{
+    constexpr int kDigit3 = 51;
+    EXPECT_FALSE(editorwindow::IsOpen());
+    m_device->keys.insert(Key::LeftControl);
+    Press({kDigit3});
+    EXPECT_TRUE(editorwindow::IsOpen());
+    Press({kDigit3});
+    EXPECT_FALSE(editorwindow::IsOpen());
+    m_device->keys.erase(Key::LeftControl);
+    Press({kDigit3});
+    EXPECT_FALSE(editorwindow::IsOpen()) << "'3' alone is no chord";
+    // Held over many frames it still switches once.
+    m_device->keys.insert(Key::LeftControl);
+    m_device->keys.insert(kDigit3);
+    Frame(5);
+    EXPECT_TRUE(editorwindow::IsOpen());
+    m_device->keys.clear();
+    Frame();
+    ResetDebugKeys();
+    EXPECT_FALSE(editorwindow::IsOpen()) << "a reset closes it";
 }
