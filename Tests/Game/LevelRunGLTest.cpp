@@ -1,0 +1,100 @@
+// The first level played in the real `orbrisk` the way a player plays it: key scripts
+// (Tests/Game/Runs/W1_L1_Win.keys, W1_L1_Pit.keys) pressed through the X test extension, timed
+// by the frame number in the window title, with no developer key. The win runs, jumps and uses
+// what the level teaches to reach the victory box; the pit run walks into the first pit.
+//
+// The game runs with a fixed frame time and unpaced, so the win's minute and a half of play takes
+// as long as software rendering needs for its frames. The same scripts are replayed in-process
+// (tests_gamestates_gl, LevelKeyScripts), also with late keys; here they meet the real program.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "Game/GameRun.h"
+
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+// The default high-score list tops out here; a level's score lies above it.
+constexpr unsigned kDefaultTopScore = 45000;
+
+// The victory overlay's "Next Level" and "Back to Main Menu" buttons: blue (0.1, 0.1, 1.0)
+// panels side by side in the middle of the screen.
+bool VictoryButtonsShow(const ScreenCapture& screen)
+{
+    int blue = 0;
+    const int x0 = screen.width / 2 - 100, y0 = screen.height / 2 - 50;
+    for (int y = y0; y < y0 + 100; y += 2)
+        for (int x = x0; x < x0 + 200; x += 2)
+        {
+            const std::uint32_t c = screen.At(x, y);
+            const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            if (b > 150 && r < 90 && g < 90)
+                ++blue;
+        }
+    return blue > 0.4 * 50 * 100;
+}
+
+// The game-over overlay's picture: a dark night-blue screen with the cracked orb in the
+// middle and "GAME OVER" below it, in place of the level's bright sky.
+bool GameOverShows(const ScreenCapture& screen)
+{
+    return ScreenDrawn(screen) && screen.MeanBrightness(0, 0, screen.width, screen.height / 8) < 40.0 &&
+           screen.MeanBrightness(screen.width * 2 / 5, screen.height * 3 / 4, screen.width / 5, screen.height / 10) > 45.0;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
+// Ordinary play wins the first level: through the victory box to the victory overlay, whose
+// score is recorded in the high-score file. The sanitizer builds skip it: a sanitized game draws
+// a frame several times slower, and its minute and a half of play would take many minutes; they
+// run the level's end the short way in the playthrough test.
+TEST(LevelRun, ARunAndJumpThroughTheFirstLevelWinsIt)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "too slow under a sanitizer; the playthrough's short way covers the victory there";
+    GameRun game("w1-l1-win");
+    ASSERT_TRUE(game.Driver().Ready()) << "no X display";
+    ASSERT_TRUE(game.Start()) << game.LogTail();
+    ASSERT_TRUE(game.IntoFirstLevel()) << game.Failure();
+    const std::multiset<unsigned> before = game.Scores();
+
+    const auto start = std::chrono::steady_clock::now();
+    const long startFrame = game.Driver().Frame();
+    long latestKey = 0;
+    ASSERT_TRUE(game.Play("W1_L1_Win.keys", &latestKey)) << game.Failure();
+    EXPECT_TRUE(game.WaitFor("W1_L1GameState+VictoryGameState", VictoryButtonsShow, 60.0)) << game.Failure();
+    std::cout << "the win took " << game.Driver().Frame() - startFrame << " frames in " << SecondsSince(start)
+              << " s; the latest key was sent " << latestKey << " frames after its frame" << std::endl;
+
+    std::multiset<unsigned> added;
+    for (unsigned score : game.Scores())
+        if (score > kDefaultTopScore && before.count(score) == 0)
+            added.insert(score);
+    EXPECT_EQ(added.size(), 1u) << "the high-score file should hold the level's score";
+    game.Driver().Kill();
+}
+
+// Walking into the first pit loses the first level: the fall into the abyss brings up the
+// game-over overlay over the level.
+TEST(LevelRun, AWalkIntoTheFirstPitLosesTheFirstLevel)
+{
+    GameRun game("w1-l1-pit");
+    ASSERT_TRUE(game.Driver().Ready()) << "no X display";
+    ASSERT_TRUE(game.Start()) << game.LogTail();
+    ASSERT_TRUE(game.IntoFirstLevel()) << game.Failure();
+    ASSERT_TRUE(game.Play("W1_L1_Pit.keys")) << game.Failure();
+    EXPECT_TRUE(game.WaitFor("W1_L1GameState+GameOverGameState", GameOverShows, 120.0)) << game.Failure();
+    game.Driver().Kill();
+}
