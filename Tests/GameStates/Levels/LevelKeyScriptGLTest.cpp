@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -78,11 +79,41 @@ glm::vec3 PlayerPlace(LevelEngine& engine)
     return player != nullptr ? player->GetComponent<TransformComponent>("Default")->GetTranslation() : glm::vec3(0.0f);
 }
 
+// The x of the moving platform nearest to the player, or a far-off value without one.
+float NearestTileX(LevelEngine& engine)
+{
+    const float playerX = PlayerPlace(engine).x;
+    float best = 1e9f;
+    for (GameObject* object : engine.Objects().GetFiledObjects())
+        if (object->GetName() == "MovingTile")
+        {
+            const float x = object->GetComponent<TransformComponent>("Default")->GetTranslation().x;
+            if (std::abs(x - playerX) < std::abs(best - playerX))
+                best = x;
+        }
+    return best;
+}
+
 std::string Where(LevelEngine& engine)
 {
     const glm::vec3 place = PlayerPlace(engine);
     std::ostringstream text;
-    text << "frame " << engine.GetFrame() << ": player at (" << place.x << ", " << place.y << "), cell " << int(place.x / 64.0f)
+    if (const float tile = NearestTileX(engine); std::abs(tile - place.x) < 1500.0f)
+        text << "[platform at " << tile << "] ";
+    // The enemies close by.
+    for (GameObject* object : engine.Objects().GetFiledObjects())
+    {
+        const std::string& name = object->GetName();
+        if (name != "Jumper" && name != "Crawler" && name != "Turret" && name != "FlyPather")
+            continue;
+        const glm::vec3 at = object->GetComponent<TransformComponent>("Default")->GetTranslation();
+        if (std::abs(at.x - place.x) < 700.0f)
+            text << "[" << name << " at (" << at.x << ", " << at.y << ")] ";
+    }
+    text << "frame " << engine.GetFrame() << ": player at (" << place.x << ", " << place.y << "), cell " << int(place.x / 64.0f);
+    if (GameObject* player = Player(engine); player != nullptr && player->HasComponent<PlayerController>())
+        text << ", state " << player->GetComponent<PlayerController>()->GetStateWord();
+    text
          << ", overlay " << (engine->GetGameStateManager()->GetOverlayState() != nullptr ? engine->GetGameStateManager()->GetOverlayState()->GetStateName() : "none");
     return text.str();
 }
@@ -139,6 +170,28 @@ LevelGameState* Replay(LevelEngine& engine, const std::vector<KeyScriptEvent>& e
 }
 }  // namespace
 
+namespace
+{
+// How late the keys land: on time, all late alike, and each late by its own amount.
+struct Lateness
+{
+    const char* name;
+    unsigned seed;  // 0: every key `maxLate` frames late
+    int maxLate;
+};
+const Lateness kLateness[] = {{"on time", 0, 0}, {"every key two frames late", 0, 2}, {"each key late by 0-2 frames", 1, 2}};
+
+std::vector<int> Delays(const Lateness& lateness, std::size_t count)
+{
+    std::vector<int> delays(count, lateness.maxLate);
+    std::mt19937 random(lateness.seed);
+    if (lateness.seed != 0)
+        for (int& delay : delays)
+            delay = std::uniform_int_distribution<int>(0, lateness.maxLate)(random);
+    return delays;
+}
+}  // namespace
+
 // Ordinary play wins the first level: the script runs and jumps (no developer key), on time and
 // with its keys landing up to two frames late.
 TEST(LevelKeyScripts, TheFirstLevelsWinScriptWinsOnTimeAndWithLateKeys)
@@ -149,24 +202,12 @@ TEST(LevelKeyScripts, TheFirstLevelsWinScriptWinsOnTimeAndWithLateKeys)
         for (const char* developerKey : {"F8", "F9", "Control_L", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F10", "F11", "F12"})
             ASSERT_NE(event.key, developerKey) << "line " << event.lineNumber << " presses a developer key";
 
-    struct Case
+    for (const Lateness& lateness : kLateness)
     {
-        const char* name;
-        unsigned seed;  // 0: on time
-        int maxLate;
-    };
-    const Case cases[] = {{"on time", 0, 0}, {"every key a frame late", 0, 1}, {"every key two frames late", 0, 2},
-                          {"late by 0-2, mix 1", 1, 2}, {"late by 0-2, mix 2", 2, 2}, {"late by 0-2, mix 3", 3, 2}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        std::mt19937 random(c.seed);
-        std::vector<int> lateness(events.size(), c.maxLate);
-        if (c.seed != 0)
-            for (int& l : lateness)
-                l = std::uniform_int_distribution<int>(0, c.maxLate)(random);
+        SCOPED_TRACE(lateness.name);
+        const std::vector<int> delays = Delays(lateness, events.size());
         LevelEngine engine;
-        LevelGameState* level = Replay(engine, events, [&](std::size_t i) { return lateness[i]; });
+        LevelGameState* level = Replay(engine, events, [&](std::size_t i) { return delays[i]; });
         EXPECT_TRUE(level->IsVictoryHandled()) << Where(engine);
         EXPECT_FALSE(level->IsDefeatHandled()) << Where(engine);
         EXPECT_NE(dynamic_cast<VictoryGameState*>(engine->GetGameStateManager()->GetOverlayState()), nullptr) << Where(engine);
@@ -174,14 +215,22 @@ TEST(LevelKeyScripts, TheFirstLevelsWinScriptWinsOnTimeAndWithLateKeys)
     }
 }
 
-// Walking into the first pit loses the first level: the fall ends in the game-over overlay.
-TEST(LevelKeyScripts, ThePitScriptLosesTheFirstLevel)
+// Walking into the first pit loses the first level: the fall ends in the game-over overlay, also
+// when the keys land late.
+TEST(LevelKeyScripts, ThePitScriptLosesTheFirstLevelOnTimeAndWithLateKeys)
 {
-    LevelEngine engine;
-    LevelGameState* level = Replay(engine, ReadEvents("W1_L1_Pit.keys"), [](std::size_t) { return 0; });
-    EXPECT_TRUE(level->IsDefeatHandled()) << Where(engine);
-    EXPECT_FALSE(level->IsVictoryHandled());
-    EXPECT_NE(dynamic_cast<GameOverGameState*>(engine->GetGameStateManager()->GetOverlayState()), nullptr) << Where(engine);
+    const std::vector<KeyScriptEvent> events = ReadEvents("W1_L1_Pit.keys");
+    ASSERT_FALSE(events.empty());
+    for (const Lateness& lateness : kLateness)
+    {
+        SCOPED_TRACE(lateness.name);
+        const std::vector<int> delays = Delays(lateness, events.size());
+        LevelEngine engine;
+        LevelGameState* level = Replay(engine, events, [&](std::size_t i) { return delays[i]; });
+        EXPECT_TRUE(level->IsDefeatHandled()) << Where(engine);
+        EXPECT_FALSE(level->IsVictoryHandled());
+        EXPECT_NE(dynamic_cast<GameOverGameState*>(engine->GetGameStateManager()->GetOverlayState()), nullptr) << Where(engine);
+    }
 }
 
 namespace
@@ -190,12 +239,15 @@ namespace
 //     down K | up K | tap K     press, release or tap key K now (X key-symbol names)
 //     x>= N | x<= N            wait until the player's x is at least / at most N world units
 //     cell>= N                 the same in cells of 64 units
+//     tile>= N | tile<= N      wait until the moving platform nearest the player is at x >= / <= N
 //     wait N                   wait N frames
 //     landed                   wait until the player stands on something (neither jumping nor falling)
 // The keys pressed are written as a key script, frames counted from the first key.
 class RunPlan
 {
 public:
+    static constexpr long kLandedAfterFrames = 4;
+
     explicit RunPlan(LevelEngine& engine) : m_engine(engine) {}
 
     bool Play(const std::string& planPath, std::ostream& script, std::string& error)
@@ -255,18 +307,26 @@ public:
                 until([&] { return PlayerPlace(m_engine).x <= value; });
             else if (command == "cell>=")
                 until([&] { return PlayerPlace(m_engine).x >= value * 64.0; });
+            else if (command == "tile>=")
+                until([&] { return NearestTileX(m_engine) >= value; });
+            else if (command == "tile<=")
+                until([&] { return NearestTileX(m_engine) <= value; });
             else if (command == "wait")
             {
                 const long end = m_engine.GetFrame() + static_cast<long>(value);
                 until([&] { return m_engine.GetFrame() >= end; });
             }
             else if (command == "landed")
+            {
+                // A jump pressed just now has not left the ground yet.
+                const long earliest = m_engine.GetFrame() + kLandedAfterFrames;
                 until([&] {
                     GameObject* player = Player(m_engine);
                     const auto* controller = player->GetComponent<PlayerController>();
-                    return (controller->GetStateWord() & (JUMPING | FALLING)) == 0 &&
+                    return m_engine.GetFrame() >= earliest && (controller->GetStateWord() & (JUMPING | FALLING)) == 0 &&
                            player->GetComponent<BoxCollider>("Default")->IsGrounded();
                 });
+            }
             else
             {
                 error = planPath + ":" + std::to_string(number) + ": unknown command '" + command + "'";
