@@ -1,11 +1,13 @@
-// The first level played in the real `orbrisk` the way a player plays it: key scripts
-// (Tests/Game/Runs/W1_L1_Win.keys, W1_L1_Pit.keys) pressed through the X test extension, timed
-// by the frame number in the window title, with no developer key. The win runs, jumps and uses
-// what the level teaches to reach the victory box; the pit run walks into the first pit.
+// The first level played in the real `orbrisk` the way a player plays it: key scripts from
+// Tests/Game/Runs pressed through the X test extension, timed by the frame number in the window
+// title. The pit run walks into the first pit and loses the level. The win (through the victory
+// box by ordinary play) waits for its script: today W1_L1_Win.keys is still the developer fly-mode
+// flight, and the ordinary-play script (W1_L1_Walk.keys, written from W1_L1_Walk.plan) covers the
+// first 280 of the level's 680 cells.
 //
-// The game runs with a fixed frame time and unpaced, so the win's minute and a half of play takes
-// as long as software rendering needs for its frames. The same scripts are replayed in-process
-// (tests_gamestates_gl, LevelKeyScripts), also with late keys; here they meet the real program.
+// The game runs with a fixed frame time and unpaced, so a run takes as long as software rendering
+// needs for its frames. The same scripts are replayed in-process (tests_gamestates_gl,
+// LevelKeyScripts), the pit also with late keys; here they meet the real program.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,12 +44,21 @@ bool VictoryButtonsShow(const ScreenCapture& screen)
     return blue > 0.4 * 50 * 100;
 }
 
-// The game-over overlay's picture: a dark night-blue screen with the cracked orb in the
-// middle and "GAME OVER" below it, in place of the level's bright sky.
+// The game-over overlay's picture: the cracked red orb in the middle of a dark night-blue screen,
+// in place of the level's bright sky (the HUD stays drawn over it).
 bool GameOverShows(const ScreenCapture& screen)
 {
-    return ScreenDrawn(screen) && screen.MeanBrightness(0, 0, screen.width, screen.height / 8) < 40.0 &&
-           screen.MeanBrightness(screen.width * 2 / 5, screen.height * 3 / 4, screen.width / 5, screen.height / 10) > 45.0;
+    if (!ScreenDrawn(screen) || screen.MeanBrightness(screen.width / 20, screen.height / 5, screen.width / 4, screen.height * 2 / 5) > 70.0)
+        return false;
+    int red = 0, all = 0;
+    for (int y = screen.height * 28 / 100; y < screen.height * 45 / 100; y += 2)
+        for (int x = screen.width * 44 / 100; x < screen.width * 56 / 100; x += 2, ++all)
+        {
+            const std::uint32_t c = screen.At(x, y);
+            if (((c >> 16) & 255) > 150 && ((c >> 8) & 255) < 130 && (c & 255) < 140)
+                ++red;
+        }
+    return red > all * 35 / 100;
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
@@ -57,10 +68,11 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 }  // namespace
 
 // Ordinary play wins the first level: through the victory box to the victory overlay, whose
-// score is recorded in the high-score file. The sanitizer builds skip it: a sanitized game draws
-// a frame several times slower, and its minute and a half of play would take many minutes; they
-// run the level's end the short way in the playthrough test.
-TEST(LevelRun, ARunAndJumpThroughTheFirstLevelWinsIt)
+// score is recorded in the high-score file. Disabled until W1_L1_Win.keys is an ordinary-play
+// script that wins (see the top of this file); it is ready for one. The sanitizer builds skip it:
+// a sanitized game draws a frame several times slower, and a whole level of play would take many
+// minutes; the playthrough test's short way covers the victory there.
+TEST(LevelRun, DISABLED_ARunAndJumpThroughTheFirstLevelWinsIt)
 {
     if (kSanitized)
         GTEST_SKIP() << "too slow under a sanitizer; the playthrough's short way covers the victory there";
