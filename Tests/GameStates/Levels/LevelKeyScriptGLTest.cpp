@@ -200,7 +200,7 @@ std::vector<int> Delays(const Lateness& lateness, std::size_t count)
 // Ordinary play crosses the first level's first stretch: the script runs, jumps and dashes (no
 // developer key) over pits, spikes, crumbling tiles and enemies to the strip between the two spike
 // beds at cells 280-283, with no death on the way. Replayed on time only: its jump from the lower
-// step at cell 80 comes at the frame the player lands there, so keys two frames late miss it
+// step at cell 80 comes at the frame the player lands there, so keys even one frame late miss it
 // (the rest of the level, and that jump with room to spare, are still to be written).
 TEST(LevelKeyScripts, TheFirstStretchOfOrdinaryPlayIsCrossed)
 {
