@@ -27,21 +27,26 @@ constexpr bool kSanitized = false;
 // The default high-score list tops out here; a level's score lies above it.
 constexpr unsigned kDefaultTopScore = 45000;
 
-// The victory overlay's "Next Level" and "Back to Main Menu" buttons: blue (0.1, 0.1, 1.0)
-// panels side by side in the middle of the screen.
-bool VictoryButtonsShow(const ScreenCapture& screen)
+// The victory overlay over the level: the "Next Level" and "Back to Main Menu" buttons, navy
+// (13, 13, 128) panels in the middle of the screen (about 60 % of that box, the rest their white
+// labels), under the yellow "Score: N" (about 35 % of its band).
+bool VictoryShows(const ScreenCapture& screen)
 {
-    int blue = 0;
-    const int x0 = screen.width / 2 - 100, y0 = screen.height / 2 - 50;
-    for (int y = y0; y < y0 + 100; y += 2)
-        for (int x = x0; x < x0 + 200; x += 2)
-        {
-            const std::uint32_t c = screen.At(x, y);
-            const int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
-            if (b > 150 && r < 90 && g < 90)
-                ++blue;
-        }
-    return blue > 0.4 * 50 * 100;
+    auto share = [&](int left, int top, int width, int height, auto test) {
+        int hits = 0, all = 0;
+        for (int y = top; y < top + height; y += 2)
+            for (int x = left; x < left + width; x += 2, ++all)
+            {
+                const std::uint32_t c = screen.At(x, y);
+                hits += test(int(c >> 16) & 255, int(c >> 8) & 255, int(c) & 255) ? 1 : 0;
+            }
+        return all > 0 ? double(hits) / all : 0.0;
+    };
+    const double navy = share(screen.width / 2 - 100, screen.height / 2 - 50, 200, 100,
+                              [](int r, int g, int b) { return b > 100 && r < 50 && g < 50; });
+    const double yellow = share(screen.width * 43 / 100, screen.height * 40 / 100, screen.width * 23 / 100, screen.height * 6 / 100,
+                                [](int r, int g, int b) { return r > 200 && g > 170 && b < 90; });
+    return navy > 0.4 && yellow > 0.15;
 }
 
 // The game-over overlay's picture: the cracked red orb in the middle of a dark night-blue screen,
@@ -86,7 +91,7 @@ TEST(LevelRun, DISABLED_ARunAndJumpThroughTheFirstLevelWinsIt)
     const long startFrame = game.Driver().Frame();
     long latestKey = 0;
     ASSERT_TRUE(game.Play("W1_L1_Win.keys", &latestKey)) << game.Failure();
-    EXPECT_TRUE(game.WaitFor("W1_L1GameState+VictoryGameState", VictoryButtonsShow, 60.0)) << game.Failure();
+    EXPECT_TRUE(game.WaitFor("W1_L1GameState+VictoryGameState", VictoryShows, 60.0)) << game.Failure();
     std::cout << "the win took " << game.Driver().Frame() - startFrame << " frames in " << SecondsSince(start)
               << " s; the latest key was sent " << latestKey << " frames after its frame" << std::endl;
 
@@ -110,3 +115,4 @@ TEST(LevelRun, AWalkIntoTheFirstPitLosesTheFirstLevel)
     EXPECT_TRUE(game.WaitFor("W1_L1GameState+GameOverGameState", GameOverShows, 120.0)) << game.Failure();
     game.Driver().Kill();
 }
+
