@@ -162,7 +162,8 @@ struct Engine::Members
 
     // Switches for scripted whole-game tests, read from the environment at construction:
     // ORBRISK_FRAME_TITLE=1 shows the frame number in the window title (the test driver times its
-    // key presses by it); ORBRISK_FIXED_FRAME_TIME=1 gives every frame exactly the target time.
+    // key presses by it); ORBRISK_FIXED_FRAME_TIME=1 gives every frame exactly the target time
+    // and drops the pacing's sleep.
     struct TestSwitches
     {
         bool frameNumberInTitle = SwitchIsOn("ORBRISK_FRAME_TITLE");
@@ -467,7 +468,9 @@ void Engine::Draw()
             return static_cast<float>(static_cast<double>(elapsed) / kNanosecondsPerSecond);
         };
         float measured = measure();
-        if (m_->targetFrameTime > measured)
+        // Scripted test runs are not paced: each frame still counts as exactly the target time
+        // (below), so they run as fast as the machine draws and play the same.
+        if (m_->targetFrameTime > measured && !m_->testSwitches.fixedFrameTime)
         {
             const float remaining = m_->targetFrameTime - measured;
             m_->clock->SleepMilliseconds(static_cast<std::int64_t>(remaining * kSleepMillisecondsPerSecond));

@@ -1,5 +1,7 @@
 #include "Game/GameDriver.h"
 
+#include "Game/KeyScript.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -7,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -335,51 +338,33 @@ std::string GameDriver::Log() const
     return text.str();
 }
 
-bool PlayKeyScript(GameDriver& driver, const std::string& scriptPath, std::string* error)
+bool PlayKeyScript(GameDriver& driver, const std::string& scriptPath, std::string* error, long* latestKey)
 {
-    std::ifstream file(scriptPath);
-    if (!file)
-    {
-        if (error)
-            *error = "cannot read '" + scriptPath + "'";
+    if (latestKey)
+        *latestKey = 0;
+    std::vector<KeyScriptLine> lines;
+    if (!ReadKeyScript(scriptPath, lines, error))
         return false;
-    }
     const long start = driver.Frame();
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(file, line))
+    for (const KeyScriptEvent& event : KeyScriptEvents(lines))
     {
-        ++lineNumber;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream words(line);
-        long frame = 0;
-        std::string action, key;
-        if (!(words >> frame))
-            continue;
-        if (!(words >> action >> key) || (action != "down" && action != "up" && action != "tap"))
-        {
-            if (error)
-                *error = scriptPath + ":" + std::to_string(lineNumber) + ": expected '<frame> <down|up|tap> <key>'";
-            return false;
-        }
-        while (driver.Frame() < start + frame)
+        while (driver.Frame() < start + event.frame)
         {
             if (!driver.Running())
             {
                 if (error)
-                    *error = "the game ended at line " + std::to_string(lineNumber) + " of '" + scriptPath + "'";
+                    *error = "the game ended at line " + std::to_string(event.lineNumber) + " of '" + scriptPath + "'";
                 return false;
             }
             Nap();
         }
-        if (action == "down")
-            driver.KeyDown(key);
-        else if (action == "up")
-            driver.KeyUp(key);
+        // The game may already be past the key's frame (the driver was not scheduled in time).
+        if (latestKey)
+            *latestKey = std::max(*latestKey, driver.Frame() - (start + event.frame));
+        if (event.down)
+            driver.KeyDown(event.key);
         else
-            driver.Tap(key);
+            driver.KeyUp(event.key);
     }
     return true;
 }

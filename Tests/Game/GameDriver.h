@@ -90,6 +90,8 @@ private:
     std::string m_logPath;
 };
 
-// A recorded run: lines of "<frame> <down|up|tap> <key>" (frames counted from the start of the
-// run; '#' starts a comment). Plays it through the driver; false when the game stops answering.
-bool PlayKeyScript(GameDriver& driver, const std::string& scriptPath, std::string* error);
+// A recorded run (Game/KeyScript.h: lines of "<frame> <down|up|tap> <key>", frames counted from
+// the start of the run). Plays it through the driver; false when the game stops answering.
+// `latestKey`, when given, receives how many frames after its frame the latest key was sent (the
+// game takes a key in at the next frame it starts, so add one for what the game saw).
+bool PlayKeyScript(GameDriver& driver, const std::string& scriptPath, std::string* error, long* latestKey = nullptr);

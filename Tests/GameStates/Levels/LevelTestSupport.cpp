@@ -88,7 +88,7 @@ void ScriptedInputDevice::SetPad(bool connected, const PadState& state)
     m_pad = state;
 }
 
-LevelEngine::LevelEngine() : m_engine(std::make_unique<Engine>())
+LevelEngine::LevelEngine() : m_engine(std::make_unique<Engine>()), m_logicFrameTime(kPacedFrame)
 {
     SetEngine(m_engine.get());
     m_engine->Init(new BlankGameState());
@@ -157,8 +157,8 @@ void LevelEngine::RunLogic(int frames)
         ImGui::EndFrame();
         m_engine->GetGameStateManager()->WaitForSnapshot();
         // The pacing's result: no time while the level waits for its first input, else one
-        // paced frame (16 ms of sleep on this clock).
-        m_engine->GetFrameTime() = m_engine->IsTimeFrozen() ? 0.0f : kPacedFrame * static_cast<float>(m_clock->GetSpeedUp());
+        // paced frame (16 ms of sleep on this clock, unless the test chose another).
+        m_engine->GetFrameTime() = m_engine->IsTimeFrozen() ? 0.0f : m_logicFrameTime * static_cast<float>(m_clock->GetSpeedUp());
         m_engine->GetTotalTime() += m_engine->GetFrameTime();
         ++m_frame;
     }

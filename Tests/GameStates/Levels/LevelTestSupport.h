@@ -111,6 +111,10 @@ public:
     // Replays the steps from the current frame on, for frames logic frames.
     void Replay(const std::vector<InputStep>& steps, int frames);
 
+    // The game time of one logic frame: by default what the pacing makes of a 1/60 s target on
+    // the sleep-only clock (16 ms); the whole-game tests' fixed frame time is exactly 1/60 s.
+    void SetLogicFrameTime(float seconds) { m_logicFrameTime = seconds; }
+
     Engine& operator*() { return *m_engine; }
     Engine* operator->() { return m_engine.get(); }
     ScriptedInputDevice& Input() { return *m_device; }
@@ -126,4 +130,5 @@ private:
     SleepOnlyClock* m_clock = nullptr;
     bool m_standIn = false;
     int m_frame = 0;
+    float m_logicFrameTime;
 };

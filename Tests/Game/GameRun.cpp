@@ -1,0 +1,116 @@
+#include "Game/GameRun.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+const std::string kProgram = std::string(ORBRISK_RUN_DIR) + "/../orbrisk";
+const std::string kRuns = std::string(ORBRISK_TEST_DATA_DIR) + "/Game/Runs/";
+// The failure message keeps this much of the log's end: the player's state lines can make it long.
+constexpr std::size_t kLogTail = 6000;
+}  // namespace
+
+std::string StateOfTitle(const std::string& title)
+{
+    const std::size_t frame = title.find("frame ");
+    if (frame == std::string::npos)
+        return "";
+    const std::size_t space = title.find(' ', frame + 6);
+    return space == std::string::npos ? "" : title.substr(space + 1);
+}
+
+bool ScreenDrawn(const ScreenCapture& screen) { return screen.width > 0 && screen.ShareNear(0x000000, 10) < 0.6; }
+
+bool LevelHudShows(const ScreenCapture& screen)
+{
+    return ScreenDrawn(screen) &&
+           screen.MeanBrightness(screen.width / 4, screen.height / 60, screen.width / 2, screen.height / 60 + 2) > 90.0;
+}
+
+GameRun::GameRun(const std::string& name) : m_name(name) {}
+
+bool GameRun::Start()
+{
+    if (!m_driver.Ready() || !m_driver.Start(kProgram, ORBRISK_RUN_DIR, m_user.Path()))
+        return false;
+    return m_driver.WaitForWindow(120.0);
+}
+
+std::string GameRun::State() { return StateOfTitle(m_driver.Title()); }
+
+bool GameRun::WaitFor(const std::string& state, const std::function<bool(const ScreenCapture&)>& screen, double seconds)
+{
+    const bool reached = m_driver.WaitForScreen(
+        [&](const ScreenCapture& capture) { return State() == state && screen(capture); }, seconds);
+    if (!reached)
+        Failed("waiting for " + state);
+    return reached;
+}
+
+bool GameRun::TapUntil(const std::string& key, const std::string& state, int tries)
+{
+    for (int i = 0; i < tries && m_driver.Running(); ++i)
+    {
+        if (State() == state)
+            return true;
+        m_driver.Tap(key);
+        for (int wait = 0; wait < 30 && State() != state; wait += 3)
+            m_driver.WaitFrames(3, 30.0);
+    }
+    if (State() == state)
+        return true;
+    Failed("pressing " + key + " for " + state);
+    return false;
+}
+
+bool GameRun::Play(const std::string& script, long* latestKey)
+{
+    std::string error;
+    if (PlayKeyScript(m_driver, kRuns + script, &error, latestKey))
+        return true;
+    Failed(error);
+    return false;
+}
+
+bool GameRun::IntoFirstLevel()
+{
+    return WaitFor("IntroGameState") && TapUntil("Return", "MenuGameState") && TapUntil("Return", "LevelSelectGameState") &&
+           TapUntil("1", "W1_L1GameState") && WaitFor("W1_L1GameState", LevelHudShows);
+}
+
+std::multiset<unsigned> GameRun::Scores() const
+{
+    std::multiset<unsigned> scores;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_user.Path()))
+    {
+        if (entry.path().filename() != "GlobalScores.xml")
+            continue;
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string xml = text.str();
+        for (std::size_t at = xml.find('>'); at != std::string::npos; at = xml.find('>', at + 1))
+        {
+            const std::size_t end = xml.find('<', at);
+            const std::string value = xml.substr(at + 1, end == std::string::npos ? 0 : end - at - 1);
+            if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos)
+                scores.insert(static_cast<unsigned>(std::stoul(value)));
+        }
+    }
+    return scores;
+}
+
+void GameRun::Failed(const std::string& what)
+{
+    const std::string picture = m_user.Path() + "-" + m_name + "-failed.png";
+    m_driver.Capture().SavePng(picture);
+    m_failure = what + " (title '" + m_driver.Title() + "'; screen saved as " + picture + ")\nthe game's log:\n" + LogTail();
+}
+
+std::string GameRun::LogTail() const
+{
+    const std::string log = m_driver.Log();
+    return log.size() > kLogTail ? log.substr(log.size() - kLogTail) : log;
+}
