@@ -43,6 +43,7 @@
 #include "Graphics/GraphicsSystem.h"
 #include "Gameplay/Input/InputSystem.h"
 #include "Physics/PhysicsWorld.h"
+#include "Platform/FrameGate.h"
 #include "Platform/WindowInputDevice.h"
 
 namespace
@@ -170,6 +171,8 @@ struct Engine::Members
         bool fixedFrameTime = SwitchIsOn("ORBRISK_FIXED_FRAME_TIME");
     } testSwitches;
     std::uint64_t framesDrawn = 0;
+    // Only while a whole-game test driver holds the frame loop (ORBRISK_FRAME_GATE_FD).
+    std::unique_ptr<FrameGate> frameGate = FrameGate::FromEnvironment();
 
     static bool SwitchIsOn(const char* name)
     {
@@ -389,6 +392,9 @@ bool Engine::IsRunning()
         if (m_->frameStats)
             m_->frameStats->BeginFrame(m_->frameStart);
     }
+    // A test driver that holds the frame loop sends this frame's keys before the go.
+    if (m_->frameGate && !m_->frameGate->Pass(m_->framesDrawn))
+        m_->frameGate.reset();
     m_->frameSteps->PollWindowEvents();
     if (m_->inputHolders == 0)
         m_->frameSteps->UpdateInput();

@@ -5,12 +5,16 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -35,6 +39,9 @@ int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
 void Nap() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
+// The descriptor number the game finds its end of the frame gate's socket at.
+constexpr int kGateFdInGame = 100;
+
 // The title the game shows while ORBRISK_FRAME_TITLE is set: "Orbrisk frame <n>".
 long FrameFromTitle(const std::string& title)
 {
@@ -45,6 +52,113 @@ long FrameFromTitle(const std::string& title)
     return std::strtol(title.c_str() + at + marker.size(), nullptr, 10);
 }
 }  // namespace
+
+// The driver's end of the frame gate: a thread answers the game's reports, at once while frames
+// run free, one at a time while they are held.
+class FrameGateLink
+{
+public:
+    explicit FrameGateLink(int fd) : m_fd(fd), m_thread([this] { Serve(); }) {}
+    ~FrameGateLink()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        shutdown(m_fd, SHUT_RDWR);
+        m_thread.join();
+        close(m_fd);
+    }
+    FrameGateLink(const FrameGateLink&) = delete;
+    FrameGateLink& operator=(const FrameGateLink&) = delete;
+
+    void Hold(bool hold)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_held = hold;
+            m_releases = 0;
+        }
+        m_changed.notify_all();
+    }
+
+    bool WaitAtGate(long* framesDrawn, double seconds)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const bool there = m_changed.wait_for(lock, std::chrono::duration<double>(seconds),
+                                              [this] { return m_gone || (m_waiting && m_releases == 0); });
+        if (!there || m_gone)
+            return false;
+        *framesDrawn = m_framesDrawn;
+        return true;
+    }
+
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_releases;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void Serve()
+    {
+        for (;;)
+        {
+            std::uint64_t drawn = 0;
+            if (!ReceiveAll(&drawn, sizeof drawn))
+                break;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_framesDrawn = static_cast<long>(drawn);
+                m_waiting = true;
+                m_changed.notify_all();
+                m_changed.wait(lock, [this] { return m_stop || !m_held || m_releases > 0; });
+                if (m_stop)
+                    break;
+                if (m_releases > 0)
+                    --m_releases;
+                m_waiting = false;
+            }
+            const char go = 1;
+            if (send(m_fd, &go, 1, MSG_NOSIGNAL) != 1)
+                break;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_gone = true;
+        m_changed.notify_all();
+    }
+
+    bool ReceiveAll(void* data, std::size_t size)
+    {
+        auto* bytes = static_cast<unsigned char*>(data);
+        while (size > 0)
+        {
+            const ssize_t got = recv(m_fd, bytes, size, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            bytes += got;
+            size -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    const int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    long m_framesDrawn = 0;
+    bool m_waiting = false;
+    bool m_held = false;
+    int m_releases = 0;
+    bool m_stop = false;
+    bool m_gone = false;
+    std::thread m_thread;
+};
 
 std::uint32_t ScreenCapture::At(int x, int y) const
 {
@@ -101,11 +215,23 @@ bool GameDriver::Start(const std::string& program, const std::string& runFolder,
     if (!m_display)
         return false;
     m_logPath = userFolder + "/game.log";
+    m_gate.reset();
+    int gate[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gate) != 0)
+        return false;
     const pid_t pid = fork();
     if (pid < 0)
+    {
+        close(gate[0]);
+        close(gate[1]);
         return false;
+    }
     if (pid == 0)
     {
+        // The game's end of the gate at a known number, kept across exec (dup2 clears CLOEXEC).
+        if (dup2(gate[1], kGateFdInGame) < 0)
+            _exit(126);
+        setenv("ORBRISK_FRAME_GATE_FD", std::to_string(kGateFdInGame).c_str(), 1);
         if (chdir(runFolder.c_str()) != 0)
             _exit(126);
         FILE* log = std::fopen(m_logPath.c_str(), "w");
@@ -135,6 +261,8 @@ bool GameDriver::Start(const std::string& program, const std::string& runFolder,
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(gate[1]);
+    m_gate = std::make_unique<FrameGateLink>(gate[0]);
     m_pid = pid;
     m_exited = false;
     m_window = 0;
@@ -241,6 +369,38 @@ void GameDriver::KeyUp(const std::string& key)
     XFlush(m_display);
 }
 
+void GameDriver::SyncKeys()
+{
+    // The server takes fake input in at its next turn: two round trips and a moment's grace
+    // make sure the key events are queued to the game's connection before its next frame.
+    XSync(m_display, False);
+    XSync(m_display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+void GameDriver::HoldFrames()
+{
+    if (m_gate)
+        m_gate->Hold(true);
+}
+
+void GameDriver::FreeFrames()
+{
+    if (m_gate)
+        m_gate->Hold(false);
+}
+
+bool GameDriver::WaitAtGate(long* framesDrawn, double seconds)
+{
+    return m_gate != nullptr && m_gate->WaitAtGate(framesDrawn, seconds);
+}
+
+void GameDriver::ReleaseFrame()
+{
+    if (m_gate)
+        m_gate->Release();
+}
+
 void GameDriver::Tap(const std::string& key, long frames)
 {
     KeyDown(key);
@@ -345,26 +505,41 @@ bool PlayKeyScript(GameDriver& driver, const std::string& scriptPath, std::strin
     std::vector<KeyScriptLine> lines;
     if (!ReadKeyScript(scriptPath, lines, error))
         return false;
-    const long start = driver.Frame();
-    for (const KeyScriptEvent& event : KeyScriptEvents(lines))
+    const std::vector<KeyScriptEvent> events = KeyScriptEvents(lines);
+    // The game waits at the gate before each frame's input: the keys of frame `start + e` are sent
+    // while it stands there having drawn that many frames, so it reads them in the frame after, as
+    // the in-process replays press them, however slowly this machine draws.
+    driver.HoldFrames();
+    long start = 0;
+    bool playing = driver.WaitAtGate(&start, 120.0);
+    std::size_t next = 0;
+    long drawn = start;
+    while (playing && next < events.size())
     {
-        while (driver.Frame() < start + event.frame)
+        bool sent = false;
+        for (; next < events.size() && start + events[next].frame <= drawn; ++next)
         {
-            if (!driver.Running())
-            {
-                if (error)
-                    *error = "the game ended at line " + std::to_string(event.lineNumber) + " of '" + scriptPath + "'";
-                return false;
-            }
-            Nap();
+            if (latestKey)
+                *latestKey = std::max(*latestKey, drawn - (start + events[next].frame));
+            if (events[next].down)
+                driver.KeyDown(events[next].key);
+            else
+                driver.KeyUp(events[next].key);
+            sent = true;
         }
-        // The game may already be past the key's frame (the driver was not scheduled in time).
-        if (latestKey)
-            *latestKey = std::max(*latestKey, driver.Frame() - (start + event.frame));
-        if (event.down)
-            driver.KeyDown(event.key);
-        else
-            driver.KeyUp(event.key);
+        if (sent)
+            driver.SyncKeys();
+        if (next == events.size())
+            break;
+        driver.ReleaseFrame();
+        playing = driver.WaitAtGate(&drawn, 120.0);
     }
-    return true;
+    driver.FreeFrames();
+    if (!playing && error)
+    {
+        const long line = next < events.size() ? events[next].lineNumber : 0;
+        *error = "the game stopped answering (ended or stalled) before line " + std::to_string(line) + " of '" +
+                 scriptPath + "'";
+    }
+    return playing;
 }

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct _XDisplay;
+class FrameGateLink;
 
 // One read-back screen: RGB bytes, rows from the top.
 struct ScreenCapture
@@ -58,6 +60,20 @@ public:
     void KeyUp(const std::string& key);
     // Holds a key for `frames` game frames, then releases it.
     void Tap(const std::string& key, long frames = 3);
+    // Waits until the X server has handed the keys sent so far to the game's window.
+    void SyncKeys();
+
+    // The frame gate (ORBRISK_FRAME_GATE_FD): the game reports its frames drawn before it takes
+    // in each frame's input and waits for the driver's go. Normally every frame is let through at
+    // once; while held, the game waits at the gate until ReleaseFrame lets one frame through, so
+    // keys sent at the gate are read at exactly the next frame.
+    void HoldFrames();
+    void FreeFrames();
+    // Waits until the game stands at the gate; gives the frames it has drawn. False on time-out or
+    // when the game has gone.
+    bool WaitAtGate(long* framesDrawn, double seconds);
+    // Lets the waiting game run one frame (while held).
+    void ReleaseFrame();
 
     ScreenCapture Capture();
 
@@ -88,10 +104,13 @@ private:
     bool m_exited = false;
     unsigned long m_window = 0;
     std::string m_logPath;
+    std::unique_ptr<FrameGateLink> m_gate;
 };
 
 // A recorded run (Game/KeyScript.h: lines of "<frame> <down|up|tap> <key>", frames counted from
-// the start of the run). Plays it through the driver; false when the game stops answering.
+// the start of the run). Plays it through the driver with the frame loop held at the gate, so each
+// key is read at the frame after its own, as the in-process replays press them; false when the
+// game stops answering.
 // `latestKey`, when given, receives how many frames after its frame the latest key was sent (the
 // game takes a key in at the next frame it starts, so add one for what the game saw).
 bool PlayKeyScript(GameDriver& driver, const std::string& scriptPath, std::string* error, long* latestKey = nullptr);
