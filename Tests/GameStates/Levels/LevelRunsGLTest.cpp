@@ -11,7 +11,7 @@
 // the player's middle must reach ("41.5") or a count of frames after the previous line fired
 // ("+12") or "land", the first frame on the ground four or more frames after it; the key goes at the trigger's frame plus the delay. Lines fire in order.
 // ORBRISK_RUN_TRACE=<n> prints the player every n frames (frame, cell column, position,
-// velocity, on the ground, overlay): play a plan, read where the player went, move the lines.
+// velocity, the controller's state word, on the ground, overlay, enemies near): play a plan, read where the player went, move the lines.
 #include <gtest/gtest.h>
 
 #include <imgui.h>
@@ -35,6 +35,8 @@
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/Levels/W1_L2GameState.h"
 #include "GameStates/Levels/W1_L3GameState.h"
+#include "Gameplay/Player/PlayerController.h"
+#include "Gameplay/Player/PlayerFlags.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/RigidBody.h"
 #include "Platform/KeyCodes.h"
@@ -93,6 +95,8 @@ std::vector<ScriptEvent> ReadScript(const std::string& path)
         else
             events.push_back({frame, found->second, action == "down"});
     }
+    // A tap's release may come after later lines: the replay takes the events in frame order.
+    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return events;
 }
 
@@ -216,7 +220,9 @@ RunResult Play(GameState* level, std::vector<ScriptEvent> events, int trace, con
         {
             const glm::vec3 at = player->GetComponent<TransformComponent>("Default")->GetTranslation();
             column = at.x / kCell;
-            grounded = player->GetComponent<BoxCollider>("Default")->IsGrounded();
+            // On the ground as the controller sees it: landed, so a jump is taken.
+            const std::uint32_t state = player->GetComponent<PlayerController>()->GetStateWord();
+            grounded = player->GetComponent<BoxCollider>("Default")->IsGrounded() && (state & (JUMPING | FALLING)) == 0;
             result.furthestColumn = std::max(result.furthestColumn, at.x / kCell);
             if (trace > 0 && frame % trace == 0)
             {
@@ -236,8 +242,9 @@ RunResult Play(GameState* level, std::vector<ScriptEvent> events, int trace, con
                         near += text;
                     }
                 }
-                std::printf("%5d col %6.1f at (%7.0f %6.0f) v (%5.0f %5.0f) %s %s%s%s\n", frame, at.x / kCell, at.x, at.y, v.x,
-                            v.y, player->GetComponent<BoxCollider>("Default")->IsGrounded() ? "ground" : "air   ",
+                std::printf("%5d col %6.1f at (%7.0f %6.0f) v (%5.0f %5.0f) %3u %s %s%s%s\n", frame, at.x / kCell, at.x, at.y,
+                            v.x, v.y, player->GetComponent<PlayerController>()->GetStateWord(),
+                            player->GetComponent<BoxCollider>("Default")->IsGrounded() ? "ground" : "air   ",
                             engine->IsTimeFrozen() ? "frozen " : "", overlay ? overlay->GetStateName() : "", near.c_str());
             }
         }
@@ -296,7 +303,7 @@ TEST(LevelRuns, TheRecordedRunsWinTheSecondAndThirdLevelsByPlayWithKeysLate)
         {
             // Seed 0 plays the script as written; the others make each key up to two frames late.
             const std::vector<ScriptEvent> played = seed == 0 ? events : Late(events, seed, 2);
-            const RunResult result = Play(run.make(), played, seed == 0 ? trace : 0);
+            const RunResult result = Play(run.make(), played, trace);
             std::printf("%s, %s: %s at frame %d, furthest column %.1f\n", run.script,
                         seed == 0 ? "as written" : ("late keys, seed " + std::to_string(seed)).c_str(),
                         result.outcome.empty() ? "no end" : result.outcome.c_str(), result.frame, result.furthestColumn);
