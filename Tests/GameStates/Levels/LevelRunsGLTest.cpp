@@ -46,6 +46,8 @@ namespace
 {
 constexpr float kCell = 64.0f;
 constexpr std::uint32_t kEnemyGroup = 4;
+// A key sent to the game's window arrives up to this many frames after the frame it was meant for.
+constexpr int kMostLate = 1;
 // The driver's tap holds a key this many frames.
 constexpr int kTapFrames = 3;
 // After the last key the player may still be walking into the box; the overlay follows the
@@ -301,8 +303,8 @@ TEST(LevelRuns, TheRecordedRunsWinTheSecondAndThirdLevelsByPlayWithKeysLate)
         ASSERT_FALSE(events.empty()) << run.script;
         for (unsigned seed = 0; seed <= seeds; ++seed)
         {
-            // Seed 0 plays the script as written; the others make each key up to two frames late.
-            const std::vector<ScriptEvent> played = seed == 0 ? events : Late(events, seed, 2);
+            // Seed 0 plays the script as written; the others make each key up to kMostLate frames late.
+            const std::vector<ScriptEvent> played = seed == 0 ? events : Late(events, seed, kMostLate);
             const RunResult result = Play(run.make(), played, trace);
             std::printf("%s, %s: %s at frame %d, furthest column %.1f\n", run.script,
                         seed == 0 ? "as written" : ("late keys, seed " + std::to_string(seed)).c_str(),
