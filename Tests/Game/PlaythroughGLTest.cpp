@@ -9,8 +9,9 @@
 // stopped at next to the user folder and prints the game's log.
 //
 // The levels are won the short way (a run, then the developer key F8) unless
-// ORBRISK_PLAYTHROUGH_FULL=1 asks for the flights across the whole levels into their victory
-// boxes; the sanitizer builds always take the short way.
+// ORBRISK_PLAYTHROUGH_FULL=1 asks for the recorded runs into their victory boxes (W1_Ln_Win.keys:
+// W1_L2's is played by running, jumping, dashing and pounding; W1_L1's and W1_L3's are still
+// developer fly-mode flights); the sanitizer builds always take the short way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
