@@ -21,11 +21,13 @@
 // game's log (an ASan build of the game, run through --program).
 //
 // Figures: MB = 10^6 bytes.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <random>
@@ -76,7 +78,10 @@ const std::vector<std::pair<int, int>> kWindowSizes = {{640, 360}, {512, 288}, {
 class Soak
 {
 public:
-    Soak(GameDriver& driver, unsigned seed) : m_driver(driver), m_random(seed) {}
+    Soak(GameDriver& driver, unsigned seed, std::function<double()> minutes)
+        : m_driver(driver), m_random(seed), Minutes(std::move(minutes))
+    {
+    }
 
     // What the game shows now; a title without a frame (a window made anew by a full-screen
     // switch) makes the driver find the window again.
@@ -86,6 +91,9 @@ public:
         if (info.frame < 0 && m_driver.Running() && m_driver.WaitForWindow(10.0))
             info = soak::ParseTitle(m_driver.Title());
         m_levelRun.Observe(info);
+        for (const std::string* name : {&info.state, &info.overlay})
+            if (!name->empty() && firstVisits.find(*name) == firstVisits.end())
+                firstVisits[*name] = Minutes();
         if (!info.state.empty())
         {
             states.insert(info.state);
@@ -144,6 +152,7 @@ public:
     long LastFrame() const { return m_lastFrame; }
 
     std::set<std::string> states;
+    std::map<std::string, double> firstVisits;  // state -> minute of its first visit
     int levelsStarted = 0;
     int timeStops = 0;
     int rewinds = 0;
@@ -226,7 +235,7 @@ private:
     void PlayStep()
     {
         enum { Right, Left, Jump, Dash, Pound, TimeStop, Pause, FullScreen, Win, Lose, Wait };
-        const std::size_t pick = soak::Choose(m_random, {34, 12, 16, 6, 5, 10, 3, 1, 1, 1, 8});
+        const std::size_t pick = soak::Choose(m_random, {24, 18, 16, 6, 5, 5, 3, 1, 1, 1, 10});
         switch (pick)
         {
         case Right: Tap("d", Uniform(10, 90)); break;
@@ -259,7 +268,7 @@ private:
     // Time is stopped: rewind, unwind, then resume from the chosen moment or cancel.
     void TimeStopStep()
     {
-        const std::size_t pick = soak::Choose(m_random, {40, 20, 25, 10, 5});
+        const std::size_t pick = soak::Choose(m_random, {25, 10, 45, 15, 5});
         switch (pick)
         {
         case 0:
@@ -326,6 +335,7 @@ private:
 
     GameDriver& m_driver;
     std::mt19937 m_random;
+    std::function<double()> Minutes;
     soak::LevelRunCounter m_levelRun;
     std::string m_lastState;
     long m_lastFrame = -1;
@@ -366,7 +376,7 @@ int main(int argc, char** argv)
     const soak::WarmUpRule warmUp;
     const auto start = Clock::now();
     auto elapsedMinutes = [&] { return std::chrono::duration<double>(Clock::now() - start).count() / 60.0; };
-    Soak soak(driver, seed);
+    Soak soak(driver, seed, elapsedMinutes);
     std::vector<soak::ProcessMemory> processes;
     int crashes = 0, unaskedQuits = 0, sanitizerReports = 0;
     long framesBefore = 0;  // frames drawn by the processes that have ended
@@ -374,6 +384,7 @@ int main(int argc, char** argv)
     auto lastProgress = Clock::now();
     long progressFrame = -1;
     std::vector<double> minuteMarks;  // resident memory at each whole minute (MB)
+    std::vector<std::pair<double, double>> rises;  // minute, bytes: samples 1 MB or more above the one before
 
     // A process that has ended: its code, its log's sanitizer reports; the log is kept.
     auto finish = [&](bool asked) {
@@ -438,7 +449,10 @@ int main(int argc, char** argv)
             const double now = elapsedMinutes();
             const bool warm = warmUp.Reached(soak.LongestLevelRun(), now - processes.back().minutesStarted);
             const double rss = ResidentBytes(driver.Pid());
-            processes.back().Sample(rss, now, warm);
+            const double previous = processes.back().atEnd;
+            processes.back().Sample(rss, now, warm, now - processes.back().minutesStarted >= warmUp.minimumMinutes);
+            if (previous > 0.0 && rss - previous >= 1e6)
+                rises.push_back({now, rss - previous});
             while (minuteMarks.size() <= static_cast<std::size_t>(now))
                 minuteMarks.push_back(Mb(rss));
             nextSample += std::chrono::seconds(10);
@@ -493,6 +507,22 @@ int main(int argc, char** argv)
     if (memory.Warm())
         std::printf("growth after warm-up: %.1f %% over %.1f minutes\n", memory.GrowthPercent(),
                     memory.minutesEnded - memory.warmUpMinute);
+    if (!memory.Warm() && memory.afterMinimum > 0.0)
+        std::printf("growth after the first %.0f minutes (time only): %.1f %% (%.1f MB at minute %.1f to %.1f MB)\n",
+                    warmUp.minimumMinutes, memory.GrowthAfterMinimumPercent(), Mb(memory.afterMinimum),
+                    memory.minimumMinute, Mb(memory.atEnd));
+    std::printf("rises of 1 MB or more between two samples (minute +MB):");
+    for (const auto& rise : rises)
+        std::printf(" %.1f+%.1f", rise.first, Mb(rise.second));
+    std::printf("\n");
+    std::printf("first visits (minute):");
+    std::vector<std::pair<double, std::string>> visits;
+    for (const auto& visit : soak.firstVisits)
+        visits.push_back({visit.second, visit.first});
+    std::sort(visits.begin(), visits.end());
+    for (const auto& visit : visits)
+        std::printf(" %s %.1f", visit.second.c_str(), visit.first);
+    std::printf("\n");
     std::printf("resident memory each minute (MB):");
     for (const double mark : minuteMarks)
         std::printf(" %.0f", mark);

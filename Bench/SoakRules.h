@@ -130,13 +130,21 @@ struct ProcessMemory
     double warmUpMinute = -1.0;
     double atEnd = 0.0;
     double peak = 0.0;
+    // The first sample after the minimum time alone, for a run whose levels never filled a history.
+    double afterMinimum = 0.0;
+    double minimumMinute = -1.0;
 
-    void Sample(double bytes, double minutes, bool warm)
+    void Sample(double bytes, double minutes, bool warm, bool pastMinimum = false)
     {
         if (bytes <= 0.0)
             return;
         if (atStart == 0.0)
             atStart = bytes;
+        if ((pastMinimum || warm) && afterMinimum == 0.0)
+        {
+            afterMinimum = bytes;
+            minimumMinute = minutes;
+        }
         if (warm && afterWarmUp == 0.0)
         {
             afterWarmUp = bytes;
@@ -150,5 +158,9 @@ struct ProcessMemory
     bool Warm() const { return afterWarmUp > 0.0; }
     // The growth from warm-up to the last sample, in percent of the warm-up figure.
     double GrowthPercent() const { return Warm() ? (atEnd - afterWarmUp) / afterWarmUp * 100.0 : 0.0; }
+    double GrowthAfterMinimumPercent() const
+    {
+        return afterMinimum > 0.0 ? (atEnd - afterMinimum) / afterMinimum * 100.0 : 0.0;
+    }
 };
 }  // namespace soak
