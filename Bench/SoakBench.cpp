@@ -1,24 +1,42 @@
 // The soak: runs the real game under the X server of DISPLAY for a given time with random but
-// reproducible key presses (menus, levels, time stops, rewinds, resumes, pauses, full-screen
-// switches), restarts it whenever it quits, and samples its resident memory every 10 s.
+// reproducible key presses, and watches one game process's resident memory grow (or not).
 //
 //     SoakBench [--minutes M] [--seed S] [--program PATH]      (run in the run folder)
 //
-// Prints minutes run, states visited, levels started, time stops, crashes, and resident memory
-// at start, after warm-up (the first two minutes) and at the end, in MB (10^6 bytes).
+// The keys follow what the window title says (the game runs with ORBRISK_FRAME_TITLE=1): menus
+// are walked, levels played (running, jumping, dashing, time stops, rewinds, unwinds, resumes and
+// cancels), the pause menu opened and its screens visited, the window resized and switched to
+// full screen and back. The two keys that could end the game — Enter or Y on the "return to the
+// desktop?" question of the main menu or the pause menu — are never pressed there: that question
+// is opened only by a known sequence of keys from a freshly built menu and closed with Escape
+// (and N), so the one process lives for the whole run. Should it end anyway it is restarted and
+// counted, and the memory figures are reported for the longest-lived process.
+//
+// Memory is sampled every 10 s (VmRSS). Warm-up ends when a level has played its whole history
+// (1800 frames in one visit, the frames under pause or time stop not counted) and two minutes have
+// passed; the growth is from the first
+// sample after that to the last sample of the same process. A crash is an exit the soak did not
+// ask for with a non-zero code or a signal, or a game that stops drawing frames; a sanitizer
+// report is an AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer message in the
+// game's log (an ASan build of the game, run through --program).
+//
+// Figures: MB = 10^6 bytes.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Game/GameDriver.h"
+#include "SoakRules.h"
 
 namespace
 {
@@ -42,30 +60,285 @@ double ResidentBytes(int pid)
     return 0.0;
 }
 
-// The state the title names after the frame number ("Orbrisk frame 12 W1_L1GameState"), or "".
-std::string StateFromTitle(const std::string& title)
+// The number of sanitizer reports in a game log.
+int SanitizerReports(const std::string& log)
 {
-    const std::size_t frame = title.find("frame ");
-    if (frame == std::string::npos)
-        return "";
-    const std::size_t space = title.find(' ', frame + 6);
-    return space == std::string::npos ? "" : title.substr(space + 1);
+    int reports = 0;
+    for (const char* marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+        for (std::size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1))
+            ++reports;
+    return reports;
 }
 
-struct KeyChoice
-{
-    const char* key;
-    int weight;
-    long minFrames;
-    long maxFrames;
-};
+double Mb(double bytes) { return bytes / 1e6; }
 
-// What a restless player presses: mostly running and jumping, often time control, sometimes the
-// menus' keys, now and then pause and the full-screen chord.
-const std::vector<KeyChoice> kChoices = {
-    {"d", 30, 10, 90},     {"a", 10, 10, 60},  {"space", 14, 2, 12}, {"e", 6, 2, 8},       {"s", 5, 2, 8},
-    {"Shift_L", 6, 2, 4},  {"Return", 6, 2, 3}, {"Down", 5, 2, 3},    {"Up", 3, 2, 3},      {"Escape", 2, 2, 3},
-    {"Left", 2, 2, 3},     {"Right", 2, 2, 3},
+// Window sizes the soak drags the window to (the X screen is the largest).
+const std::vector<std::pair<int, int>> kWindowSizes = {{640, 360}, {512, 288}, {560, 315}, {400, 225}, {480, 360}};
+
+class Soak
+{
+public:
+    Soak(GameDriver& driver, unsigned seed, std::function<double()> minutes)
+        : m_driver(driver), m_random(seed), Minutes(std::move(minutes))
+    {
+    }
+
+    // What the game shows now; a title without a frame (a window made anew by a full-screen
+    // switch) makes the driver find the window again.
+    soak::TitleInfo Look()
+    {
+        soak::TitleInfo info = soak::ParseTitle(m_driver.Title());
+        if (info.frame < 0 && m_driver.Running() && m_driver.WaitForWindow(10.0))
+            info = soak::ParseTitle(m_driver.Title());
+        m_levelRun.Observe(info);
+        for (const std::string* name : {&info.state, &info.overlay})
+            if (!name->empty() && firstVisits.find(*name) == firstVisits.end())
+                firstVisits[*name] = Minutes();
+        if (!info.state.empty())
+        {
+            states.insert(info.state);
+            if (soak::IsLevelState(info.state) && info.state != m_lastState)
+                ++levelsStarted;
+            m_lastState = info.state;
+        }
+        if (!info.overlay.empty())
+            states.insert(info.overlay);
+        if (info.frame >= 0)
+            m_lastFrame = info.frame;
+        return info;
+    }
+
+    // One move of the player, chosen from what the screen shows.
+    void Step()
+    {
+        const soak::TitleInfo info = Look();
+        // Now and then, whatever the screen: the window is dragged to another size.
+        if (Chance(1, 60))
+        {
+            const auto& size = kWindowSizes[Uniform(0, static_cast<int>(kWindowSizes.size()) - 1)];
+            m_driver.ResizeWindow(size.first, size.second);
+            ++resizes;
+            m_driver.WaitFrames(3, 10.0);
+            return;
+        }
+        if (info.state.empty())
+        {
+            m_driver.WaitFrames(5, 10.0);
+            return;
+        }
+        if (soak::IsLevelState(info.state))
+            LevelStep(info);
+        else if (info.state == "MenuGameState")
+            MainMenuStep();
+        else if (info.state == "IntroGameState")
+            Tap("Return", 2);
+        else if (info.state == "LevelSelectGameState")
+            LevelSelectStep();
+        else if (info.state == "LoadingScreenGameState")
+            m_driver.WaitFrames(5, 10.0);
+        else
+            OtherScreenStep();
+    }
+
+    // A fresh game: the level runs of the one before do not count for its warm-up.
+    void NewProcess()
+    {
+        m_levelRun = soak::LevelRunCounter();
+        m_lastState.clear();
+        m_lastFrame = -1;
+    }
+
+    long LongestLevelRun() const { return m_levelRun.Longest(); }
+    long LastFrame() const { return m_lastFrame; }
+
+    std::set<std::string> states;
+    std::map<std::string, double> firstVisits;  // state -> minute of its first visit
+    int levelsStarted = 0;
+    int timeStops = 0;
+    int rewinds = 0;
+    int unwinds = 0;
+    int resumes = 0;
+    int cancels = 0;
+    int pauses = 0;
+    int resizes = 0;
+    int fullScreenSwitches = 0;
+    int quitQuestionsDeclined = 0;
+
+private:
+    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    bool Chance(int times, int outOf) { return Uniform(0, outOf - 1) < times; }
+    void Tap(const char* key, long frames) { m_driver.Tap(key, frames); }
+    void Taps(const char* key, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Tap(key, 2);
+    }
+
+    // The main menu. Every visit begins by rebuilding the menu: Escape opens the quit question
+    // (or, already open, closes it), N closes it, and the menu is built afresh with no button in
+    // focus. From there k Downs focus the k-th button (1 level select, 2 high scores, 3 options,
+    // 4 credits, 5 quit) and Enter presses it; the quit button's question is closed at once.
+    void MainMenuStep()
+    {
+        Tap("Escape", 2);
+        Tap("n", 2);
+        if (Look().state != "MenuGameState" || !Look().overlay.empty())
+            return;
+        const std::size_t button = soak::Choose(m_random, {40, 30, 8, 8, 6, 8});
+        Taps("Down", static_cast<int>(button));
+        if (Look().state != "MenuGameState")
+            return;
+        Tap("Return", 2);
+        if (button == 5)
+        {
+            Tap("Escape", 2);
+            Tap("n", 2);
+            ++quitQuestionsDeclined;
+        }
+    }
+
+    void LevelSelectStep()
+    {
+        const std::size_t pick = soak::Choose(m_random, {30, 30, 30, 6, 4});
+        static const char* const keys[] = {"1", "2", "3", "Escape", "Down"};
+        Tap(keys[pick], 2);
+    }
+
+    // High scores, credits, the option screens opened from the main menu: a look round their
+    // buttons, then mostly back out. None of them can end the game.
+    void OtherScreenStep()
+    {
+        const std::size_t pick = soak::Choose(m_random, {20, 10, 10, 10, 30});
+        static const char* const keys[] = {"Down", "Up", "Right", "Return", "Escape"};
+        Tap(keys[pick], 2);
+    }
+
+    void LevelStep(const soak::TitleInfo& info)
+    {
+        if (info.overlay.empty())
+            PlayStep();
+        else if (info.overlay == "TimeEditorState")
+            TimeStopStep();
+        else if (info.overlay == "OptionsGameState")
+            Tap("Escape", 2);  // a pause left open: resume
+        else if (info.overlay == "VictoryGameState")
+            Tap(Chance(4, 5) ? "Return" : "Escape", 2);
+        else if (info.overlay.find("GameOver") != std::string::npos)
+            Tap(Chance(4, 5) ? "Return" : "Escape", 2);
+        else
+            OtherScreenStep();  // controls, audio, cheats over the pause menu
+    }
+
+    // Playing: mostly running and jumping; often a time stop; now and then the pause menu or a
+    // full-screen switch; rarely the developer keys that win or lose the level at once, so that
+    // the levels change and each one usually runs long enough to fill its history.
+    void PlayStep()
+    {
+        enum { Right, Left, Jump, Dash, Pound, TimeStop, Pause, FullScreen, Win, Lose, Wait };
+        const std::size_t pick = soak::Choose(m_random, {24, 18, 16, 6, 5, 5, 3, 1, 1, 1, 10});
+        switch (pick)
+        {
+        case Right: Tap("d", Uniform(10, 90)); break;
+        case Left: Tap("a", Uniform(10, 60)); break;
+        case Jump: Tap("space", Uniform(2, 12)); break;
+        case Dash: Tap("e", Uniform(2, 8)); break;
+        case Pound: Tap("s", Uniform(2, 8)); break;
+        case TimeStop:
+            Tap("Shift_L", 2);
+            if (Look().overlay == "TimeEditorState")
+                ++timeStops;
+            break;
+        case Pause: PauseMenu(); break;
+        case FullScreen:
+            Tap("F11", 2);
+            ++fullScreenSwitches;
+            break;
+        case Win:
+            if (Chance(1, 8))
+                Tap("F8", 2);
+            break;
+        case Lose:
+            if (Chance(1, 8))
+                Tap("F9", 2);
+            break;
+        default: m_driver.WaitFrames(Uniform(5, 30), 20.0); break;
+        }
+    }
+
+    // Time is stopped: rewind, unwind, then resume from the chosen moment or cancel.
+    void TimeStopStep()
+    {
+        const std::size_t pick = soak::Choose(m_random, {25, 10, 45, 15, 5});
+        switch (pick)
+        {
+        case 0:
+            Tap("a", Uniform(10, 120));
+            ++rewinds;
+            break;
+        case 1:
+            Tap("d", Uniform(5, 60));
+            ++unwinds;
+            break;
+        case 2:
+            Tap("Shift_L", 2);
+            ++resumes;
+            break;
+        case 3:
+            Tap("e", 2);
+            ++cancels;
+            break;
+        default: m_driver.WaitFrames(Uniform(5, 20), 20.0); break;
+        }
+    }
+
+    // The pause menu, opened afresh so that no button is in focus: k Downs focus the k-th button
+    // (1 resume, 2 controls, 3 full screen, 4 audio, 5 cheats, 6 return to menu, 7 quit), Enter
+    // presses it. "Return to the menu?" is answered either way; the quit question is only closed
+    // (Escape resumes the level whatever is open).
+    void PauseMenu()
+    {
+        Tap("Escape", 2);
+        if (Look().overlay != "OptionsGameState")
+            return;
+        ++pauses;
+        const std::size_t button = soak::Choose(m_random, {10, 15, 12, 8, 12, 12, 16, 15});
+        Taps("Down", static_cast<int>(button));
+        if (Look().overlay != "OptionsGameState")
+            return;
+        if (button == 7)
+        {
+            // The quit question opens with "Yes" in focus: it is closed, never answered.
+            Tap("Return", 2);
+            Tap("Escape", 2);
+            ++quitQuestionsDeclined;
+            return;
+        }
+        Tap("Return", 2);
+        if (button == 3)
+            ++fullScreenSwitches;
+        if (button == 6)
+        {
+            // "Return to the menu?": "Yes" is in focus; Right moves to "No".
+            if (Chance(1, 2))
+                Tap("Right", 2);
+            Tap("Return", 2);
+        }
+        // Back to the level from whatever screen the button opened.
+        for (int i = 0; i < 3; ++i)
+        {
+            const soak::TitleInfo now = Look();
+            if (!soak::IsLevelState(now.state) || now.overlay.empty() || now.overlay == "TimeEditorState")
+                break;
+            Tap("Escape", 2);
+        }
+    }
+
+    GameDriver& m_driver;
+    std::mt19937 m_random;
+    std::function<double()> Minutes;
+    soak::LevelRunCounter m_levelRun;
+    std::string m_lastState;
+    long m_lastFrame = -1;
 };
 }  // namespace
 
@@ -83,6 +356,11 @@ int main(int argc, char** argv)
             seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else if (option == "--program")
             program = argv[i + 1];
+        else
+        {
+            std::cerr << "SoakBench: unknown option '" << option << "'\n";
+            return 2;
+        }
     }
     GameDriver driver;
     if (!driver.Ready())
@@ -90,95 +368,164 @@ int main(int argc, char** argv)
         std::cerr << "SoakBench: no X display (set DISPLAY, e.g. under Xvfb)\n";
         return 2;
     }
-    const std::string user = (std::filesystem::temp_directory_path() / ("orbrisk-soak-" + std::to_string(seed))).string();
+    const std::string user =
+        (std::filesystem::temp_directory_path() / ("orbrisk-soak-" + std::to_string(seed))).string();
     std::filesystem::remove_all(user);
     std::filesystem::create_directories(user);
 
-    std::mt19937 random(seed);
-    int totalWeight = 0;
-    for (const KeyChoice& choice : kChoices)
-        totalWeight += choice.weight;
-
+    const soak::WarmUpRule warmUp;
     const auto start = Clock::now();
     auto elapsedMinutes = [&] { return std::chrono::duration<double>(Clock::now() - start).count() / 60.0; };
-    std::set<std::string> states;
-    int starts = 0, crashes = 0, levelsStarted = 0, timeStops = 0;
-    double rssStart = 0.0, rssWarm = 0.0, rssEnd = 0.0;
-    std::string lastState;
+    Soak soak(driver, seed, elapsedMinutes);
+    std::vector<soak::ProcessMemory> processes;
+    int crashes = 0, unaskedQuits = 0, sanitizerReports = 0;
+    long framesBefore = 0;  // frames drawn by the processes that have ended
     auto nextSample = Clock::now();
+    auto lastProgress = Clock::now();
+    long progressFrame = -1;
+    std::vector<double> minuteMarks;  // resident memory at each whole minute (MB)
+    std::vector<std::pair<double, double>> rises;  // minute, bytes: samples 1 MB or more above the one before
+
+    // A process that has ended: its code, its log's sanitizer reports; the log is kept.
+    auto finish = [&](bool asked) {
+        const int code = driver.ExitCode();
+        const std::string log = driver.Log();
+        const int reports = SanitizerReports(log);
+        sanitizerReports += reports;
+        const std::string kept = user + "/game-" + std::to_string(processes.size()) + ".log";
+        std::filesystem::copy_file(driver.LogPath(), kept, std::filesystem::copy_options::overwrite_existing);
+        // A signal (code -1) or an exit with an error that the soak did not ask for. An asked-for
+        // exit whose code is the leak checker's counts as sanitizer reports, not as a crash.
+        if (code == -1 || (!asked && code != 0))
+        {
+            ++crashes;
+            std::cerr << "SoakBench: the game ended with code " << code << " at minute " << elapsedMinutes()
+                      << " (log: " << kept << "); its end:\n"
+                      << log.substr(log.size() > 3000 ? log.size() - 3000 : 0) << "\n";
+        }
+        else if (!asked && code == 0)
+        {
+            ++unaskedQuits;
+            std::cerr << "SoakBench: the game quit by itself at minute " << elapsedMinutes() << " (log: " << kept << ")\n";
+        }
+        if (soak.LastFrame() > 0)
+            framesBefore += soak.LastFrame();
+    };
 
     while (elapsedMinutes() < minutes)
     {
         if (!driver.Running())
         {
-            if (starts > 0 && driver.ExitCode() != 0)
-            {
-                ++crashes;
-                std::cerr << "SoakBench: the game ended with code " << driver.ExitCode() << "; log:\n" << driver.Log() << "\n";
-            }
-            if (!driver.Start(program, ".", user) || !driver.WaitForWindow(120.0))
+            if (!processes.empty())
+                finish(false);
+            if (!driver.Start(program, ".", user) || !driver.WaitForWindow(180.0))
             {
                 std::cerr << "SoakBench: the game does not start; log:\n" << driver.Log() << "\n";
                 return 1;
             }
-            ++starts;
+            processes.emplace_back();
+            processes.back().minutesStarted = elapsedMinutes();
+            soak.NewProcess();
+            progressFrame = -1;
+            lastProgress = Clock::now();
         }
-        // "W1_L1GameState+OptionsGameState": the current state, then the overlay after a '+'.
-        const std::string title = StateFromTitle(driver.Title());
-        const std::size_t plus = title.find('+');
-        const std::string state = title.substr(0, plus);
-        if (plus != std::string::npos)
-            states.insert(title.substr(plus + 1));
-        if (!state.empty())
+        soak.Step();
+
+        // A game that draws no frame for two minutes has hung.
+        if (soak.LastFrame() != progressFrame)
         {
-            states.insert(state);
-            if (state != lastState && state.find("W1_L") == 0)
-                ++levelsStarted;
-            lastState = state;
+            progressFrame = soak.LastFrame();
+            lastProgress = Clock::now();
         }
-        int pick = std::uniform_int_distribution<int>(0, totalWeight - 1)(random);
-        const KeyChoice* choice = &kChoices.front();
-        for (const KeyChoice& candidate : kChoices)
+        else if (Clock::now() - lastProgress > std::chrono::minutes(2))
         {
-            if (pick < candidate.weight)
-            {
-                choice = &candidate;
-                break;
-            }
-            pick -= candidate.weight;
+            std::cerr << "SoakBench: the game drew no frame for two minutes; it is ended\n";
+            driver.Kill();  // counted as a crash when the soak takes note of its end
+            continue;
         }
-        const long frames = std::uniform_int_distribution<long>(choice->minFrames, choice->maxFrames)(random);
-        if (std::string(choice->key) == "Shift_L")
-            ++timeStops;
-        driver.Tap(choice->key, frames);
 
         if (Clock::now() >= nextSample)
         {
+            const double now = elapsedMinutes();
+            const bool warm = warmUp.Reached(soak.LongestLevelRun(), now - processes.back().minutesStarted);
             const double rss = ResidentBytes(driver.Pid());
-            if (rssStart == 0.0)
-                rssStart = rss;
-            if (rssWarm == 0.0 && elapsedMinutes() >= 2.0)
-                rssWarm = rss;
-            rssEnd = rss;
+            const double previous = processes.back().atEnd;
+            processes.back().Sample(rss, now, warm, now - processes.back().minutesStarted >= warmUp.minimumMinutes);
+            if (previous > 0.0 && rss - previous >= 1e6)
+                rises.push_back({now, rss - previous});
+            while (minuteMarks.size() <= static_cast<std::size_t>(now))
+                minuteMarks.push_back(Mb(rss));
             nextSample += std::chrono::seconds(10);
         }
     }
+    // The end the soak asks for: the window's close button. A sanitized game checks for leaks on
+    // its way out, which takes a while.
     driver.CloseWindow();
-    driver.WaitForExit(30.0);
+    const int code = driver.WaitForExit(300.0);
+    finish(true);
+    if (code != 0 && driver.ExitCode() == -1)
+        std::cerr << "SoakBench: the game did not end within 300 s of its window's close\n";
 
-    std::printf("minutes run: %.1f\n", elapsedMinutes());
-    std::printf("game starts: %d\n", starts);
-    std::printf("states visited: %zu (", states.size());
-    for (const std::string& state : states)
+    // The figures of the longest-lived process.
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < processes.size(); ++i)
+        if (processes[i].minutesEnded - processes[i].minutesStarted >
+            processes[longest].minutesEnded - processes[longest].minutesStarted)
+            longest = i;
+    const soak::ProcessMemory& memory = processes[longest];
+    const double run = elapsedMinutes();
+
+    std::printf("minutes run: %.1f\n", run);
+    std::printf("seed: %u\n", seed);
+    std::printf("game processes: %zu (quits the soak did not ask for: %d)\n", processes.size(), unaskedQuits);
+    std::printf("frames drawn: %ld (%.1f frames/s)\n", framesBefore, framesBefore / (run * 60.0));
+    std::printf("states visited: %zu (", soak.states.size());
+    for (const std::string& state : soak.states)
         std::printf(" %s", state.c_str());
     std::printf(" )\n");
-    std::printf("levels started: %d\n", levelsStarted);
-    std::printf("time stops pressed: %d\n", timeStops);
+    std::printf("levels started: %d\n", soak.levelsStarted);
+    std::printf("time stops: %d (rewinds %d, unwinds %d, resumes %d, cancels %d)\n", soak.timeStops, soak.rewinds,
+                soak.unwinds, soak.resumes, soak.cancels);
+    std::printf("pauses: %d; window resizes: %d; full-screen switches: %d; quit questions declined: %d\n",
+                soak.pauses, soak.resizes, soak.fullScreenSwitches, soak.quitQuestionsDeclined);
+    std::printf("longest level visit: %ld frames played\n", soak.LongestLevelRun());
     std::printf("crashes: %d\n", crashes);
-    std::printf("resident memory at start: %.1f MB\n", rssStart / 1e6);
-    std::printf("resident memory after warm-up: %.1f MB\n", rssWarm / 1e6);
-    std::printf("resident memory at end: %.1f MB\n", rssEnd / 1e6);
-    if (rssWarm > 0.0)
-        std::printf("growth after warm-up: %.1f %%\n", (rssEnd - rssWarm) / rssWarm * 100.0);
-    return crashes == 0 ? 0 : 1;
+    std::printf("sanitizer reports: %d\n", sanitizerReports);
+    std::printf("exit code at the end: %d\n", code);
+    std::printf("memory figures of process %zu of %zu (minutes %.1f to %.1f)\n", longest + 1, processes.size(),
+                memory.minutesStarted, memory.minutesEnded);
+    std::printf("resident memory at start: %.1f MB\n", Mb(memory.atStart));
+    if (memory.Warm())
+        std::printf("warm-up: reached at minute %.1f (a level had played %ld frames in one visit, its whole "
+                    "history, and %.0f minutes had passed)\n",
+                    memory.warmUpMinute, warmUp.historyFrames, warmUp.minimumMinutes);
+    else
+        std::printf("warm-up: not reached (no level played %ld frames in one visit)\n", warmUp.historyFrames);
+    std::printf("resident memory after warm-up: %.1f MB\n", Mb(memory.afterWarmUp));
+    std::printf("resident memory at end: %.1f MB\n", Mb(memory.atEnd));
+    std::printf("resident memory peak: %.1f MB\n", Mb(memory.peak));
+    if (memory.Warm())
+        std::printf("growth after warm-up: %.1f %% over %.1f minutes\n", memory.GrowthPercent(),
+                    memory.minutesEnded - memory.warmUpMinute);
+    if (!memory.Warm() && memory.afterMinimum > 0.0)
+        std::printf("growth after the first %.0f minutes (time only): %.1f %% (%.1f MB at minute %.1f to %.1f MB)\n",
+                    warmUp.minimumMinutes, memory.GrowthAfterMinimumPercent(), Mb(memory.afterMinimum),
+                    memory.minimumMinute, Mb(memory.atEnd));
+    std::printf("rises of 1 MB or more between two samples (minute +MB):");
+    for (const auto& rise : rises)
+        std::printf(" %.1f+%.1f", rise.first, Mb(rise.second));
+    std::printf("\n");
+    std::printf("first visits (minute):");
+    std::vector<std::pair<double, std::string>> visits;
+    for (const auto& visit : soak.firstVisits)
+        visits.push_back({visit.second, visit.first});
+    std::sort(visits.begin(), visits.end());
+    for (const auto& visit : visits)
+        std::printf(" %s %.1f", visit.second.c_str(), visit.first);
+    std::printf("\n");
+    std::printf("resident memory each minute (MB):");
+    for (const double mark : minuteMarks)
+        std::printf(" %.0f", mark);
+    std::printf("\n");
+    return crashes == 0 && sanitizerReports == 0 ? 0 : 1;
 }

@@ -478,6 +478,14 @@ void GameDriver::CloseWindow()
     XFlush(m_display);
 }
 
+void GameDriver::ResizeWindow(int width, int height)
+{
+    if (!m_window || width <= 0 || height <= 0)
+        return;
+    XResizeWindow(m_display, m_window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(m_display);
+}
+
 void GameDriver::Kill()
 {
     if (m_pid > 0 && Running())

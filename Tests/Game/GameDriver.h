@@ -86,6 +86,8 @@ public:
     void CloseWindow();
     // Ends the game at once.
     void Kill();
+    // Resizes the game's window, as a window manager's drag of its border does.
+    void ResizeWindow(int width, int height);
 
     int Pid() const { return m_pid; }
     // The game's exit code once it has ended (-1 for a signal), else -1.

@@ -1,0 +1,100 @@
+// The soak's rules: what it reads from the window title, when warm-up ends, and its memory record.
+#include <gtest/gtest.h>
+
+#include "../Bench/SoakRules.h"
+
+TEST(SoakTitle, StateOverlayAndFrameComeFromTheTitle)
+{
+    struct Case
+    {
+        const char* title;
+        long frame;
+        const char* state;
+        const char* overlay;
+    };
+    const Case cases[] = {
+        {"Orbrisk frame 812 W1_L2GameState+VictoryGameState", 812, "W1_L2GameState", "VictoryGameState"},
+        {"Orbrisk frame 0 IntroGameState", 0, "IntroGameState", ""},
+        {"Orbrisk frame 17", 17, "", ""},
+        {"Orbrisk", -1, "", ""},
+        {"Orbrisk frame x MenuGameState", -1, "", ""},
+        {"", -1, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const soak::TitleInfo info = soak::ParseTitle(c.title);
+        EXPECT_EQ(info.frame, c.frame) << c.title;
+        EXPECT_EQ(info.state, c.state) << c.title;
+        EXPECT_EQ(info.overlay, c.overlay) << c.title;
+    }
+    EXPECT_TRUE(soak::IsLevelState("W1_L3GameState"));
+    EXPECT_FALSE(soak::IsLevelState("LevelSelectGameState"));
+    EXPECT_FALSE(soak::IsLevelState("MenuGameState"));
+}
+
+// A level's visit counts the frames it plays; overlays pause the count, another state ends it.
+TEST(SoakWarmUp, AVisitCountsThePlayedFramesOfOneLevel)
+{
+    soak::LevelRunCounter run;
+    auto see = [&](long frame, const char* state, const char* overlay = "") {
+        soak::TitleInfo info;
+        info.frame = frame;
+        info.state = state;
+        info.overlay = overlay;
+        run.Observe(info);
+    };
+    see(100, "MenuGameState");
+    see(200, "W1_L1GameState");
+    see(1200, "W1_L1GameState");
+    EXPECT_EQ(run.Current(), 1000);
+    see(1210, "W1_L1GameState", "OptionsGameState");  // paused 10 frames into this step
+    see(1500, "W1_L1GameState", "TimeEditorState");
+    EXPECT_EQ(run.Current(), 1010);
+    see(1600, "W1_L1GameState");  // the frames under the overlays are not played ones
+    EXPECT_EQ(run.Current(), 1010);
+    see(-1, "");  // a window being made anew changes nothing
+    see(2000, "W1_L1GameState");
+    EXPECT_EQ(run.Current(), 1410);
+    see(2100, "LoadingScreenGameState");  // a retry or the next level starts afresh
+    see(2200, "W1_L1GameState");
+    see(2600, "W1_L1GameState");
+    EXPECT_EQ(run.Current(), 400);
+    see(2700, "W1_L2GameState");
+    see(2900, "W1_L2GameState");
+    EXPECT_EQ(run.Current(), 200);
+    EXPECT_EQ(run.Longest(), 1410);
+
+    const soak::WarmUpRule rule;
+    EXPECT_FALSE(rule.Reached(1799, 10.0));
+    EXPECT_FALSE(rule.Reached(1800, 1.9));
+    EXPECT_TRUE(rule.Reached(1800, 2.0));
+}
+
+TEST(SoakMemory, GrowthIsFromTheFirstWarmSampleToTheLast)
+{
+    soak::ProcessMemory memory;
+    memory.Sample(100e6, 0.0, false);
+    memory.Sample(0.0, 0.5, false);  // an unreadable sample is skipped
+    memory.Sample(400e6, 3.0, true);
+    memory.Sample(450e6, 10.0, true);
+    memory.Sample(420e6, 30.0, true);
+    EXPECT_DOUBLE_EQ(memory.atStart, 100e6);
+    EXPECT_DOUBLE_EQ(memory.afterWarmUp, 400e6);
+    EXPECT_DOUBLE_EQ(memory.warmUpMinute, 3.0);
+    EXPECT_DOUBLE_EQ(memory.atEnd, 420e6);
+    EXPECT_DOUBLE_EQ(memory.peak, 450e6);
+    EXPECT_DOUBLE_EQ(memory.GrowthPercent(), 5.0);
+    EXPECT_FALSE(soak::ProcessMemory().Warm());
+}
+
+TEST(SoakChoice, TheSameSeedMakesTheSameChoicesAndZeroWeightsAreNeverChosen)
+{
+    std::mt19937 first(7), second(7);
+    for (int i = 0; i < 200; ++i)
+    {
+        const std::size_t a = soak::Choose(first, {3, 0, 5, 1});
+        EXPECT_EQ(a, soak::Choose(second, {3, 0, 5, 1}));
+        EXPECT_NE(a, 1u);
+        EXPECT_LT(a, 4u);
+    }
+}
