@@ -9,6 +9,7 @@
 #include "Engine/Objects/Transformation.h"
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateManager.h"
+#include "Graphics/Curves.h"
 #include "Graphics/CameraComponent.h"
 #include "Graphics/GraphicsSystem.h"
 #include "Graphics/Gpu/TextureLoader.h"
@@ -16,6 +17,9 @@
 
 namespace
 {
+// The random stream's place at the start of every level.
+constexpr uint32_t kLevelRandomStart = 1;
+
 const char* const kPlayerName = "Player";
 const char* const kStateSuffix = "GameState";
 const char* const kSecondSceneryLevel = "class W1_L3GameState";
@@ -87,6 +91,10 @@ void LevelBaseData::LoadLevel(const std::string& stateTypeName, const std::strin
     engine.SetInputSuspended(true);
     m_stateTypeName = stateTypeName;
     m_levelName = LevelNameFromTypeName(stateTypeName);
+    // Every start of a level draws the same random numbers (enemies' path choices, swarms,
+    // particles), whatever the menus drew before: a level plays the same each time it is played
+    // the same way, and a recorded run replays as it was recorded.
+    SetRandomCounter(kLevelRandomStart);
 
     TextureLoader& textures = *engine.GetGraphicsSystem().GetTextureLoader();
     textures.LoadFolderByString(m_levelName);
