@@ -18,7 +18,7 @@ namespace
 // Every uniform the renderer and the effects set on each program they select.
 const std::map<int, std::set<std::string>> kUniformsSet = {
     {ShaderArray::kPrimitive, {"cameraTransform", "transform", "color", "sourceWeight"}},
-    {ShaderArray::kTexture, {"cameraTransform", "transform", "color", "ourTexture", "sourceWeight", "textureBox"}},
+    {ShaderArray::kTexture, {"cameraTransform", "transform", "color", "ourTexture", "sourceWeight", "textureBox", "pixelToTexture"}},
     {ShaderArray::kScreen, {"image"}},
     {ShaderArray::kBlur, {"image", "horizontal", "sourceRegion", "tapOffsets[0]", "tapWeights[0]"}},
     {ShaderArray::kBloom, {"scene", "fineGlow", "mediumGlow", "wideGlow", "fineRegion", "mediumRegion", "wideRegion", "fineBounds",
