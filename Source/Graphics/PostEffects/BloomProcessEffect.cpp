@@ -62,8 +62,8 @@ void Sample(const Framebuffer& source)
 }
 }  // namespace
 
-BloomProcessEffect::BloomProcessEffect(Shader* brightPass, Shader* blur, Shader* combine)
-    : m_shaders{brightPass, blur, combine}, m_single(BlurKernel::Single()), m_folded(BlurKernel::Folded())
+BloomProcessEffect::BloomProcessEffect(Shader* brightPass, Shader* blur, Shader* glowSum, Shader* combine)
+    : m_shaders{brightPass, blur, glowSum, combine}, m_single(BlurKernel::Single()), m_folded(BlurKernel::Folded())
 {
 }
 
@@ -125,26 +125,36 @@ void BloomProcessEffect::Apply(FramebufferSet& buffers, int& current)
     BlurPass(second, regions[kMedium], regions[kMedium], false, m_folded);
     BlurPass(second, regions[kWide], regions[kWide], false, m_folded);
 
-    // The fine glow ended in the second buffer, the others in the first.
-    Framebuffer::BindDefaultFramebuffer();
-    glViewport(0, 0, static_cast<GLsizei>(scene.GetWidth()), static_cast<GLsizei>(scene.GetHeight()));
-    const Shader& combine = *m_shaders[2];
-    combine.Use();
-    combine.SetInt("scene", 0);
-    combine.SetInt("fineGlow", 1);
-    combine.SetInt("mediumGlow", 2);
-    combine.SetInt("wideGlow", 2);
+    // The fine glow ended in the second buffer, the others in the first. Their sum goes to the
+    // bright pass's buffer, which nothing reads any more.
+    brightBuffer.Bind();
+    SetViewport(bright);
+    const Shader& sum = *m_shaders[2];
+    sum.Use();
+    sum.SetInt("fineGlow", 1);
+    sum.SetInt("mediumGlow", 2);
+    sum.SetInt("wideGlow", 2);
     const char* const names[kGlowCount] = {"fine", "medium", "wide"};
     for (int i = 0; i < kGlowCount; ++i)
     {
         const Framebuffer& buffer = i == kFine ? second : first;
-        combine.SetVec4(std::string(names[i]) + "Region", InTexture(regions[i], buffer));
-        combine.SetVec4(std::string(names[i]) + "Bounds", TexelCentreBounds(regions[i], buffer));
+        sum.SetVec4(std::string(names[i]) + "Region", InTexture(regions[i], buffer));
+        sum.SetVec4(std::string(names[i]) + "Bounds", TexelCentreBounds(regions[i], buffer));
     }
     glActiveTexture(GL_TEXTURE2);
     Sample(first);
     glActiveTexture(GL_TEXTURE1);
     Sample(second);
+    DrawQuad();
+
+    Framebuffer::BindDefaultFramebuffer();
+    glViewport(0, 0, static_cast<GLsizei>(scene.GetWidth()), static_cast<GLsizei>(scene.GetHeight()));
+    const Shader& combine = *m_shaders[3];
+    combine.Use();
+    combine.SetInt("scene", 0);
+    combine.SetInt("glow", 1);
+    glActiveTexture(GL_TEXTURE1);
+    Sample(brightBuffer);
     glActiveTexture(GL_TEXTURE0);
     Sample(scene);
     DrawQuad();

@@ -21,8 +21,9 @@ const std::map<int, std::set<std::string>> kUniformsSet = {
     {ShaderArray::kTexture, {"cameraTransform", "transform", "color", "ourTexture", "sourceWeight", "textureBox", "pixelToTexture"}},
     {ShaderArray::kScreen, {"image"}},
     {ShaderArray::kBlur, {"image", "horizontal", "sourceRegion", "tapOffsets[0]", "tapWeights[0]"}},
-    {ShaderArray::kBloom, {"scene", "fineGlow", "mediumGlow", "wideGlow", "fineRegion", "mediumRegion", "wideRegion", "fineBounds",
-                              "mediumBounds", "wideBounds"}},
+    {ShaderArray::kBloom, {"scene", "glow"}},
+    {ShaderArray::kGlowSum, {"fineGlow", "mediumGlow", "wideGlow", "fineRegion", "mediumRegion", "wideRegion", "fineBounds",
+                             "mediumBounds", "wideBounds"}},
     {ShaderArray::kBlackAndWhite, {"intensity", "screenTexture"}},
     {ShaderArray::kVignette, {"intensity", "screenTexture"}},
     {ShaderArray::kPause, {"intensity", "image", "time"}},
@@ -34,7 +35,7 @@ const std::map<int, std::set<std::string>> kUniformsSet = {
 };
 }  // namespace
 
-TEST(ShaderPrograms, AllSixteenLinkWithEveryUniformTheCodeSets)
+TEST(ShaderPrograms, AllSeventeenLinkWithEveryUniformTheCodeSets)
 {
     GLScene scene;
     ShaderArray shaders;
