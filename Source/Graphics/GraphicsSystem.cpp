@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include <glm/common.hpp>
 #include <glm/matrix.hpp>
 
 #include "Engine/Engine.h"
@@ -128,6 +129,20 @@ glm::mat3 PixelToTexture(const glm::mat3& cameraAndModel)
     const glm::mat3 toQuad(1.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, -0.5f, 0.5f, 1.0f);
     const glm::mat3 toPixels(0.5f * w, 0.0f, 0.0f, 0.0f, 0.5f * h, 0.0f, 0.5f * w, 0.5f * h, 1.0f);
     return glm::inverse(toPixels * cameraAndModel * toQuad);
+}
+
+// Whether any of the unit quad, through the camera and model, lies inside the window: quads
+// wholly outside it give no pixel, and a level files hundreds of tiles of which a few dozen show.
+bool IsOnScreen(const glm::mat3& cameraAndModel)
+{
+    glm::vec2 low(1e30f), high(-1e30f);
+    for (const glm::vec2 corner : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(-0.5f, 0.5f), glm::vec2(0.5f, 0.5f)})
+    {
+        const glm::vec3 p = cameraAndModel * glm::vec3(corner, 1.0f);
+        low = glm::min(low, glm::vec2(p));
+        high = glm::max(high, glm::vec2(p));
+    }
+    return high.x >= -1.0f && low.x <= 1.0f && high.y >= -1.0f && low.y <= 1.0f;
 }
 
 bool HasDebugOutput()
@@ -424,7 +439,7 @@ void GraphicsSystem::DrawRectangles(const RenderLayer& layer)
     shader.SetMat3("cameraTransform", m_cameraMatrix);
     for (const RenderSprite* sprite : layer.rectangles)
     {
-        if (!sprite->IsVisible())
+        if (!sprite->IsVisible() || !IsOnScreen(m_cameraMatrix * sprite->GetMatrix()))
             continue;
         shader.SetMat3("transform", sprite->GetMatrix());
         shader.SetVec4("color", sprite->GetColor());
@@ -453,10 +468,15 @@ void GraphicsSystem::DrawTexturedSprites(const RenderLayer& layer, int shaderId,
         {
             if (!sprite->IsVisible())
                 continue;
+            if (withCamera)
+            {
+                const glm::mat3 cameraAndModel = m_cameraMatrix * sprite->GetMatrix();
+                if (!IsOnScreen(cameraAndModel))
+                    continue;
+                shader.SetMat3("pixelToTexture", PixelToTexture(cameraAndModel));
+            }
             shader.SetMat3("transform", sprite->GetMatrix());
             shader.SetVec4("color", sprite->GetColor());
-            if (withCamera)
-                shader.SetMat3("pixelToTexture", PixelToTexture(m_cameraMatrix * sprite->GetMatrix()));
             const auto planned = withCamera && m_drawingStraight ? m_stripPlans.find(sprite) : m_stripPlans.end();
             if (planned != m_stripPlans.end())
                 DrawStrips(planned->second, box);
