@@ -462,19 +462,15 @@ void GraphicsSystem::DrawTexturedSprites(const RenderLayer& layer, int shaderId,
         const TextureData& texture = m_textures->GetTexture(group.first);
         glBindTexture(GL_TEXTURE_2D, texture.GetId());
         const glm::vec4 box(texture.visibleBox[0], texture.visibleBox[1], texture.visibleBox[2], texture.visibleBox[3]);
-        if (withCamera)
-            shader.SetVec4("textureBox", box);
+        shader.SetVec4("textureBox", box);
         for (const RenderSprite* sprite : group.second)
         {
             if (!sprite->IsVisible())
                 continue;
-            if (withCamera)
-            {
-                const glm::mat3 cameraAndModel = m_cameraMatrix * sprite->GetMatrix();
-                if (!IsOnScreen(cameraAndModel))
-                    continue;
-                shader.SetMat3("pixelToTexture", PixelToTexture(cameraAndModel));
-            }
+            const glm::mat3 cameraAndModel = withCamera ? m_cameraMatrix * sprite->GetMatrix() : sprite->GetMatrix();
+            if (!IsOnScreen(cameraAndModel))
+                continue;
+            shader.SetMat3("pixelToTexture", PixelToTexture(cameraAndModel));
             shader.SetMat3("transform", sprite->GetMatrix());
             shader.SetVec4("color", sprite->GetColor());
             const auto planned = withCamera && m_drawingStraight ? m_stripPlans.find(sprite) : m_stripPlans.end();

@@ -294,8 +294,8 @@ TEST(CompositePath, LayersWithoutEffectsDrawnStraightMatchTheOffscreenPath)
 
 // A textured sprite draws only its picture's visible box. Against the same picture with its four
 // corner texels made barely visible (alpha 1 of 255, which keeps the whole picture in the box),
-// the game's parallax art at full and at reduced size (where the mipmaps reach further) gives
-// the same pixels, but for the wrap-around seam the linear filter drew along the picture's
+// the game's parallax art at full and at reduced size (where the mipmaps reach further), in world
+// layers and in a screen layer, gives the same pixels, but for the wrap-around seam the linear filter drew along the picture's
 // transparent edges.
 TEST(CompositePath, SpritesDrawnInTheirVisibleBoxKeepTheirPixels)
 {
@@ -327,13 +327,18 @@ TEST(CompositePath, SpritesDrawnInTheirVisibleBoxKeepTheirPixels)
         glm::vec2 centre;
         glm::vec2 size;
     };
-    const Placement placements[] = {{2, {0, -40}, {1280, 640}}, {9, {200, -60}, {700, 350}}};
+    // World layers, and a screen layer (the HUD's, placed in normalised device coordinates).
+    const Placement placements[] = {{2, {0, -40}, {1280, 640}}, {9, {200, -60}, {700, 350}}, {14, {-300, 120}, {520, 260}}};
     std::vector<RenderSprite*> boxedSprites, wholeSprites;
-    for (std::size_t i = 0; i < std::size(pictures); ++i)
+    for (std::size_t i = 0; i < std::size(placements); ++i)
         for (const std::string prefix : {"", "whole_"})
         {
-            GameObject* object = scene.AddSprite(prefix + pictures[i], placements[i].layer, placements[i].centre,
-                                                 placements[i].size);
+            const Placement& p = placements[i];
+            const glm::vec2 toDevice = p.layer >= GraphicsSystem::kFirstScreenLayer
+                                           ? glm::vec2(2.0f / kTestWindowWidth, 2.0f / kTestWindowHeight)
+                                           : glm::vec2(1.0f);
+            GameObject* object = scene.AddSprite(prefix + pictures[i % std::size(pictures)], p.layer, p.centre * toDevice,
+                                                 p.size * toDevice);
             (prefix.empty() ? boxedSprites : wholeSprites)
                 .push_back(object->GetComponent<SpriteComponent>()->GetRenderSprite());
         }

@@ -27,7 +27,7 @@ const std::map<int, std::set<std::string>> kUniformsSet = {
     {ShaderArray::kBlackAndWhite, {"intensity", "screenTexture"}},
     {ShaderArray::kVignette, {"intensity", "screenTexture"}},
     {ShaderArray::kPause, {"intensity", "image", "time"}},
-    {ShaderArray::kPassthrough, {"transform", "color", "ourTexture"}},
+    {ShaderArray::kPassthrough, {"transform", "color", "ourTexture", "textureBox", "pixelToTexture"}},
     {ShaderArray::kComposite, {"ourTexture"}},
     {ShaderArray::kSpine, {"cameraTransform", "transform", "ourTexture", "sourceWeight"}},
     {ShaderArray::kDebug, {"color"}},
