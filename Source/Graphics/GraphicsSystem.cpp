@@ -12,6 +12,9 @@
 // The accumulation buffer and chain buffer 0 are cleared before use; effect passes and the bloom
 // replace their targets outright, so they need no clear. The bloom, or else one pass, then
 // draws the accumulation buffer into the window, replacing what was there.
+// Before the layers are drawn, the large pictures of the layers drawn straight are planned as
+// strips, nearest layer first, leaving out the rows that nearer opaque pictures cover (see
+// OcclusionCulling.h); sprites wholly outside the window are not drawn at all.
 #include "Graphics/GraphicsSystem.h"
 
 #include <GL/glew.h>
