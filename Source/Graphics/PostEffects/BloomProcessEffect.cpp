@@ -62,20 +62,22 @@ void Sample(const Framebuffer& source)
 }
 }  // namespace
 
-BloomProcessEffect::BloomProcessEffect(Shader* brightPass, Shader* blur, Shader* glowSum, Shader* combine)
-    : m_shaders{brightPass, blur, glowSum, combine}, m_single(BlurKernel::Single()), m_folded(BlurKernel::Folded())
+BloomProcessEffect::BloomProcessEffect(Shader* brightPass, Shader* blur, Shader* glowSum, Shader* combine,
+                                       Shader* foldedBlur)
+    : m_shaders{brightPass, blur, glowSum, combine, foldedBlur}, m_single(BlurKernel::Single()), m_folded(BlurKernel::Folded())
 {
 }
 
 void BloomProcessEffect::BlurPass(const Framebuffer& source, const Region& from, const Region& to, bool horizontal,
                                   const BlurKernel& kernel) const
 {
-    const Shader& blur = *m_shaders[1];
+    const Shader& blur = *m_shaders[kernel.count == BlurKernel::kTaps ? 1 : 4];
+    blur.Use();
     SetViewport(to);
     blur.SetBool("horizontal", horizontal);
     blur.SetVec4("sourceRegion", InTexture(from, source));
-    blur.SetFloats("tapOffsets", kernel.offsets.data(), BlurKernel::kTaps);
-    blur.SetFloats("tapWeights", kernel.weights.data(), BlurKernel::kTaps);
+    blur.SetFloats("tapOffsets", kernel.offsets.data(), kernel.count);
+    blur.SetFloats("tapWeights", kernel.weights.data(), kernel.count);
     DrawQuad();
 }
 
@@ -105,9 +107,11 @@ void BloomProcessEffect::Apply(FramebufferSet& buffers, int& current)
     Sample(scene);
     DrawQuad();
 
-    const Shader& blur = *m_shaders[1];
-    blur.Use();
-    blur.SetInt("image", 0);
+    for (const int program : {1, 4})
+    {
+        m_shaders[program]->Use();
+        m_shaders[program]->SetInt("image", 0);
+    }
     first.Bind();
     Sample(brightBuffer);
     BlurPass(brightBuffer, bright, regions[kFine], true, m_folded);

@@ -29,20 +29,20 @@ public:
         int height = 0;
     };
 
-    // The bright-pass, blur, glow-sum and combine programs.
-    BloomProcessEffect(Shader* brightPass, Shader* blur, Shader* glowSum, Shader* combine);
+    // The bright-pass, blur, glow-sum and combine programs, and the blur of the folded kernel.
+    BloomProcessEffect(Shader* brightPass, Shader* blur, Shader* glowSum, Shader* combine, Shader* foldedBlur);
     // Borrows chain buffers current + 1 and current + 2 and the first half-size pair buffer;
     // leaves the window's framebuffer bound, with the bloomed frame drawn into it.
     void Apply(FramebufferSet& buffers, int& current) override;
     int PassCount() const override { return 4; }
 
 private:
-    // One draw of the blur program (in use, its source bound) from a region of the source into a
-    // region of the bound target.
+    // One draw of the kernel's blur program (made current here, its source bound) from a region
+    // of the source into a region of the bound target.
     void BlurPass(const Framebuffer& source, const Region& from, const Region& to, bool horizontal,
                   const BlurKernel& kernel) const;
 
-    std::array<Shader*, 4> m_shaders;
+    std::array<Shader*, 5> m_shaders;
     BlurKernel m_single;
     BlurKernel m_folded;
 };

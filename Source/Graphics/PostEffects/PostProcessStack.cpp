@@ -19,7 +19,8 @@ PostProcessStack::PostProcessStack(FramebufferSet* buffers, ShaderArray* shaders
     m_bloom = std::make_unique<BloomProcessEffect>(&shaders->Get(ShaderArray::kScreen),
                                                    &shaders->Get(ShaderArray::kBlur),
                                                    &shaders->Get(ShaderArray::kGlowSum),
-                                                   &shaders->Get(ShaderArray::kBloom));
+                                                   &shaders->Get(ShaderArray::kBloom),
+                                                   &shaders->Get(ShaderArray::kFoldedBlur));
 }
 
 PostProcessStack::~PostProcessStack() = default;

@@ -22,6 +22,7 @@ const std::map<int, std::set<std::string>> kUniformsSet = {
     {ShaderArray::kScreen, {"image"}},
     {ShaderArray::kBlur, {"image", "horizontal", "sourceRegion", "tapOffsets[0]", "tapWeights[0]"}},
     {ShaderArray::kBloom, {"scene", "glow"}},
+    {ShaderArray::kFoldedBlur, {"image", "horizontal", "sourceRegion", "tapOffsets[0]", "tapWeights[0]"}},
     {ShaderArray::kGlowSum, {"fineGlow", "mediumGlow", "wideGlow", "fineRegion", "mediumRegion", "wideRegion", "fineBounds",
                              "mediumBounds", "wideBounds"}},
     {ShaderArray::kBlackAndWhite, {"intensity", "screenTexture"}},
@@ -35,7 +36,7 @@ const std::map<int, std::set<std::string>> kUniformsSet = {
 };
 }  // namespace
 
-TEST(ShaderPrograms, AllSeventeenLinkWithEveryUniformTheCodeSets)
+TEST(ShaderPrograms, AllEighteenLinkWithEveryUniformTheCodeSets)
 {
     GLScene scene;
     ShaderArray shaders;
