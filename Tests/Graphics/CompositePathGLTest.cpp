@@ -487,7 +487,7 @@ TEST(CompositePath, StripsWithoutHiddenRowsKeepThePixels)
         const auto& cover = graphics.GetOcclusionCulling().GetCover();
         const auto covered = std::count_if(cover.begin(), cover.end(), [](const auto& band) { return band.high - band.low > 100; });
         EXPECT_GT(covered, static_cast<long>(cover.size() / 2));
-        graphics.SetEffectEnabled(GraphicsSystem::kEffectBlackAndWhite, false, GraphicsSystem::kAllLayers);
+        graphics.SetEffectEnabled(GraphicsSystem::kEffectBlackAndWhite, false, 6);
         DestroyObject(backdrop);
         scene.DrawFrame();
     }
