@@ -3,7 +3,6 @@
 // Three blurred copies are added back onto the scene, so each carries a third of the glow.
 // The target is half the scene's size: each pixel averages the bright parts of the four scene
 // texels it covers, so no thin highlight is lost.
-in vec2 TexCoord;
 out vec4 FragColor;
 
 uniform sampler2D image;
@@ -22,9 +21,12 @@ vec4 Bright(vec4 scene)
 
 void main()
 {
-    vec2 halfTexel = 0.5 / vec2(textureSize(image, 0));
-    FragColor = 0.25 * (Bright(texture(image, TexCoord + vec2(-halfTexel.x, -halfTexel.y))) +
-                        Bright(texture(image, TexCoord + vec2(halfTexel.x, -halfTexel.y))) +
-                        Bright(texture(image, TexCoord + vec2(-halfTexel.x, halfTexel.y))) +
-                        Bright(texture(image, TexCoord + vec2(halfTexel.x, halfTexel.y))));
+    // The four scene texels under this pixel, read as they are (an odd last row or column of
+    // the scene repeats its neighbour's edge, as the clamped filter did).
+    ivec2 size = textureSize(image, 0) - 1;
+    ivec2 corner = 2 * ivec2(gl_FragCoord.xy);
+    ivec2 far = min(corner + 1, size);
+    corner = min(corner, size);
+    FragColor = 0.25 * (Bright(texelFetch(image, corner, 0)) + Bright(texelFetch(image, ivec2(far.x, corner.y), 0)) +
+                        Bright(texelFetch(image, ivec2(corner.x, far.y), 0)) + Bright(texelFetch(image, far, 0)));
 }

@@ -10,12 +10,9 @@ uniform mat3 transform;
 // not fully transparent, so no pixel is shaded for nothing.
 uniform vec4 textureBox;
 
-out vec2 TexCoord;
-
 void main()
 {
     vec2 uv = mix(textureBox.xy, textureBox.zw, aTexCoord);
     vec3 position = cameraTransform * transform * vec3(uv.x - 0.5, 0.5 - uv.y, 1.0);
     gl_Position = vec4(position.xy, 0.0, 1.0);
-    TexCoord = uv;
 }

@@ -12,6 +12,9 @@
 // The accumulation buffer and chain buffer 0 are cleared before use; effect passes and the bloom
 // replace their targets outright, so they need no clear. The bloom, or else one pass, then
 // draws the accumulation buffer into the window, replacing what was there.
+// Before the layers are drawn, the large pictures of the layers drawn straight are planned as
+// strips, nearest layer first, leaving out the rows that nearer opaque pictures cover (see
+// OcclusionCulling.h); sprites wholly outside the window are not drawn at all.
 #include "Graphics/GraphicsSystem.h"
 
 #include <GL/glew.h>
@@ -21,6 +24,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include <glm/common.hpp>
+#include <glm/matrix.hpp>
+
 #include "Engine/Engine.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/States/GameStateManager.h"
@@ -29,6 +35,7 @@
 #include "Graphics/CameraComponent.h"
 #include "Graphics/Gpu/Framebuffer.h"
 #include "Graphics/Gpu/FramebufferSet.h"
+#include "Graphics/Gpu/GlContext.h"
 #include "Graphics/Hud/GuiFrame.h"
 #include "Graphics/Particles/ParticleLayerSet.h"
 #include "Graphics/PostEffects/PostProcessStack.h"
@@ -38,6 +45,7 @@
 #include "Graphics/Skeleton/SkeletonDraw.h"
 #include "Graphics/Gpu/TextureLoader.h"
 #include "Graphics/Gpu/PointBatch.h"
+#include "Graphics/Gpu/StripBatch.h"
 #include "Graphics/Gpu/VertexBatch.h"
 #include "Graphics/WinVortexController.h"
 
@@ -113,6 +121,33 @@ void SetEffectPassBlend(int layer)
     glBlendFunc(LayerBlendMode(layer) == kPremultipliedBlend ? GL_ONE : GL_SRC_ALPHA, GL_ZERO);
 }
 
+// The inverse of a world sprite's mapping from texture coordinates (u, v) to window pixels: the
+// unit quad's point (u - 0.5, 0.5 - v) through the camera and model to normalised device
+// coordinates, then to the window's pixels.
+glm::mat3 PixelToTexture(const glm::mat3& cameraAndModel)
+{
+    const auto [width, height] = GetEngine()->GetWindowSize();
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const glm::mat3 toQuad(1.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, -0.5f, 0.5f, 1.0f);
+    const glm::mat3 toPixels(0.5f * w, 0.0f, 0.0f, 0.0f, 0.5f * h, 0.0f, 0.5f * w, 0.5f * h, 1.0f);
+    return glm::inverse(toPixels * cameraAndModel * toQuad);
+}
+
+// Whether any of the unit quad, through the camera and model, lies inside the window: quads
+// wholly outside it give no pixel, and a level files hundreds of tiles of which a few dozen show.
+bool IsOnScreen(const glm::mat3& cameraAndModel)
+{
+    glm::vec2 low(1e30f), high(-1e30f);
+    for (const glm::vec2 corner : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(-0.5f, 0.5f), glm::vec2(0.5f, 0.5f)})
+    {
+        const glm::vec3 p = cameraAndModel * glm::vec3(corner, 1.0f);
+        low = glm::min(low, glm::vec2(p));
+        high = glm::max(high, glm::vec2(p));
+    }
+    return high.x >= -1.0f && low.x <= 1.0f && high.y >= -1.0f && low.y <= 1.0f;
+}
+
 bool HasDebugOutput()
 {
     return (GLEW_KHR_debug || GLEW_ARB_debug_output) && glDebugMessageCallback != nullptr &&
@@ -126,7 +161,8 @@ GraphicsSystem::GraphicsSystem()
       m_pointBatch(std::make_unique<PointBatch>()),
       m_shaders(std::make_unique<ShaderArray>()),
       m_framebuffers(std::make_unique<FramebufferSet>()),
-      m_particles(std::make_unique<ParticleLayerSet>())
+      m_particles(std::make_unique<ParticleLayerSet>()),
+      m_strips(std::make_unique<StripBatch>())
 {
     // The layers and their effect switches exist from the start (no GL is needed for them), so
     // sprites can be filed before the window opens; Initialize builds their GPU side.
@@ -147,6 +183,8 @@ GraphicsSystem::~GraphicsSystem()
     }
     for (RenderSprite* sprite : m_clearedSprites)
         delete sprite;
+    if (m_magnifiedSampler != 0 && HasCurrentGLContext())
+        glDeleteSamplers(1, &m_magnifiedSampler);
 }
 
 void GraphicsSystem::Initialize()
@@ -162,6 +200,12 @@ void GraphicsSystem::Initialize()
     m_quad->Upload();
     m_vertexBatch->Setup();
     m_pointBatch->Setup();
+    m_strips->Setup();
+    glGenSamplers(1, &m_magnifiedSampler);
+    glSamplerParameteri(m_magnifiedSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(m_magnifiedSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(m_magnifiedSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_magnifiedSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
     for (RenderLayer& layer : m_layers)
         layer.stack->ResetAll();
@@ -264,6 +308,7 @@ void GraphicsSystem::Render()
 void GraphicsSystem::DrawWorldLayers()
 {
     // Every layer leaves the accumulation buffer bound for the next.
+    PlanStrips();
     m_framebuffers->GetPair(0).Bind();
     ClearColour();
     for (int b = 0; b < kFirstScreenLayer; ++b)
@@ -272,11 +317,77 @@ void GraphicsSystem::DrawWorldLayers()
         if (layer.textureGroups.empty() && layer.rectangles.empty() && layer.skeletons.empty() &&
             m_particles->GetUsedList(b).empty())
             continue;
-        if (m_directLayers && layer.stack->GetEnabledCount() == 0)
+        if (IsDrawnStraight(b))
             DrawLayerStraight(b);
         else
             DrawLayerThroughEffects(b);
     }
+}
+
+bool GraphicsSystem::IsDrawnStraight(int b) const
+{
+    return m_directLayers && m_layers[b].stack->GetEnabledCount() == 0;
+}
+
+void GraphicsSystem::PlanStrips()
+{
+    m_stripPlans.clear();
+    m_stripVertices.clear();
+    if (!m_stripDrawing)
+        return;
+    const auto [width, height] = GetEngine()->GetWindowSize();
+    m_culling.Begin(static_cast<int>(width), static_cast<int>(height));
+    std::vector<const RenderSprite*> order;
+    for (int b = kFirstScreenLayer - 1; b >= 0; --b)
+    {
+        const RenderLayer& layer = m_layers[b];
+        if (layer.textureGroups.empty() || !IsDrawnStraight(b))
+            continue;
+        m_cullSprites.clear();
+        order.clear();
+        for (const auto& group : layer.textureGroups)
+        {
+            const TextureData& texture = m_textures->GetTexture(group.first);
+            if (texture.profile.IsEmpty())
+                continue;
+            for (const RenderSprite* sprite : group.second)
+            {
+                if (!sprite->IsVisible())
+                    continue;
+                OcclusionCulling::Sprite cull;
+                cull.profile = &texture.profile;
+                cull.transform = m_cameraMatrix * sprite->GetMatrix();
+                // The multiplying layer darkens what lies beneath rather than replacing it.
+                cull.replaces = sprite->GetColor().a == 1.0f && b != kMultiplyLayer;
+                m_cullSprites.push_back(cull);
+                order.push_back(sprite);
+            }
+        }
+        m_culling.PlanLayer(m_cullSprites, m_layerPlans, m_stripVertices);
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (m_layerPlans[i].strips)
+                m_stripPlans[order[i]] = m_layerPlans[i];
+    }
+    if (!m_stripPlans.empty())
+        m_strips->Upload(m_stripVertices);
+}
+
+void GraphicsSystem::DrawStrips(const OcclusionCulling::Plan& plan, const glm::vec4& box)
+{
+    const Shader& shader = m_shaders->Get(ShaderArray::kTexture);
+    // The strips carry their own texture coordinates.
+    shader.SetVec4("textureBox", {0.0f, 0.0f, 1.0f, 1.0f});
+    if (plan.magnified)
+        glBindSampler(0, m_magnifiedSampler);
+    m_strips->Bind();
+    glDisable(GL_BLEND);
+    StripBatch::Draw(plan.first, plan.opaqueCount);
+    glEnable(GL_BLEND);
+    StripBatch::Draw(plan.first + plan.opaqueCount, plan.blendedCount);
+    if (plan.magnified)
+        glBindSampler(0, 0);
+    m_quad->Bind();
+    shader.SetVec4("textureBox", box);
 }
 
 void GraphicsSystem::DrawLayerStraight(int b)
@@ -331,7 +442,7 @@ void GraphicsSystem::DrawRectangles(const RenderLayer& layer)
     shader.SetMat3("cameraTransform", m_cameraMatrix);
     for (const RenderSprite* sprite : layer.rectangles)
     {
-        if (!sprite->IsVisible())
+        if (!sprite->IsVisible() || !IsOnScreen(m_cameraMatrix * sprite->GetMatrix()))
             continue;
         shader.SetMat3("transform", sprite->GetMatrix());
         shader.SetVec4("color", sprite->GetColor());
@@ -353,18 +464,23 @@ void GraphicsSystem::DrawTexturedSprites(const RenderLayer& layer, int shaderId,
     {
         const TextureData& texture = m_textures->GetTexture(group.first);
         glBindTexture(GL_TEXTURE_2D, texture.GetId());
-        if (withCamera)
-        {
-            const auto& box = texture.visibleBox;
-            shader.SetVec4("textureBox", {box[0], box[1], box[2], box[3]});
-        }
+        const glm::vec4 box(texture.visibleBox[0], texture.visibleBox[1], texture.visibleBox[2], texture.visibleBox[3]);
+        shader.SetVec4("textureBox", box);
         for (const RenderSprite* sprite : group.second)
         {
             if (!sprite->IsVisible())
                 continue;
+            const glm::mat3 cameraAndModel = withCamera ? m_cameraMatrix * sprite->GetMatrix() : sprite->GetMatrix();
+            if (!IsOnScreen(cameraAndModel))
+                continue;
+            shader.SetMat3("pixelToTexture", PixelToTexture(cameraAndModel));
             shader.SetMat3("transform", sprite->GetMatrix());
             shader.SetVec4("color", sprite->GetColor());
-            m_quad->Draw();
+            const auto planned = withCamera && m_drawingStraight ? m_stripPlans.find(sprite) : m_stripPlans.end();
+            if (planned != m_stripPlans.end())
+                DrawStrips(planned->second, box);
+            else
+                m_quad->Draw();
         }
     }
 }
@@ -478,6 +594,7 @@ void GraphicsSystem::RecreateContextObjects()
         return;
     m_quad->RebuildVertexArray();
     m_vertexBatch->RebuildVertexArray();
+    m_strips->RebuildVertexArray();
     m_framebuffers->RebuildFramebufferObjects();
     const auto [width, height] = GetEngine()->GetWindowSize();
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat3x3.hpp>
@@ -29,6 +30,7 @@
 
 #include "Engine/Core/System.h"
 #include "Engine/Core/Tracer.h"
+#include "Graphics/OcclusionCulling.h"
 #include "Graphics/Skeleton/SkeletonDraw.h"
 
 class CameraComponent;
@@ -43,6 +45,7 @@ class TextureLoader;
 class TransformComponent;
 class VertexBatch;
 class PointBatch;
+class StripBatch;
 
 class GraphicsSystem : public System
 {
@@ -171,6 +174,12 @@ public:
     // layer takes the off-screen path, as all did before the straight one existed. The pictures
     // agree within a few steps (the comparison test draws both).
     void SetDirectLayers(bool on) { m_directLayers = on; }
+    // On (the default), large pictures of layers drawn straight are drawn in strips over their
+    // visible rows, leaving out what nearer opaque pictures cover (see OcclusionCulling.h); off,
+    // each is one quad over its visible box. The pictures are the same.
+    void SetStripDrawing(bool on) { m_stripDrawing = on; }
+    // The last frame's plan: what each band of window columns had covered by the end.
+    const OcclusionCulling& GetOcclusionCulling() const { return m_culling; }
 
     // Blend functions of skeleton slots and of the layer passes (see the .cpp for the table).
     static void SetBlendMode(int mode);
@@ -198,6 +207,10 @@ private:
     void DrawLayer(int layer);
     void DrawRectangles(const RenderLayer& layer);
     void DrawTexturedSprites(const RenderLayer& layer, int shaderId, bool withCamera);
+    // Plans this frame's strips for the layers drawn straight, nearest first, and uploads them.
+    void PlanStrips();
+    bool IsDrawnStraight(int layer) const;
+    void DrawStrips(const OcclusionCulling::Plan& plan, const glm::vec4& box);
     void DrawSpineObjects(const RenderLayer& layer);
     void DrawSkeletonSlot(const SkeletonSlotDraw& slot, const glm::mat3& model);
     void CompositeLayer(int layer, int resultIndex);
@@ -228,6 +241,16 @@ private:
     // Reused every frame for the slots of one skeleton.
     std::vector<SkeletonSlotDraw> m_slotDraws;
     bool m_directLayers = true;
+    bool m_stripDrawing = true;
+    std::unique_ptr<StripBatch> m_strips;
+    OcclusionCulling m_culling;
+    // This frame's strip plans of the sprites drawn in strips, and their vertices.
+    std::unordered_map<const RenderSprite*, OcclusionCulling::Plan> m_stripPlans;
+    std::vector<OcclusionCulling::Sprite> m_cullSprites;
+    std::vector<OcclusionCulling::Plan> m_layerPlans;
+    std::vector<float> m_stripVertices;
+    // Samples without mipmaps: for pictures drawn magnified, where the filter reads level 0 only.
+    uint32_t m_magnifiedSampler = 0;
     // Whether the layer being drawn goes straight onto the composite.
     bool m_drawingStraight = false;
     bool m_initialized = false;

@@ -24,11 +24,15 @@
 
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/GameObjectManager.h"
+#include "Engine/Objects/ObjectRequests.h"
+#include "Engine/Objects/TransformComponent.h"
+#include "Engine/Objects/Transformation.h"
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
 #include "Graphics/Gpu/FramebufferSet.h"
 #include "Graphics/Gpu/TextureLoader.h"
+#include "Graphics/ParallaxComponent.h"
 #include "Graphics/RenderSprite.h"
 #include "Graphics/SpriteComponent.h"
 #include "Graphics/GraphicsSystem.h"
@@ -213,6 +217,20 @@ std::ostream& operator<<(std::ostream& out, const Difference& d)
 }
 }  // namespace
 
+// The pixels that differ by more than tolerance in some colour channel.
+int CountOver(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < a.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a[i + c] - b[i + c]) > tolerance)
+            {
+                ++count;
+                break;
+            }
+    return count;
+}
+
 // Draws one frame of the scene through the straight path and one through the off-screen path.
 std::pair<std::vector<uint8_t>, std::vector<uint8_t>> DrawBothPaths(GLScene& scene)
 {
@@ -276,8 +294,8 @@ TEST(CompositePath, LayersWithoutEffectsDrawnStraightMatchTheOffscreenPath)
 
 // A textured sprite draws only its picture's visible box. Against the same picture with its four
 // corner texels made barely visible (alpha 1 of 255, which keeps the whole picture in the box),
-// the game's parallax art at full and at reduced size (where the mipmaps reach further) gives
-// the same pixels, but for the wrap-around seam the linear filter drew along the picture's
+// the game's parallax art at full and at reduced size (where the mipmaps reach further), in world
+// layers and in a screen layer, gives the same pixels, but for the wrap-around seam the linear filter drew along the picture's
 // transparent edges.
 TEST(CompositePath, SpritesDrawnInTheirVisibleBoxKeepTheirPixels)
 {
@@ -309,13 +327,18 @@ TEST(CompositePath, SpritesDrawnInTheirVisibleBoxKeepTheirPixels)
         glm::vec2 centre;
         glm::vec2 size;
     };
-    const Placement placements[] = {{2, {0, -40}, {1280, 640}}, {9, {200, -60}, {700, 350}}};
+    // World layers, and a screen layer (the HUD's, placed in normalised device coordinates).
+    const Placement placements[] = {{2, {0, -40}, {1280, 640}}, {9, {200, -60}, {700, 350}}, {14, {-300, 120}, {520, 260}}};
     std::vector<RenderSprite*> boxedSprites, wholeSprites;
-    for (std::size_t i = 0; i < std::size(pictures); ++i)
+    for (std::size_t i = 0; i < std::size(placements); ++i)
         for (const std::string prefix : {"", "whole_"})
         {
-            GameObject* object = scene.AddSprite(prefix + pictures[i], placements[i].layer, placements[i].centre,
-                                                 placements[i].size);
+            const Placement& p = placements[i];
+            const glm::vec2 toDevice = p.layer >= GraphicsSystem::kFirstScreenLayer
+                                           ? glm::vec2(2.0f / kTestWindowWidth, 2.0f / kTestWindowHeight)
+                                           : glm::vec2(1.0f);
+            GameObject* object = scene.AddSprite(prefix + pictures[i % std::size(pictures)], p.layer, p.centre * toDevice,
+                                                 p.size * toDevice);
             (prefix.empty() ? boxedSprites : wholeSprites)
                 .push_back(object->GetComponent<SpriteComponent>()->GetRenderSprite());
         }
@@ -391,4 +414,81 @@ TEST(CompositePath, HalfResolutionBloomMatchesTheFullResolutionChain)
         return plain;
     }());
     EXPECT_GT(glow.largest, 30) << glow;
+}
+
+// The parallax scenery drawn in strips, without the rows that nearer layers' opaque ground
+// hides, against each picture drawn as one quad over its visible box: the same pixels, with the
+// layers at the offsets the camera's travel gives them. Cases: the first scenery at the level's
+// size (magnified, read without mipmaps), the second one, a backdrop at a third of the size
+// (minified: the first two mipmap levels), a translucent near layer (which hides nothing), a
+// near layer with an effect (drawn off-screen, so it neither hides nor is trimmed) and a camera
+// high above the ground (the far layers' tops shown).
+TEST(CompositePath, StripsWithoutHiddenRowsKeepThePixels)
+{
+    GLScene scene;
+    GraphicsSystem& graphics = scene.Graphics();
+    for (const char* folder : {"LevelOne-4", "W1_L3-2"})
+    {
+        graphics.GetTextureLoader()->LoadFolder(folder);
+        graphics.GetTextureLoader()->FinishLoads();
+    }
+    TransformComponent* camera =
+        scene.GetEngine().GetGameStateManager()->GetCamera()->GetComponent<TransformComponent>();
+    struct Case
+    {
+        const char* name;
+        float scale;
+        bool second;
+        std::function<void(GameObject&)> setUp;
+        glm::vec2 cameraEnd;
+    };
+    const auto layerSprite = [](GameObject& backdrop, int layer) {
+        return backdrop.GetComponent<SpriteComponent>("layer_" + std::to_string(layer) + ".0")->GetRenderSprite();
+    };
+    const Case cases[] = {
+        {"first scenery", 1.0f, false, [](GameObject&) {}, {2600.0f, -150.0f}},
+        {"second scenery", 1.0f, true, [](GameObject&) {}, {-3100.0f, 200.0f}},
+        {"a third of the size", 0.33f, false, [](GameObject&) {}, {900.0f, 40.0f}},
+        {"translucent near layer", 1.0f, false,
+         [&](GameObject& backdrop) { layerSprite(backdrop, 7)->SetAlpha(0.5f); }, {1800.0f, -100.0f}},
+        {"near layer with an effect", 1.0f, false,
+         [&](GameObject&) { graphics.SetEffectEnabled(GraphicsSystem::kEffectBlackAndWhite, true, 6); },
+         {1200.0f, -120.0f}},
+        {"camera high", 1.0f, false, [](GameObject&) {}, {500.0f, 700.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        camera->SetTranslation(0.0f, 0.0f);
+        auto* parallax = new ParallaxComponent();
+        parallax->SetSecondScenery(c.second);
+        GameObject* backdrop = CreateObject("Backdrop", 16, Transformation({0.0f, 0.0f}, 0.0f, {c.scale, c.scale}));
+        backdrop->AddComponent(parallax);
+        backdrop->Initialize();
+        c.setUp(*backdrop);
+        // The camera travels in steps, as in play, so the layers slide apart by their factors.
+        float dt = 1.0f / 60.0f;
+        for (int step = 1; step <= 20; ++step)
+        {
+            camera->SetTranslation(c.cameraEnd * (step / 20.0f));
+            backdrop->Update(&dt);
+        }
+        graphics.SetStripDrawing(false);
+        scene.DrawFrame();
+        const std::vector<uint8_t> whole = scene.ReadWindow();
+        graphics.SetStripDrawing(true);
+        scene.DrawFrame();
+        const std::vector<uint8_t> strips = scene.ReadWindow();
+        const Difference d = Compare(strips, whole);
+        std::cout << c.name << ", strips against whole pictures: " << d << ", pixels over 1: "
+                  << CountOver(strips, whole, 1) << std::endl;
+        EXPECT_EQ(CountOver(strips, whole, 0), 0) << d;
+        // The nearer layers' ground did hide rows of the farther ones.
+        const auto& cover = graphics.GetOcclusionCulling().GetCover();
+        const auto covered = std::count_if(cover.begin(), cover.end(), [](const auto& band) { return band.high - band.low > 100; });
+        EXPECT_GT(covered, static_cast<long>(cover.size() / 2));
+        graphics.SetEffectEnabled(GraphicsSystem::kEffectBlackAndWhite, false, 6);
+        DestroyObject(backdrop);
+        scene.DrawFrame();
+    }
 }

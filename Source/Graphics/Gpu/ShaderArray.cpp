@@ -5,6 +5,7 @@ namespace
 const char* const kStems[ShaderArray::kCount] = {
     "primitive", "texture",     "screen",    "blur",    "bloom",  "BW",     "staticEffect", "vignette",
     "pause",     "passthrough", "QuilletsSimpleShader", "particles", "radialBlur", "spine", "debug", "Vortex",
+    "glowSum",   "foldedBlur",
 };
 }  // namespace
 

@@ -1,4 +1,4 @@
-// The sixteen GPU programs of the renderer, index = shader id = load order. Each is built from
+// The eighteen GPU programs of the renderer, index = shader id = load order. Each is built from
 // "Assets/ShaderSource/" + stem + "Vertex.shader" and stem + "Frag.shader".
 #pragma once
 
@@ -11,7 +11,7 @@
 class ShaderArray
 {
 public:
-    static constexpr int kCount = 16;
+    static constexpr int kCount = 18;
     enum Id : int
     {
         kPrimitive = 0,
@@ -30,6 +30,8 @@ public:
         kSpine = 13,
         kDebug = 14,
         kVortex = 15,
+        kGlowSum = 16,
+        kFoldedBlur = 17,
     };
 
     // The file stem of a program ("primitive" for id 0).
@@ -43,7 +45,7 @@ public:
         explicit LoadFailed(const std::string& error) : Tracer::Exception("Could not build a shader program: " + error) {}
     };
 
-    // Loads all sixteen programs in id order and returns how many linked (all of them); raises
+    // Loads all eighteen programs in id order and returns how many linked (all of them); raises
     // LoadFailed for the first that did not, since drawing without it would fail later with no name.
     int LoadShaders();
     Shader& Get(int id) { return m_shaders.at(id); }

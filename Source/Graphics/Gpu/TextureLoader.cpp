@@ -1,12 +1,11 @@
 #include "Graphics/Gpu/TextureLoader.h"
 
-#include <algorithm>
-
 #include <GL/glew.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "Engine/Engine.h"
 #include "Engine/Data/FolderLoader.h"
@@ -49,6 +48,70 @@ std::array<float, 4> VisibleBox(const unsigned char* rgba, int width, int height
     const auto share = [](int texel, int size) { return std::clamp(static_cast<float>(texel) / size, 0.0f, 1.0f); };
     return {share(left - kVisibleBoxMargin, width), share(top - kVisibleBoxMargin, height),
             share(right + 1 + kVisibleBoxMargin, width), share(bottom + 1 + kVisibleBoxMargin, height)};
+}
+
+ColumnProfile MakeColumnProfile(const unsigned char* rgba, int width, int height)
+{
+    ColumnProfile profile;
+    profile.width = width;
+    profile.height = height;
+    const int count = (width + ColumnProfile::kColumnTexels - 1) / ColumnProfile::kColumnTexels;
+    profile.columns.resize(static_cast<std::size_t>(std::max(count, 0)));
+    if (rgba == nullptr)
+    {
+        for (ColumnProfile::Column& column : profile.columns)
+            column = {0, height, 0, height};
+        return profile;
+    }
+    constexpr int m = kVisibleBoxMargin;
+    const auto alpha = [&](int x, int y) { return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3]; };
+    std::vector<char> rowOpaque(static_cast<std::size_t>(height));
+    for (int c = 0; c < count; ++c)
+    {
+        const int x0 = c * ColumnProfile::kColumnTexels;
+        const int x1 = std::min(width, x0 + ColumnProfile::kColumnTexels);
+        int first = height, last = -1;
+        for (int y = 0; y < height; ++y)
+        {
+            bool visible = false;
+            for (int x = std::max(0, x0 - m); x < std::min(width, x1 + m) && !visible; ++x)
+                visible = alpha(x, y) != 0;
+            if (visible)
+            {
+                first = std::min(first, y);
+                last = y;
+            }
+            bool opaque = true;
+            for (int x = x0 - m; x < x1 + m && opaque; ++x)
+                opaque = alpha(((x % width) + width) % width, y) == 255;
+            rowOpaque[static_cast<std::size_t>(y)] = opaque ? 1 : 0;
+        }
+        ColumnProfile::Column& column = profile.columns[static_cast<std::size_t>(c)];
+        if (last >= 0)
+        {
+            column.visibleTop = std::max(0, first - m);
+            column.visibleBottom = std::min(height, last + 1 + m);
+        }
+        // The longest run of rows whose neighbours within the margin, wrapping round, are all opaque.
+        int runStart = 0, bestTop = 0, bestBottom = 0;
+        for (int y = 0; y <= height; ++y)
+        {
+            bool safe = y < height;
+            for (int k = -m; k <= m && safe; ++k)
+                safe = rowOpaque[static_cast<std::size_t>((((y + k) % height) + height) % height)] != 0;
+            if (safe)
+                continue;
+            if (y - runStart > bestBottom - bestTop)
+            {
+                bestTop = runStart;
+                bestBottom = y;
+            }
+            runStart = y + 1;
+        }
+        column.opaqueTop = bestTop;
+        column.opaqueBottom = bestBottom;
+    }
+    return profile;
 }
 
 namespace
@@ -101,6 +164,8 @@ public:
         image.data.height = height;
         if (image.data.hasAlpha)
             image.data.visibleBox = VisibleBox(pixels, width, height);
+        if (width >= kProfileMinimumSize && height >= kProfileMinimumSize)
+            image.data.profile = MakeColumnProfile(image.data.hasAlpha ? pixels : nullptr, width, height);
         image.pixels = pixels;
         m_results->images.push_back(std::move(image));
     }

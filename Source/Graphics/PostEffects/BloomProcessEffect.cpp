@@ -62,20 +62,22 @@ void Sample(const Framebuffer& source)
 }
 }  // namespace
 
-BloomProcessEffect::BloomProcessEffect(Shader* brightPass, Shader* blur, Shader* combine)
-    : m_shaders{brightPass, blur, combine}, m_single(BlurKernel::Single()), m_folded(BlurKernel::Folded())
+BloomProcessEffect::BloomProcessEffect(Shader* brightPass, Shader* blur, Shader* glowSum, Shader* combine,
+                                       Shader* foldedBlur)
+    : m_shaders{brightPass, blur, glowSum, combine, foldedBlur}, m_single(BlurKernel::Single()), m_folded(BlurKernel::Folded())
 {
 }
 
 void BloomProcessEffect::BlurPass(const Framebuffer& source, const Region& from, const Region& to, bool horizontal,
                                   const BlurKernel& kernel) const
 {
-    const Shader& blur = *m_shaders[1];
+    const Shader& blur = *m_shaders[kernel.count == BlurKernel::kTaps ? 1 : 4];
+    blur.Use();
     SetViewport(to);
     blur.SetBool("horizontal", horizontal);
     blur.SetVec4("sourceRegion", InTexture(from, source));
-    blur.SetFloats("tapOffsets", kernel.offsets.data(), BlurKernel::kTaps);
-    blur.SetFloats("tapWeights", kernel.weights.data(), BlurKernel::kTaps);
+    blur.SetFloats("tapOffsets", kernel.offsets.data(), kernel.count);
+    blur.SetFloats("tapWeights", kernel.weights.data(), kernel.count);
     DrawQuad();
 }
 
@@ -105,9 +107,11 @@ void BloomProcessEffect::Apply(FramebufferSet& buffers, int& current)
     Sample(scene);
     DrawQuad();
 
-    const Shader& blur = *m_shaders[1];
-    blur.Use();
-    blur.SetInt("image", 0);
+    for (const int program : {1, 4})
+    {
+        m_shaders[program]->Use();
+        m_shaders[program]->SetInt("image", 0);
+    }
     first.Bind();
     Sample(brightBuffer);
     BlurPass(brightBuffer, bright, regions[kFine], true, m_folded);
@@ -125,26 +129,36 @@ void BloomProcessEffect::Apply(FramebufferSet& buffers, int& current)
     BlurPass(second, regions[kMedium], regions[kMedium], false, m_folded);
     BlurPass(second, regions[kWide], regions[kWide], false, m_folded);
 
-    // The fine glow ended in the second buffer, the others in the first.
-    Framebuffer::BindDefaultFramebuffer();
-    glViewport(0, 0, static_cast<GLsizei>(scene.GetWidth()), static_cast<GLsizei>(scene.GetHeight()));
-    const Shader& combine = *m_shaders[2];
-    combine.Use();
-    combine.SetInt("scene", 0);
-    combine.SetInt("fineGlow", 1);
-    combine.SetInt("mediumGlow", 2);
-    combine.SetInt("wideGlow", 2);
+    // The fine glow ended in the second buffer, the others in the first. Their sum goes to the
+    // bright pass's buffer, which nothing reads any more.
+    brightBuffer.Bind();
+    SetViewport(bright);
+    const Shader& sum = *m_shaders[2];
+    sum.Use();
+    sum.SetInt("fineGlow", 1);
+    sum.SetInt("mediumGlow", 2);
+    sum.SetInt("wideGlow", 2);
     const char* const names[kGlowCount] = {"fine", "medium", "wide"};
     for (int i = 0; i < kGlowCount; ++i)
     {
         const Framebuffer& buffer = i == kFine ? second : first;
-        combine.SetVec4(std::string(names[i]) + "Region", InTexture(regions[i], buffer));
-        combine.SetVec4(std::string(names[i]) + "Bounds", TexelCentreBounds(regions[i], buffer));
+        sum.SetVec4(std::string(names[i]) + "Region", InTexture(regions[i], buffer));
+        sum.SetVec4(std::string(names[i]) + "Bounds", TexelCentreBounds(regions[i], buffer));
     }
     glActiveTexture(GL_TEXTURE2);
     Sample(first);
     glActiveTexture(GL_TEXTURE1);
     Sample(second);
+    DrawQuad();
+
+    Framebuffer::BindDefaultFramebuffer();
+    glViewport(0, 0, static_cast<GLsizei>(scene.GetWidth()), static_cast<GLsizei>(scene.GetHeight()));
+    const Shader& combine = *m_shaders[3];
+    combine.Use();
+    combine.SetInt("scene", 0);
+    combine.SetInt("glow", 1);
+    glActiveTexture(GL_TEXTURE1);
+    Sample(brightBuffer);
     glActiveTexture(GL_TEXTURE0);
     Sample(scene);
     DrawQuad();

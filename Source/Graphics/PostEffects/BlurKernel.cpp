@@ -44,5 +44,12 @@ BlurKernel BlurKernel::Folded()
         kernel.weights[i] = weight;
         kernel.offsets[i] = (near * folded[near] + (near + 1) * folded[near + 1]) / weight;
     }
+    // Without the faintest pair, scaled back to a sum of 1.
+    kernel.count = kTaps - 1;
+    const float kept = 1.0f - 2.0f * kernel.weights[kTaps - 1];
+    kernel.weights[kTaps - 1] = 0.0f;
+    kernel.offsets[kTaps - 1] = 0.0f;
+    for (float& weight : kernel.weights)
+        weight /= kept;
     return kernel;
 }

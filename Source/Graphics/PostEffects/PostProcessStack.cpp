@@ -18,7 +18,9 @@ PostProcessStack::PostProcessStack(FramebufferSet* buffers, ShaderArray* shaders
     m_effects.push_back(std::make_unique<VortexProcessEffect>(&shaders->Get(ShaderArray::kVortex)));
     m_bloom = std::make_unique<BloomProcessEffect>(&shaders->Get(ShaderArray::kScreen),
                                                    &shaders->Get(ShaderArray::kBlur),
-                                                   &shaders->Get(ShaderArray::kBloom));
+                                                   &shaders->Get(ShaderArray::kGlowSum),
+                                                   &shaders->Get(ShaderArray::kBloom),
+                                                   &shaders->Get(ShaderArray::kFoldedBlur));
 }
 
 PostProcessStack::~PostProcessStack() = default;

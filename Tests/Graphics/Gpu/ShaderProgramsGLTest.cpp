@@ -18,15 +18,17 @@ namespace
 // Every uniform the renderer and the effects set on each program they select.
 const std::map<int, std::set<std::string>> kUniformsSet = {
     {ShaderArray::kPrimitive, {"cameraTransform", "transform", "color", "sourceWeight"}},
-    {ShaderArray::kTexture, {"cameraTransform", "transform", "color", "ourTexture", "sourceWeight", "textureBox"}},
+    {ShaderArray::kTexture, {"cameraTransform", "transform", "color", "ourTexture", "sourceWeight", "textureBox", "pixelToTexture"}},
     {ShaderArray::kScreen, {"image"}},
     {ShaderArray::kBlur, {"image", "horizontal", "sourceRegion", "tapOffsets[0]", "tapWeights[0]"}},
-    {ShaderArray::kBloom, {"scene", "fineGlow", "mediumGlow", "wideGlow", "fineRegion", "mediumRegion", "wideRegion", "fineBounds",
-                              "mediumBounds", "wideBounds"}},
+    {ShaderArray::kBloom, {"scene", "glow"}},
+    {ShaderArray::kFoldedBlur, {"image", "horizontal", "sourceRegion", "tapOffsets[0]", "tapWeights[0]"}},
+    {ShaderArray::kGlowSum, {"fineGlow", "mediumGlow", "wideGlow", "fineRegion", "mediumRegion", "wideRegion", "fineBounds",
+                             "mediumBounds", "wideBounds"}},
     {ShaderArray::kBlackAndWhite, {"intensity", "screenTexture"}},
     {ShaderArray::kVignette, {"intensity", "screenTexture"}},
     {ShaderArray::kPause, {"intensity", "image", "time"}},
-    {ShaderArray::kPassthrough, {"transform", "color", "ourTexture"}},
+    {ShaderArray::kPassthrough, {"transform", "color", "ourTexture", "textureBox", "pixelToTexture"}},
     {ShaderArray::kComposite, {"ourTexture"}},
     {ShaderArray::kSpine, {"cameraTransform", "transform", "ourTexture", "sourceWeight"}},
     {ShaderArray::kDebug, {"color"}},
@@ -34,7 +36,7 @@ const std::map<int, std::set<std::string>> kUniformsSet = {
 };
 }  // namespace
 
-TEST(ShaderPrograms, AllSixteenLinkWithEveryUniformTheCodeSets)
+TEST(ShaderPrograms, AllEighteenLinkWithEveryUniformTheCodeSets)
 {
     GLScene scene;
     ShaderArray shaders;

@@ -25,7 +25,7 @@ std::vector<double> Pass(const std::vector<double>& row, const BlurKernel& kerne
     {
         const double centre = i + 0.5;
         double sum = kernel.weights[0] * Read(row, centre);
-        for (int t = 1; t < BlurKernel::kTaps; ++t)
+        for (int t = 1; t < kernel.count; ++t)
             sum += kernel.weights[t] * (Read(row, centre + kernel.offsets[t]) + Read(row, centre - kernel.offsets[t]));
         out[i] = sum;
     }
@@ -35,15 +35,16 @@ std::vector<double> Pass(const std::vector<double>& row, const BlurKernel& kerne
 double Sum(const BlurKernel& kernel)
 {
     double sum = kernel.weights[0];
-    for (int t = 1; t < BlurKernel::kTaps; ++t)
+    for (int t = 1; t < kernel.count; ++t)
         sum += 2.0 * kernel.weights[t];
     return sum;
 }
 }  // namespace
 
-// The folded kernel's nine linear fetches give what two rounds of the single kernel give, away
-// from the row's ends (where clamping each round differs from clamping once).
-TEST(BlurKernel, FoldedKernelEqualsTwoRoundsOfTheSingleOne)
+// The folded kernel's seven linear fetches give what two rounds of the single kernel give, away
+// from the row's ends (where clamping each round differs from clamping once), but for the
+// faintest pair it leaves out: within 0.4 % of the row's range (a step of 255 is 0.39 %).
+TEST(BlurKernel, FoldedKernelEqualsTwoRoundsOfTheSingleOneBarItsFaintestPair)
 {
     std::vector<double> row;
     unsigned seed = 12345;
@@ -55,12 +56,13 @@ TEST(BlurKernel, FoldedKernelEqualsTwoRoundsOfTheSingleOne)
     const std::vector<double> twice = Pass(Pass(row, BlurKernel::Single()), BlurKernel::Single());
     const std::vector<double> folded = Pass(row, BlurKernel::Folded());
     for (std::size_t i = 8; i + 8 < row.size(); ++i)
-        EXPECT_NEAR(folded[i], twice[i], 1e-5) << "texel " << i;
+        EXPECT_NEAR(folded[i], twice[i], 0.004) << "texel " << i;
 
     EXPECT_NEAR(Sum(BlurKernel::Single()), 1.0, 1e-5);
     EXPECT_NEAR(Sum(BlurKernel::Folded()), 1.0, 1e-5);
     // The merged fetches lie between the two taps they replace.
-    for (int t = 1; t < BlurKernel::kTaps; ++t)
+    EXPECT_EQ(BlurKernel::Folded().count, BlurKernel::kTaps - 1);
+    for (int t = 1; t < BlurKernel::Folded().count; ++t)
     {
         EXPECT_GT(BlurKernel::Folded().offsets[t], 2.0 * t - 1.0);
         EXPECT_LT(BlurKernel::Folded().offsets[t], 2.0 * t);
