@@ -102,6 +102,15 @@ void BroadPhase::Remove(AABB* box)
     box->SetListSlot(AABB::kNotListed);
     for (std::size_t i = static_cast<std::size_t>(slot); i < m_boxes.size(); ++i)
         m_boxes[i]->SetListSlot(static_cast<int>(i));
+    // The sweep lists keep the positions with the boxes: those after the box move down one.
+    for (std::vector<MovingBounds>* list : {&m_moving, &m_staticSweep, &m_staticLarge})
+    {
+        for (MovingBounds& bounds : *list)
+        {
+            if (bounds.slot > static_cast<std::uint32_t>(slot))
+                --bounds.slot;
+        }
+    }
     m_indexCurrent = false;
 }
 
@@ -114,6 +123,8 @@ void BroadPhase::Clear()
     m_moving.clear();
     m_staticSweep.clear();
     m_staticLarge.clear();
+    m_staticKeys.clear();
+    m_movingKeys.clear();
     m_indexCurrent = false;
     m_staticCurrent = false;
     m_movingSetCurrent = false;
@@ -197,7 +208,7 @@ void BroadPhase::RebuildMoving()
                 low[axis] = m_moving.empty() ? centre[axis] : std::min(low[axis], centre[axis]);
                 high[axis] = m_moving.empty() ? centre[axis] : std::max(high[axis], centre[axis]);
             }
-            m_moving.push_back(MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, &box});
+            m_moving.push_back(MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(i), &box});
         }
         m_sweepAxis = (high[1] - low[1]) > (high[0] - low[0]) ? 1 : 0;
         m_movingSetCurrent = true;
@@ -214,6 +225,7 @@ void BroadPhase::BuildStaticSweep()
     // that they do not widen every sweep.
     m_staticSweep.clear();
     m_staticLarge.clear();
+    m_staticKeys.clear();
     float low[2] = {0.0f, 0.0f};
     float high[2] = {0.0f, 0.0f};
     std::vector<float> extents[2];
@@ -244,8 +256,9 @@ void BroadPhase::BuildStaticSweep()
         const StaticBounds& s = m_staticBounds[i];
         if (!s.indexed)
             continue;
-        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, m_boxes[i]}
-                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, m_boxes[i]};
+        const auto slot = static_cast<std::uint32_t>(i);
+        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, slot, m_boxes[i]}
+                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, slot, m_boxes[i]};
         if (bounds.maxA - bounds.minA > ordinary)
         {
             m_staticLarge.push_back(bounds);
@@ -256,6 +269,25 @@ void BroadPhase::BuildStaticSweep()
     }
     std::stable_sort(m_staticSweep.begin(), m_staticSweep.end(),
                      [](const MovingBounds& x, const MovingBounds& y) { return x.minA < y.minA; });
+    SampleKeys(m_staticSweep, m_staticKeys);
+}
+
+void BroadPhase::SampleKeys(const std::vector<MovingBounds>& list, std::vector<float>& keys)
+{
+    keys.clear();
+    for (std::size_t i = 0; i < list.size(); i += kKeyStride) keys.push_back(list[i].minA);
+}
+
+std::size_t BroadPhase::LowerBound(const std::vector<MovingBounds>& list, const std::vector<float>& keys,
+                                   float value)
+{
+    // keys[k] is the minA at k * kKeyStride. With k the first key not below value, the
+    // position sought lies after (k - 1) * kKeyStride and at k * kKeyStride at the latest.
+    const std::size_t k = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), value) - keys.begin());
+    std::size_t position = k == 0 ? 0 : (k - 1) * kKeyStride + 1;
+    const std::size_t last = std::min(list.size(), k * kKeyStride);
+    while (position < last && list[position].minA < value) ++position;
+    return position;
 }
 
 void BroadPhase::SortMoving()
@@ -285,6 +317,7 @@ void BroadPhase::SortMoving()
         }
         m_moving[j] = moving;
     }
+    SampleKeys(m_moving, m_movingKeys);
 }
 
 void BroadPhase::EnsureMovingTree()
@@ -332,14 +365,14 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
         for (const MovingBounds& large : m_staticLarge)
         {
             if (large.minA <= maxA && large.maxA >= minA && large.minB <= maxB && large.maxB >= minB)
-                out.push_back(static_cast<std::uint32_t>(large.box->GetListSlot()));
+                out.push_back(large.slot);
         }
-        auto found = std::lower_bound(m_staticSweep.begin(), m_staticSweep.end(), minA - m_widestStatic,
-                                      [](const MovingBounds& bounds, float value) { return bounds.minA < value; });
+        auto found = m_staticSweep.begin() +
+                     static_cast<std::ptrdiff_t>(LowerBound(m_staticSweep, m_staticKeys, minA - m_widestStatic));
         for (; found != m_staticSweep.end() && found->minA <= maxA; ++found)
         {
             if (found->maxA >= minA && found->minB <= maxB && found->maxB >= minB)
-                out.push_back(static_cast<std::uint32_t>(found->box->GetListSlot()));
+                out.push_back(found->slot);
         }
     }
 
@@ -351,12 +384,11 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
     const float minB = box.GetMin()[1 - a];
     const float maxB = box.GetMax()[1 - a];
     const float from = minA - m_widestMoving;
-    auto moving = std::lower_bound(m_moving.begin(), m_moving.end(), from,
-                                   [](const MovingBounds& bounds, float value) { return bounds.minA < value; });
+    auto moving = m_moving.begin() + static_cast<std::ptrdiff_t>(LowerBound(m_moving, m_movingKeys, from));
     for (; moving != m_moving.end() && moving->minA <= maxA; ++moving)
     {
         if (moving->maxA >= minA && moving->minB <= maxB && moving->maxB >= minB)
-            out.push_back(static_cast<std::uint32_t>(moving->box->GetListSlot()));
+            out.push_back(moving->slot);
     }
 }
 

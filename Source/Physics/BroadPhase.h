@@ -79,8 +79,16 @@ private:
     struct MovingBounds
     {
         float minA, maxA, minB, maxB;
+        std::uint32_t slot;  // the box's list position, kept with the list
         const AABB* box;
     };
+    // Every kKeyStride-th minA of a sorted list: a search for where a range starts reads this
+    // short array and a few neighbouring entries instead of probing across the whole list.
+    static constexpr std::size_t kKeyStride = 8;
+    static void SampleKeys(const std::vector<MovingBounds>& list, std::vector<float>& keys);
+    // The first position whose minA is not below value, as std::lower_bound finds it.
+    static std::size_t LowerBound(const std::vector<MovingBounds>& list, const std::vector<float>& keys,
+                                  float value);
 
     void EnsureIndex();
     // The tree over the moving copies, for the public searches.
@@ -100,6 +108,7 @@ private:
     // The moving boxes, sorted by minA; the list order is kept between steps while no box
     // joins, leaves or changes kind.
     std::vector<MovingBounds> m_moving;
+    std::vector<float> m_movingKeys;
     bool m_movingSetCurrent = false;
     bool m_movingTreeCurrent = false;
     int m_sweepAxis = 0;
@@ -107,6 +116,7 @@ private:
     // The step's copy of the static tree: a list sorted along m_staticAxis and the long boxes.
     std::vector<MovingBounds> m_staticSweep;
     std::vector<MovingBounds> m_staticLarge;
+    std::vector<float> m_staticKeys;
     int m_staticAxis = 0;
     float m_widestStatic = 0.0f;
     std::uint64_t m_staticBuilds = 0;

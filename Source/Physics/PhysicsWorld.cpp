@@ -6,7 +6,9 @@
 
 #include "Engine/Core/EventSystem.h"
 #include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/Transformation.h"
 #include "Physics/AABB.h"
+#include "Physics/BoxCollider.h"
 #include "Physics/Collider.h"
 #include "Physics/RigidBody.h"
 
@@ -47,6 +49,16 @@ struct StageClock
     std::chrono::steady_clock::time_point last;
 };
 
+// Asks for the cache lines of [start, start + bytes) ahead of their use. A prefetch never faults,
+// so the range may run past the object's end.
+inline void PrefetchBytes(const void* start, std::size_t bytes)
+{
+    constexpr std::size_t kLine = 64;
+    const char* const first = static_cast<const char*>(start);
+    for (std::size_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(first + offset);
+    __builtin_prefetch(first + bytes - 1);
+}
+
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
 {
@@ -86,10 +98,129 @@ void PhysicsWorld::ForgetArbiters()
         DropArbitersWhere([](const Arbiter&) { return true; });
         return;
     }
-    m_arbiters.clear();
+    m_arbiters.ForEach([this](ArbiterEntry& entry) { FreeEntry(&entry); });
+    m_arbiters.Clear();
     m_ordered.clear();
     m_created.clear();
     m_anyRemoved = false;
+}
+
+PhysicsWorld::ArbiterEntry* PhysicsWorld::NewEntry(const ArbiterKey& key)
+{
+    // Freed entries are reused first, so that the live ones stay close together.
+    if (m_freeEntries.empty())
+    {
+        constexpr std::size_t kBlock = 32;
+        m_entryBlocks.push_back(std::make_unique<ArbiterEntry[]>(kBlock));
+        ArbiterEntry* const block = m_entryBlocks.back().get();
+        for (std::size_t i = kBlock; i > 0; --i) m_freeEntries.push_back(block + (i - 1));
+    }
+    ArbiterEntry* const entry = m_freeEntries.back();
+    m_freeEntries.pop_back();
+    *entry = ArbiterEntry();
+    entry->key = key;
+    return entry;
+}
+
+void PhysicsWorld::FreeEntry(ArbiterEntry* entry)
+{
+    m_freeEntries.push_back(entry);
+}
+
+// The arbiter table.
+
+std::size_t PhysicsWorld::ArbiterTable::Home(const ArbiterKey& key) const
+{
+    const std::uint64_t mixed = (key.first * 0x9E3779B97F4A7C15ull) ^ (key.second * 0xC2B2AE3D27D4EB4Full);
+    return static_cast<std::size_t>((mixed ^ (mixed >> 29)) * 0xBF58476D1CE4E5B9ull >> m_shift);
+}
+
+PhysicsWorld::ArbiterEntry* PhysicsWorld::ArbiterTable::Find(const ArbiterKey& key) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = Home(key);; i = (i + 1) & mask)
+    {
+        const Slot& slot = m_slots[i];
+        if (slot.entry == nullptr)
+            return nullptr;
+        if (slot.key == key)
+            return slot.entry;
+    }
+}
+
+PhysicsWorld::ArbiterEntry*& PhysicsWorld::ArbiterTable::Insert(const ArbiterKey& key)
+{
+    // At most half full, so that probes stay short.
+    if ((m_count + 1) * 2 > m_slots.size())
+        Grow();
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = Home(key);; i = (i + 1) & mask)
+    {
+        Slot& slot = m_slots[i];
+        if (slot.entry == nullptr)
+        {
+            slot.key = key;
+            ++m_count;
+            return slot.entry;
+        }
+        if (slot.key == key)
+            return slot.entry;
+    }
+}
+
+void PhysicsWorld::ArbiterTable::Erase(const ArbiterKey& key)
+{
+    if (m_slots.empty())
+        return;
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t hole = Home(key);
+    for (;; hole = (hole + 1) & mask)
+    {
+        if (m_slots[hole].entry == nullptr)
+            return;
+        if (m_slots[hole].key == key)
+            break;
+    }
+    // Moves back every later slot of the run that may not lie past the hole, so that no
+    // lookup's probe meets a gap before its key.
+    for (std::size_t next = (hole + 1) & mask; m_slots[next].entry != nullptr; next = (next + 1) & mask)
+    {
+        const std::size_t home = Home(m_slots[next].key);
+        const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (stays)
+            continue;
+        m_slots[hole] = m_slots[next];
+        hole = next;
+    }
+    m_slots[hole].entry = nullptr;
+    --m_count;
+}
+
+void PhysicsWorld::ArbiterTable::Clear()
+{
+    for (Slot& slot : m_slots) slot.entry = nullptr;
+    m_count = 0;
+}
+
+void PhysicsWorld::ArbiterTable::Grow()
+{
+    std::vector<Slot> old;
+    old.swap(m_slots);
+    const std::size_t size = old.empty() ? 64 : old.size() * 2;
+    m_slots.assign(size, Slot{ArbiterKey(0, 0), nullptr});
+    m_shift = 64;
+    for (std::size_t s = size; s > 1; s >>= 1) --m_shift;
+    const std::size_t mask = size - 1;
+    for (const Slot& slot : old)
+    {
+        if (slot.entry == nullptr)
+            continue;
+        std::size_t i = Home(slot.key);
+        while (m_slots[i].entry != nullptr) i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
 }
 
 void PhysicsWorld::Clear()
@@ -235,16 +366,16 @@ void PhysicsWorld::EraseRemovedArbiters()
             m_ordered[kept++] = entry;
             continue;
         }
-        const ArbiterKey key = entry->key;
-        m_arbiters.erase(key);  // frees the entry
+        m_arbiters.Erase(entry->key);
+        FreeEntry(entry);
     }
     m_ordered.resize(kept);
 }
 
 PhysicsWorld::ArbiterEntry* PhysicsWorld::FindEntry(const ArbiterKey& key) const
 {
-    const auto found = m_arbiters.find(key);
-    return found != m_arbiters.end() && !found->second->removed ? found->second.get() : nullptr;
+    ArbiterEntry* const found = m_arbiters.Find(key);
+    return found != nullptr && !found->removed ? found : nullptr;
 }
 
 // Queries.
@@ -257,8 +388,9 @@ PhysicsWorld::ArbiterKey PhysicsWorld::KeyOf(const RigidBody& x, const RigidBody
 
 std::size_t PhysicsWorld::GetArbiterCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_arbiters.begin(), m_arbiters.end(),
-                                                  [](const auto& entry) { return !entry.second->removed; }));
+    std::size_t count = 0;
+    m_arbiters.ForEach([&count](const ArbiterEntry& entry) { count += entry.removed ? 0 : 1; });
+    return count;
 }
 
 const Arbiter* PhysicsWorld::FindArbiter(const RigidBody& x, const RigidBody& y) const
@@ -406,6 +538,32 @@ void PhysicsWorld::TestPairs()
         }
     };
 
+    // The candidates' objects lie all over the heap, and a test reads the box, its collider,
+    // body, transform and arbiter one after the other. Since every candidate is known before the
+    // tests begin, their memory is asked for a few tests ahead, in the order the pointers lead
+    // there, so that the tests find it in the cache. Prefetches change no value.
+    const std::size_t found = m_found.size();
+    const auto prefetchAhead = [this, &boxes, found](std::size_t i)
+    {
+        constexpr std::size_t kBoxAhead = 12;
+        constexpr std::size_t kColliderAhead = 6;
+        constexpr std::size_t kPartsAhead = 3;
+        if (i + kBoxAhead < found)
+            PrefetchBytes(boxes[m_found[i + kBoxAhead]], sizeof(AABB));
+        if (i + kColliderAhead < found)
+            PrefetchBytes(boxes[m_found[i + kColliderAhead]]->GetCollider(), sizeof(BoxCollider));
+        if (i + kPartsAhead < found)
+        {
+            const Collider* const collider = boxes[m_found[i + kPartsAhead]]->GetCollider();
+            if (collider->m_body != nullptr)
+                PrefetchBytes(collider->m_body, sizeof(RigidBody));
+            if (collider->m_transform != nullptr)
+                PrefetchBytes(collider->m_transform, sizeof(Transformation));
+            if (!collider->m_cornerSources.empty())
+                __builtin_prefetch(collider->m_cornerSources.data());
+        }
+    };
+
     std::size_t begin = 0;
     for (std::size_t searcher = 0; searcher < m_searchers.size(); ++searcher)
     {
@@ -417,9 +575,11 @@ void PhysicsWorld::TestPairs()
         const std::size_t end = m_foundEnds[searcher];
         for (std::size_t i = begin; i < end; ++i)
         {
+            prefetchAhead(i);
             const std::uint32_t candidate = m_found[i];
-            if (UpdatePairs(slot, candidate))
-                m_candidates[slot].push_back(candidate);
+            ArbiterEntry* stored = nullptr;
+            if (UpdatePairs(slot, candidate, stored))
+                m_candidates[slot].push_back(Candidate{candidate, stored});
         }
         begin = end;
         // Colliders given their first bits by these tests whose turn is still to come.
@@ -447,7 +607,7 @@ void PhysicsWorld::ForgetCornerBitHolders()
     m_bitHolders.clear();
 }
 
-bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
+bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate, ArbiterEntry*& kept)
 {
     if (searching == candidate)
         return false;
@@ -470,9 +630,14 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
         }
         return false;
     }
-    const std::vector<std::uint32_t>& otherSide = m_candidates[candidate];
-    if (std::find(otherSide.begin(), otherSide.end(), searching) != otherSide.end())
-        return false;
+    // Only a box that searched this step has accepted candidates of its own.
+    if (m_searched[candidate])
+    {
+        const std::vector<Candidate>& otherSide = m_candidates[candidate];
+        if (std::any_of(otherSide.begin(), otherSide.end(),
+                        [searching](const Candidate& other) { return other.slot == searching; }))
+            return false;
+    }
     ArbiterEntry* const stored = FindEntry(KeyOf(*searchingBody, *candidateBody));
     if (stored != nullptr)
     {
@@ -485,6 +650,7 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
             return false;
         }
         stored->metInStep = m_stepCount;
+        kept = stored;
     }
     return true;
 }
@@ -519,29 +685,36 @@ void PhysicsWorld::CreateArbiters()
     for (std::uint32_t searching : m_searchers)
     {
         Collider* const searchingCollider = boxes[searching]->GetCollider();
-        for (std::uint32_t candidate : m_candidates[searching])
+        for (const Candidate& candidate : m_candidates[searching])
         {
-            Collider* const candidateCollider = boxes[candidate]->GetCollider();
-            const ArbiterKey key = KeyOf(*searchingCollider->GetBody(), *candidateCollider->GetBody());
-            std::unique_ptr<ArbiterEntry>& slot = m_arbiters[key];
-            const bool isNew = slot == nullptr;
-            if (isNew || slot->removed)
+            Collider* const candidateCollider = boxes[candidate.slot]->GetCollider();
+            // The arbiter that the candidate test rebuilt is the one the table holds for the key.
+            ArbiterEntry* entry = candidate.stored;
+            bool isNew = false;
+            ArbiterKey key(0, 0);
+            if (entry == nullptr)
+            {
+                key = KeyOf(*searchingCollider->GetBody(), *candidateCollider->GetBody());
+                ArbiterEntry*& slot = m_arbiters.Insert(key);
+                isNew = slot == nullptr;
+                if (isNew)
+                    slot = NewEntry(key);
+                entry = slot;
+            }
+            if (isNew || entry->removed)
             {
                 // A removed entry that is still listed is reused in place, as a fresh one.
-                if (isNew)
+                entry->arbiter.Build(searchingCollider, candidateCollider);
+                entry->metInStep = m_stepCount;
+                entry->removed = entry->arbiter.GetContactCount() == 0;
+                if (isNew && entry->removed)
                 {
-                    slot = std::make_unique<ArbiterEntry>();
-                    slot->key = key;
+                    m_arbiters.Erase(key);
+                    FreeEntry(entry);
                 }
-                ArbiterEntry& entry = *slot;
-                entry.arbiter.Build(searchingCollider, candidateCollider);
-                entry.metInStep = m_stepCount;
-                entry.removed = entry.arbiter.GetContactCount() == 0;
-                if (isNew && entry.removed)
-                    m_arbiters.erase(key);
                 else if (isNew)
-                    m_created.push_back(&entry);
-                else if (entry.removed)
+                    m_created.push_back(entry);
+                else if (entry->removed)
                     m_anyRemoved = true;
             }
             if (searchingCollider->IsBox())

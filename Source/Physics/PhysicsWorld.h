@@ -19,7 +19,6 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -109,25 +108,64 @@ public:
 private:
     // (lower sequence, higher sequence) of a pair of bodies.
     using ArbiterKey = std::pair<std::uint64_t, std::uint64_t>;
-    struct ArbiterEntry
+    // Aligned to cache lines, with what the step reads of every arbiter (the flags, the bodies,
+    // the record's head and its first contacts) in the first lines.
+    struct alignas(64) ArbiterEntry
     {
         ArbiterKey key;
-        Arbiter arbiter;
         std::uint64_t metInStep = 0;  // the last step whose candidate test rebuilt it
         bool removed = false;         // gone; taken out of the tables at the next compaction
+        Arbiter arbiter;
     };
-    struct KeyHash
+    // Every arbiter by key: open addressing with the keys in the table itself, so that a lookup
+    // reads one or two cache lines of a small array instead of a chain of nodes. The entries
+    // live apart, in blocks that the world reuses, so that they keep their addresses.
+    class ArbiterTable
     {
-        std::size_t operator()(const ArbiterKey& key) const
+    public:
+        // The entry of the key, null when there is none.
+        ArbiterEntry* Find(const ArbiterKey& key) const;
+        // The entry field of the key's slot, made (null) when the key is new. Valid until the
+        // next Insert or Erase.
+        ArbiterEntry*& Insert(const ArbiterKey& key);
+        void Erase(const ArbiterKey& key);
+        void Clear();
+        template <class Visit>
+        void ForEach(Visit visit) const
         {
-            return static_cast<std::size_t>(key.first * 0x9E3779B97F4A7C15ull ^ key.second);
+            for (const Slot& slot : m_slots)
+            {
+                if (slot.entry != nullptr)
+                    visit(*slot.entry);
+            }
         }
+
+    private:
+        struct Slot
+        {
+            ArbiterKey key;
+            ArbiterEntry* entry;  // null: free
+        };
+        std::size_t Home(const ArbiterKey& key) const;
+        void Grow();
+
+        std::vector<Slot> m_slots;
+        std::size_t m_count = 0;
+        int m_shift = 64;
+    };
+    // A candidate a searching box accepted, with the arbiter its test rebuilt when it had one.
+    struct Candidate
+    {
+        std::uint32_t slot;
+        ArbiterEntry* stored;
     };
 
     static ArbiterKey KeyOf(const RigidBody& x, const RigidBody& y);
     // The live arbiter entry of the key, or null.
     ArbiterEntry* FindEntry(const ArbiterKey& key) const;
     void ForgetArbiters();
+    ArbiterEntry* NewEntry(const ArbiterKey& key);
+    void FreeEntry(ArbiterEntry* entry);
 
     // The stages of a step.
     void ClearPairs();
@@ -135,7 +173,7 @@ private:
     // The searches of every searching box, then their candidate tests.
     void FindPairs();
     void TestPairs();
-    bool UpdatePairs(std::uint32_t searching, std::uint32_t candidate);
+    bool UpdatePairs(std::uint32_t searching, std::uint32_t candidate, ArbiterEntry*& stored);
     void DropArbitersNotMet();
     void CreateArbiters();
     void IntegrateVelocities(float dt);
@@ -160,7 +198,7 @@ private:
     BroadPhase m_broadPhase;
     // The pair table of the current step, by list position: the candidates each searching box
     // accepted, in the order it met them, and the searching boxes in list order.
-    std::vector<std::vector<std::uint32_t>> m_candidates;
+    std::vector<std::vector<Candidate>> m_candidates;
     std::vector<std::uint32_t> m_searchers;
     std::vector<char> m_searched;
     std::vector<std::uint32_t> m_found;          // every search's results, one after the other
@@ -173,7 +211,9 @@ private:
     std::vector<std::uint32_t> m_lateTurns;
     // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
     // and the solver visit them). Entries are held apart so that they keep their addresses.
-    std::unordered_map<ArbiterKey, std::unique_ptr<ArbiterEntry>, KeyHash> m_arbiters;
+    ArbiterTable m_arbiters;
+    std::vector<std::unique_ptr<ArbiterEntry[]>> m_entryBlocks;
+    std::vector<ArbiterEntry*> m_freeEntries;
     std::vector<ArbiterEntry*> m_ordered;
     std::vector<ArbiterEntry*> m_created;  // created this step, not yet in m_ordered
     std::vector<ArbiterEntry*> m_merge;    // scratch of the merge
