@@ -123,8 +123,6 @@ void BroadPhase::Clear()
     m_moving.clear();
     m_staticSweep.clear();
     m_staticLarge.clear();
-    m_staticKeys.clear();
-    m_movingKeys.clear();
     m_indexCurrent = false;
     m_staticCurrent = false;
     m_movingSetCurrent = false;
@@ -225,7 +223,6 @@ void BroadPhase::BuildStaticSweep()
     // that they do not widen every sweep.
     m_staticSweep.clear();
     m_staticLarge.clear();
-    m_staticKeys.clear();
     float low[2] = {0.0f, 0.0f};
     float high[2] = {0.0f, 0.0f};
     std::vector<float> extents[2];
@@ -269,25 +266,54 @@ void BroadPhase::BuildStaticSweep()
     }
     std::stable_sort(m_staticSweep.begin(), m_staticSweep.end(),
                      [](const MovingBounds& x, const MovingBounds& y) { return x.minA < y.minA; });
-    SampleKeys(m_staticSweep, m_staticKeys);
 }
 
-void BroadPhase::SampleKeys(const std::vector<MovingBounds>& list, std::vector<float>& keys)
+std::size_t BroadPhase::LowerBound(const std::vector<MovingBounds>& list, float value, std::size_t& hint)
 {
-    keys.clear();
-    for (std::size_t i = 0; i < list.size(); i += kKeyStride) keys.push_back(list[i].minA);
-}
-
-std::size_t BroadPhase::LowerBound(const std::vector<MovingBounds>& list, const std::vector<float>& keys,
-                                   float value)
-{
-    // keys[k] is the minA at k * kKeyStride. With k the first key not below value, the
-    // position sought lies after (k - 1) * kKeyStride and at k * kKeyStride at the latest.
-    const std::size_t k = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), value) - keys.begin());
-    std::size_t position = k == 0 ? 0 : (k - 1) * kKeyStride + 1;
-    const std::size_t last = std::min(list.size(), k * kKeyStride);
-    while (position < last && list[position].minA < value) ++position;
-    return position;
+    // Widens a range [low, high] around the hint, doubling the step, until the entry before low
+    // lies below value and the entry at high does not (or the list ends); the answer lies in it.
+    const auto below = [&list, value](std::size_t i) { return list[i].minA < value; };
+    const std::size_t size = list.size();
+    std::size_t low = 0;
+    std::size_t high = std::min(hint, size);
+    if (high < size && below(high))
+    {
+        low = high + 1;
+        for (std::size_t step = 1;; step *= 2)
+        {
+            high = low + step;
+            if (high >= size)
+            {
+                high = size;
+                break;
+            }
+            if (!below(high))
+                break;
+            low = high + 1;
+        }
+    }
+    else
+    {
+        for (std::size_t step = 1;; step *= 2)
+        {
+            if (high < step)
+            {
+                low = 0;
+                break;
+            }
+            if (below(high - step))
+            {
+                low = high - step + 1;
+                break;
+            }
+            high -= step;
+        }
+    }
+    const auto found = std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(low),
+                                        list.begin() + static_cast<std::ptrdiff_t>(high), value,
+                                        [](const MovingBounds& bounds, float x) { return bounds.minA < x; });
+    hint = static_cast<std::size_t>(found - list.begin());
+    return hint;
 }
 
 void BroadPhase::SortMoving()
@@ -317,7 +343,6 @@ void BroadPhase::SortMoving()
         }
         m_moving[j] = moving;
     }
-    SampleKeys(m_moving, m_movingKeys);
 }
 
 void BroadPhase::EnsureMovingTree()
@@ -368,7 +393,7 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
                 out.push_back(large.slot);
         }
         auto found = m_staticSweep.begin() +
-                     static_cast<std::ptrdiff_t>(LowerBound(m_staticSweep, m_staticKeys, minA - m_widestStatic));
+                     static_cast<std::ptrdiff_t>(LowerBound(m_staticSweep, minA - m_widestStatic, m_staticHint));
         for (; found != m_staticSweep.end() && found->minA <= maxA; ++found)
         {
             if (found->maxA >= minA && found->minB <= maxB && found->maxB >= minB)
@@ -384,7 +409,7 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
     const float minB = box.GetMin()[1 - a];
     const float maxB = box.GetMax()[1 - a];
     const float from = minA - m_widestMoving;
-    auto moving = m_moving.begin() + static_cast<std::ptrdiff_t>(LowerBound(m_moving, m_movingKeys, from));
+    auto moving = m_moving.begin() + static_cast<std::ptrdiff_t>(LowerBound(m_moving, from, m_movingHint));
     for (; moving != m_moving.end() && moving->minA <= maxA; ++moving)
     {
         if (moving->maxA >= minA && moving->minB <= maxB && moving->maxB >= minB)

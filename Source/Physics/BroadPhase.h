@@ -82,13 +82,11 @@ private:
         std::uint32_t slot;  // the box's list position, kept with the list
         const AABB* box;
     };
-    // Every kKeyStride-th minA of a sorted list: a search for where a range starts reads this
-    // short array and a few neighbouring entries instead of probing across the whole list.
-    static constexpr std::size_t kKeyStride = 8;
-    static void SampleKeys(const std::vector<MovingBounds>& list, std::vector<float>& keys);
-    // The first position whose minA is not below value, as std::lower_bound finds it.
-    static std::size_t LowerBound(const std::vector<MovingBounds>& list, const std::vector<float>& keys,
-                                  float value);
+    // The first position of the sorted list whose minA is not below value, as std::lower_bound
+    // finds it, searched outwards from hint (the previous search's answer). The step's searches
+    // come in list order, which follows the level, so each starts near where the one before
+    // ended: the search reads a few neighbouring entries, whatever the length of the list.
+    static std::size_t LowerBound(const std::vector<MovingBounds>& list, float value, std::size_t& hint);
 
     void EnsureIndex();
     // The tree over the moving copies, for the public searches.
@@ -108,7 +106,7 @@ private:
     // The moving boxes, sorted by minA; the list order is kept between steps while no box
     // joins, leaves or changes kind.
     std::vector<MovingBounds> m_moving;
-    std::vector<float> m_movingKeys;
+    std::size_t m_movingHint = 0;
     bool m_movingSetCurrent = false;
     bool m_movingTreeCurrent = false;
     int m_sweepAxis = 0;
@@ -116,7 +114,7 @@ private:
     // The step's copy of the static tree: a list sorted along m_staticAxis and the long boxes.
     std::vector<MovingBounds> m_staticSweep;
     std::vector<MovingBounds> m_staticLarge;
-    std::vector<float> m_staticKeys;
+    std::size_t m_staticHint = 0;
     int m_staticAxis = 0;
     float m_widestStatic = 0.0f;
     std::uint64_t m_staticBuilds = 0;

@@ -50,14 +50,19 @@ struct StageClock
 };
 
 // Asks for the cache lines of [start, start + bytes) ahead of their use. A prefetch never faults,
-// so the range may run past the object's end.
-inline void PrefetchBytes(const void* start, std::size_t bytes)
+// so the range may run past the object's end. Always inlined: a function whose only effect is a
+// prefetch counts as having none, and its calls would be dropped.
+inline __attribute__((always_inline)) void PrefetchBytes(const void* start, std::size_t bytes)
 {
     constexpr std::size_t kLine = 64;
     const char* const first = static_cast<const char*>(start);
     for (std::size_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(first + offset);
     __builtin_prefetch(first + bytes - 1);
 }
+
+// What the step reads of an arbiter entry in most passes: its flags, bodies, record head and
+// first four contacts.
+constexpr std::size_t kArbiterHeadBytes = 448;
 
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
@@ -454,13 +459,39 @@ void PhysicsWorld::RefitBroadPhase()
     // other code updates them.
     m_broadPhase.Classify();
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    for (std::size_t slot = 0; slot < boxes.size(); ++slot)
+    m_moved.clear();
+    for (std::uint32_t slot = 0; slot < boxes.size(); ++slot)
     {
-        if (m_broadPhase.IsStaticSlot(slot))
-            continue;
+        if (!m_broadPhase.IsStaticSlot(slot))
+            m_moved.push_back(slot);
+    }
+    // The moving colliders' memory is asked for a few shapes ahead (see TestPairs).
+    const std::size_t count = m_moved.size();
+    m_refitted.clear();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        constexpr std::size_t kBoxAhead = 8;
+        constexpr std::size_t kColliderAhead = 4;
+        constexpr std::size_t kPartsAhead = 2;
+        if (i + kBoxAhead < count)
+            PrefetchBytes(boxes[m_moved[i + kBoxAhead]], sizeof(AABB));
+        if (i + kColliderAhead < count)
+            PrefetchBytes(boxes[m_moved[i + kColliderAhead]]->GetCollider(), sizeof(BoxCollider));
+        if (i + kPartsAhead < count)
+        {
+            const Collider* const ahead = boxes[m_moved[i + kPartsAhead]]->GetCollider();
+            if (ahead->m_transform != nullptr)
+                PrefetchBytes(ahead->m_transform, sizeof(Transformation));
+            if (!ahead->m_worldVertices.empty())
+                PrefetchBytes(ahead->m_worldVertices.data(), ahead->m_worldVertices.size() * sizeof(glm::vec3));
+        }
+        const std::uint32_t slot = m_moved[i];
         Collider* const collider = boxes[slot]->GetCollider();
-        if (!collider->IsOwnerShutDown())
-            collider->UpdateWorldShape(true);
+        if (collider->IsOwnerShutDown())
+            continue;
+        collider->UpdateWorldShape(true);
+        // Nothing between here and the searches changes which colliders are shut down.
+        m_refitted.push_back(slot);
     }
     m_broadPhase.RebuildMoving();
 }
@@ -475,15 +506,16 @@ void PhysicsWorld::FindPairs()
     m_searched.assign(boxes.size(), 0);
     m_found.clear();
     m_foundEnds.clear();
-    for (std::uint32_t searching = 0; searching < boxes.size(); ++searching)
+    // The colliders that search are those the refit updated: static colliders never search
+    // (they are only found), nor do those whose owner has shut down.
+    m_foundSearchers.clear();
+    for (std::uint32_t searching : m_refitted)
     {
-        // Static colliders never search; they are only found.
-        if (m_broadPhase.IsStaticSlot(searching) || boxes[searching]->GetCollider()->IsOwnerShutDown())
-            continue;
         m_searched[searching] = 1;
         m_searchers.push_back(searching);
         m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
+        m_foundSearchers.insert(m_foundSearchers.end(), m_query.size(), searching);
         m_foundEnds.push_back(m_found.size());
     }
 }
@@ -543,11 +575,12 @@ void PhysicsWorld::TestPairs()
     // tests begin, their memory is asked for a few tests ahead, in the order the pointers lead
     // there, so that the tests find it in the cache. Prefetches change no value.
     const std::size_t found = m_found.size();
-    const auto prefetchAhead = [this, &boxes, found](std::size_t i)
+    const auto prefetchAhead = [this, &boxes, found](std::size_t i) __attribute__((always_inline))
     {
         constexpr std::size_t kBoxAhead = 12;
         constexpr std::size_t kColliderAhead = 6;
         constexpr std::size_t kPartsAhead = 3;
+        constexpr std::size_t kArbiterAhead = 1;
         if (i + kBoxAhead < found)
             PrefetchBytes(boxes[m_found[i + kBoxAhead]], sizeof(AABB));
         if (i + kColliderAhead < found)
@@ -561,6 +594,16 @@ void PhysicsWorld::TestPairs()
                 PrefetchBytes(collider->m_transform, sizeof(Transformation));
             if (!collider->m_cornerSources.empty())
                 __builtin_prefetch(collider->m_cornerSources.data());
+        }
+        if (i + kArbiterAhead < found)
+        {
+            const RigidBody* const first = boxes[m_foundSearchers[i + kArbiterAhead]]->GetCollider()->GetBody();
+            const RigidBody* const second = boxes[m_found[i + kArbiterAhead]]->GetCollider()->GetBody();
+            if (first != nullptr && second != nullptr && first != second)
+            {
+                if (const ArbiterEntry* const entry = m_arbiters.Find(KeyOf(*first, *second)))
+                    PrefetchBytes(entry, kArbiterHeadBytes);
+            }
         }
     };
 
@@ -734,7 +777,35 @@ void PhysicsWorld::IntegrateVelocities(float dt)
 
 void PhysicsWorld::PreStepArbiters(float dt)
 {
-    for (ArbiterEntry* entry : m_ordered) entry->arbiter.PreStep(dt);
+    // Each arbiter reads its two bodies and their transforms: asked for a few arbiters ahead.
+    const std::size_t count = m_ordered.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        constexpr std::size_t kEntryAhead = 12;
+        constexpr std::size_t kBodiesAhead = 6;
+        constexpr std::size_t kTransformsAhead = 3;
+        if (i + kEntryAhead < count)
+            PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
+        if (i + kBodiesAhead < count)
+        {
+            const Arbiter& ahead = m_ordered[i + kBodiesAhead]->arbiter;
+            for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
+            {
+                if (body != nullptr)
+                    PrefetchBytes(body, sizeof(RigidBody));
+            }
+        }
+        if (i + kTransformsAhead < count)
+        {
+            const Arbiter& ahead = m_ordered[i + kTransformsAhead]->arbiter;
+            for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
+            {
+                if (body != nullptr && body->GetTransformation() != nullptr)
+                    PrefetchBytes(body->GetTransformation(), sizeof(Transformation));
+            }
+        }
+        m_ordered[i]->arbiter.PreStep(dt);
+    }
 }
 
 void PhysicsWorld::SolveContacts(int iterations)
