@@ -111,6 +111,11 @@ void BroadPhase::Remove(AABB* box)
                 --bounds.slot;
         }
     }
+    for (std::uint32_t& moving : m_movingSlots)
+    {
+        if (moving > static_cast<std::uint32_t>(slot))
+            --moving;
+    }
     m_indexCurrent = false;
 }
 
@@ -121,6 +126,7 @@ void BroadPhase::Clear()
     m_staticBounds.clear();
     m_index.reset();
     m_moving.clear();
+    m_movingSlots.clear();
     m_staticSweep.clear();
     m_staticLarge.clear();
     m_indexCurrent = false;
@@ -193,6 +199,7 @@ void BroadPhase::RebuildMoving()
     {
         // The moving set changed: list it afresh and sweep along the axis it spreads most.
         m_moving.clear();
+        m_movingSlots.clear();
         float low[2] = {0.0f, 0.0f};
         float high[2] = {0.0f, 0.0f};
         for (std::size_t i = 0; i < m_boxes.size(); ++i)
@@ -207,6 +214,7 @@ void BroadPhase::RebuildMoving()
                 high[axis] = m_moving.empty() ? centre[axis] : std::max(high[axis], centre[axis]);
             }
             m_moving.push_back(MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(i), &box});
+            m_movingSlots.push_back(static_cast<std::uint32_t>(i));
         }
         m_sweepAxis = (high[1] - low[1]) > (high[0] - low[0]) ? 1 : 0;
         m_movingSetCurrent = true;

@@ -48,6 +48,12 @@ public:
     void NoteStaticBoundsChanged() { m_staticBoundsChanged = true; }
     // Whether the box at the list position sat in the static tree at the last Classify.
     bool IsStaticSlot(std::size_t slot) const { return m_staticBounds[slot].indexed; }
+    // The list positions of the boxes that are not static, ascending, while they are the same
+    // set as at the last Rebuild; null when that set may have changed since.
+    const std::vector<std::uint32_t>* GetMovingSlots() const
+    {
+        return m_movingSetCurrent ? &m_movingSlots : nullptr;
+    }
 
     // List positions of the boxes that intersect the box (closed intervals), ascending.
     void QueryBox(const AABB& box, std::vector<std::uint32_t>& out);
@@ -106,6 +112,7 @@ private:
     // The moving boxes, sorted by minA; the list order is kept between steps while no box
     // joins, leaves or changes kind.
     std::vector<MovingBounds> m_moving;
+    std::vector<std::uint32_t> m_movingSlots;  // the same boxes by list position
     std::size_t m_movingHint = 0;
     bool m_movingSetCurrent = false;
     bool m_movingTreeCurrent = false;

@@ -406,9 +406,7 @@ const Arbiter* PhysicsWorld::FindArbiter(const RigidBody& x, const RigidBody& y)
 
 std::size_t PhysicsWorld::GetPairCount() const
 {
-    std::size_t count = 0;
-    for (std::uint32_t searching : m_searchers) count += m_candidates[searching].size();
-    return count;
+    return m_accepted.size();
 }
 
 // Routines outside the step.
@@ -449,7 +447,7 @@ void PhysicsWorld::IntegrateAllVelocities(float dt)
 
 void PhysicsWorld::ClearPairs()
 {
-    for (std::uint32_t searching : m_searchers) m_candidates[searching].clear();
+    m_accepted.clear();
     m_searchers.clear();
 }
 
@@ -459,11 +457,17 @@ void PhysicsWorld::RefitBroadPhase()
     // other code updates them.
     m_broadPhase.Classify();
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    m_moved.clear();
-    for (std::uint32_t slot = 0; slot < boxes.size(); ++slot)
+    // The broad phase lists its moving boxes while their set stays; otherwise they are found.
+    if (const std::vector<std::uint32_t>* const moving = m_broadPhase.GetMovingSlots())
+        m_moved = *moving;
+    else
     {
-        if (!m_broadPhase.IsStaticSlot(slot))
-            m_moved.push_back(slot);
+        m_moved.clear();
+        for (std::uint32_t slot = 0; slot < boxes.size(); ++slot)
+        {
+            if (!m_broadPhase.IsStaticSlot(slot))
+                m_moved.push_back(slot);
+        }
     }
     // The moving colliders' memory is asked for a few shapes ahead (see TestPairs).
     const std::size_t count = m_moved.size();
@@ -501,8 +505,8 @@ void PhysicsWorld::FindPairs()
     // The searches have no effect on the colliders, so all of them run first; the candidate
     // tests then run in the order of the list, as if each had followed its own search.
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    if (m_candidates.size() < boxes.size())
-        m_candidates.resize(boxes.size());
+    if (m_acceptedRanges.size() < boxes.size())
+        m_acceptedRanges.resize(boxes.size());
     m_searched.assign(boxes.size(), 0);
     m_found.clear();
     m_foundEnds.clear();
@@ -512,6 +516,8 @@ void PhysicsWorld::FindPairs()
     for (std::uint32_t searching : m_refitted)
     {
         m_searched[searching] = 1;
+        // Nothing accepted until its turn in the tests.
+        m_acceptedRanges[searching] = AcceptedRange{0, 0};
         m_searchers.push_back(searching);
         m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
@@ -577,10 +583,14 @@ void PhysicsWorld::TestPairs()
     const std::size_t found = m_found.size();
     const auto prefetchAhead = [this, &boxes, found](std::size_t i) __attribute__((always_inline))
     {
+        constexpr std::size_t kListAhead = 16;
         constexpr std::size_t kBoxAhead = 12;
-        constexpr std::size_t kColliderAhead = 6;
-        constexpr std::size_t kPartsAhead = 3;
+        constexpr std::size_t kColliderAhead = 8;
+        constexpr std::size_t kPartsAhead = 5;
+        constexpr std::size_t kKeyAhead = 3;
         constexpr std::size_t kArbiterAhead = 1;
+        if (i + kListAhead < found)
+            __builtin_prefetch(&boxes[m_found[i + kListAhead]]);
         if (i + kBoxAhead < found)
             PrefetchBytes(boxes[m_found[i + kBoxAhead]], sizeof(AABB));
         if (i + kColliderAhead < found)
@@ -594,16 +604,25 @@ void PhysicsWorld::TestPairs()
                 PrefetchBytes(collider->m_transform, sizeof(Transformation));
             if (!collider->m_cornerSources.empty())
                 __builtin_prefetch(collider->m_cornerSources.data());
+            if (const RigidBody* const searcherBody = boxes[m_foundSearchers[i + kPartsAhead]]->GetCollider()->GetBody())
+                PrefetchBytes(searcherBody, sizeof(RigidBody));
         }
-        if (i + kArbiterAhead < found)
+        const auto keyAt = [this, &boxes](std::size_t k, ArbiterKey& key) __attribute__((always_inline))
         {
-            const RigidBody* const first = boxes[m_foundSearchers[i + kArbiterAhead]]->GetCollider()->GetBody();
-            const RigidBody* const second = boxes[m_found[i + kArbiterAhead]]->GetCollider()->GetBody();
-            if (first != nullptr && second != nullptr && first != second)
-            {
-                if (const ArbiterEntry* const entry = m_arbiters.Find(KeyOf(*first, *second)))
-                    PrefetchBytes(entry, kArbiterHeadBytes);
-            }
+            const RigidBody* const first = boxes[m_foundSearchers[k]]->GetCollider()->GetBody();
+            const RigidBody* const second = boxes[m_found[k]]->GetCollider()->GetBody();
+            if (first == nullptr || second == nullptr || first == second)
+                return false;
+            key = KeyOf(*first, *second);
+            return true;
+        };
+        ArbiterKey key(0, 0);
+        if (i + kKeyAhead < found && keyAt(i + kKeyAhead, key))
+            m_arbiters.PrefetchHome(key);
+        if (i + kArbiterAhead < found && keyAt(i + kArbiterAhead, key))
+        {
+            if (const ArbiterEntry* const entry = m_arbiters.Find(key))
+                PrefetchBytes(entry, kArbiterHeadBytes);
         }
     };
 
@@ -616,14 +635,16 @@ void PhysicsWorld::TestPairs()
         collider->ClearCornerBits();
         const std::size_t noted = m_bitHolders.size();
         const std::size_t end = m_foundEnds[searcher];
+        const auto acceptedBegin = static_cast<std::uint32_t>(m_accepted.size());
         for (std::size_t i = begin; i < end; ++i)
         {
             prefetchAhead(i);
             const std::uint32_t candidate = m_found[i];
             ArbiterEntry* stored = nullptr;
             if (UpdatePairs(slot, candidate, stored))
-                m_candidates[slot].push_back(Candidate{candidate, stored});
+                m_accepted.push_back(Candidate{slot, candidate, stored});
         }
+        m_acceptedRanges[slot] = AcceptedRange{acceptedBegin, static_cast<std::uint32_t>(m_accepted.size())};
         begin = end;
         // Colliders given their first bits by these tests whose turn is still to come.
         for (std::size_t i = noted; i < m_bitHolders.size(); ++i)
@@ -676,8 +697,8 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate,
     // Only a box that searched this step has accepted candidates of its own.
     if (m_searched[candidate])
     {
-        const std::vector<Candidate>& otherSide = m_candidates[candidate];
-        if (std::any_of(otherSide.begin(), otherSide.end(),
+        const AcceptedRange range = m_acceptedRanges[candidate];
+        if (std::any_of(m_accepted.begin() + range.begin, m_accepted.begin() + range.end,
                         [searching](const Candidate& other) { return other.slot == searching; }))
             return false;
     }
@@ -725,44 +746,41 @@ void PhysicsWorld::DropArbitersNotMet()
 void PhysicsWorld::CreateArbiters()
 {
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    for (std::uint32_t searching : m_searchers)
+    for (const Candidate& candidate : m_accepted)
     {
-        Collider* const searchingCollider = boxes[searching]->GetCollider();
-        for (const Candidate& candidate : m_candidates[searching])
+        Collider* const searchingCollider = boxes[candidate.searcher]->GetCollider();
+        Collider* const candidateCollider = boxes[candidate.slot]->GetCollider();
+        // The arbiter that the candidate test rebuilt is the one the table holds for the key.
+        ArbiterEntry* entry = candidate.stored;
+        bool isNew = false;
+        ArbiterKey key(0, 0);
+        if (entry == nullptr)
         {
-            Collider* const candidateCollider = boxes[candidate.slot]->GetCollider();
-            // The arbiter that the candidate test rebuilt is the one the table holds for the key.
-            ArbiterEntry* entry = candidate.stored;
-            bool isNew = false;
-            ArbiterKey key(0, 0);
-            if (entry == nullptr)
-            {
-                key = KeyOf(*searchingCollider->GetBody(), *candidateCollider->GetBody());
-                ArbiterEntry*& slot = m_arbiters.Insert(key);
-                isNew = slot == nullptr;
-                if (isNew)
-                    slot = NewEntry(key);
-                entry = slot;
-            }
-            if (isNew || entry->removed)
-            {
-                // A removed entry that is still listed is reused in place, as a fresh one.
-                entry->arbiter.Build(searchingCollider, candidateCollider);
-                entry->metInStep = m_stepCount;
-                entry->removed = entry->arbiter.GetContactCount() == 0;
-                if (isNew && entry->removed)
-                {
-                    m_arbiters.Erase(key);
-                    FreeEntry(entry);
-                }
-                else if (isNew)
-                    m_created.push_back(entry);
-                else if (entry->removed)
-                    m_anyRemoved = true;
-            }
-            if (searchingCollider->IsBox())
-                searchingCollider->GetAABB().RefitFromVertices();
+            key = KeyOf(*searchingCollider->GetBody(), *candidateCollider->GetBody());
+            ArbiterEntry*& slot = m_arbiters.Insert(key);
+            isNew = slot == nullptr;
+            if (isNew)
+                slot = NewEntry(key);
+            entry = slot;
         }
+        if (isNew || entry->removed)
+        {
+            // A removed entry that is still listed is reused in place, as a fresh one.
+            entry->arbiter.Build(searchingCollider, candidateCollider);
+            entry->metInStep = m_stepCount;
+            entry->removed = entry->arbiter.GetContactCount() == 0;
+            if (isNew && entry->removed)
+            {
+                m_arbiters.Erase(key);
+                FreeEntry(entry);
+            }
+            else if (isNew)
+                m_created.push_back(entry);
+            else if (entry->removed)
+                m_anyRemoved = true;
+        }
+        if (searchingCollider->IsBox())
+            searchingCollider->GetAABB().RefitFromVertices();
     }
 }
 

@@ -130,6 +130,12 @@ private:
         ArbiterEntry*& Insert(const ArbiterKey& key);
         void Erase(const ArbiterKey& key);
         void Clear();
+        // Asks for the cache line where a lookup of the key starts.
+        __attribute__((always_inline)) void PrefetchHome(const ArbiterKey& key) const
+        {
+            if (!m_slots.empty())
+                __builtin_prefetch(&m_slots[Home(key)]);
+        }
         template <class Visit>
         void ForEach(Visit visit) const
         {
@@ -156,8 +162,15 @@ private:
     // A candidate a searching box accepted, with the arbiter its test rebuilt when it had one.
     struct Candidate
     {
+        std::uint32_t searcher;
         std::uint32_t slot;
         ArbiterEntry* stored;
+    };
+    // Where a searching box's accepted candidates lie in the step's list of them.
+    struct AcceptedRange
+    {
+        std::uint32_t begin;
+        std::uint32_t end;
     };
 
     static ArbiterKey KeyOf(const RigidBody& x, const RigidBody& y);
@@ -196,9 +209,11 @@ private:
     std::deque<RigidBody*> m_forceQueue;
     glm::vec3 m_gravity{0.0f, kGravityY, 0.0f};
     BroadPhase m_broadPhase;
-    // The pair table of the current step, by list position: the candidates each searching box
-    // accepted, in the order it met them, and the searching boxes in list order.
-    std::vector<std::vector<Candidate>> m_candidates;
+    // The pair table of the current step: the candidates the searching boxes accepted, searcher
+    // after searcher in list order and each searcher's in the order it met them, and the
+    // searching boxes in list order.
+    std::vector<Candidate> m_accepted;
+    std::vector<AcceptedRange> m_acceptedRanges;  // by list position, for the step's searchers
     std::vector<std::uint32_t> m_searchers;
     std::vector<char> m_searched;
     std::vector<std::uint32_t> m_found;          // every search's results, one after the other
