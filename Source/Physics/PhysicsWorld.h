@@ -24,6 +24,7 @@
 
 #include "Physics/Arbiter.h"
 #include "Physics/BroadPhase.h"
+#include "Physics/PairTable.h"
 
 class AABB;
 class Collider;
@@ -117,48 +118,6 @@ private:
         bool removed = false;         // gone; taken out of the tables at the next compaction
         Arbiter arbiter;
     };
-    // Every arbiter by key: open addressing with the keys in the table itself, so that a lookup
-    // reads one or two cache lines of a small array instead of a chain of nodes. The entries
-    // live apart, in blocks that the world reuses, so that they keep their addresses.
-    class ArbiterTable
-    {
-    public:
-        // The entry of the key, null when there is none.
-        ArbiterEntry* Find(const ArbiterKey& key) const;
-        // The entry field of the key's slot, made (null) when the key is new. Valid until the
-        // next Insert or Erase.
-        ArbiterEntry*& Insert(const ArbiterKey& key);
-        void Erase(const ArbiterKey& key);
-        void Clear();
-        // Asks for the cache line where a lookup of the key starts.
-        __attribute__((always_inline)) void PrefetchHome(const ArbiterKey& key) const
-        {
-            if (!m_slots.empty())
-                __builtin_prefetch(&m_slots[Home(key)]);
-        }
-        template <class Visit>
-        void ForEach(Visit visit) const
-        {
-            for (const Slot& slot : m_slots)
-            {
-                if (slot.entry != nullptr)
-                    visit(*slot.entry);
-            }
-        }
-
-    private:
-        struct Slot
-        {
-            ArbiterKey key;
-            ArbiterEntry* entry;  // null: free
-        };
-        std::size_t Home(const ArbiterKey& key) const;
-        void Grow();
-
-        std::vector<Slot> m_slots;
-        std::size_t m_count = 0;
-        int m_shift = 64;
-    };
     // A candidate a searching box accepted, with the arbiter its test rebuilt when it had one.
     struct Candidate
     {
@@ -230,7 +189,9 @@ private:
     std::vector<std::uint32_t> m_lateTurns;
     // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
     // and the solver visit them). Entries are held apart so that they keep their addresses.
-    ArbiterTable m_arbiters;
+    // Every arbiter by key. The entries live apart, in blocks that the world reuses, so that
+    // they keep their addresses.
+    PairTable<ArbiterEntry> m_arbiters;
     std::vector<std::unique_ptr<ArbiterEntry[]>> m_entryBlocks;
     std::vector<ArbiterEntry*> m_freeEntries;
     std::vector<ArbiterEntry*> m_ordered;
