@@ -139,6 +139,8 @@ void PhysicsWorld::Clear()
     ForgetArbiters();
     m_broadPhase.Clear();
     m_bodies.clear();
+    m_movingBodies.clear();
+    m_movingBodiesCurrent = false;
     m_forceQueue.clear();
     m_joiningColliders.clear();
     m_joiningBodies.clear();
@@ -220,12 +222,14 @@ void PhysicsWorld::OnBodyJoining(RigidBody* body)
         return;
     m_joiningBodies.erase(waiting);
     m_bodies.push_back(body);
+    m_movingBodiesCurrent = false;
 }
 
 void PhysicsWorld::RemoveBody(RigidBody* body)
 {
     EraseValue(m_joiningBodies, body);
     EraseValue(m_bodies, body);
+    m_movingBodiesCurrent = false;
     m_forceQueue.erase(std::remove(m_forceQueue.begin(), m_forceQueue.end(), body), m_forceQueue.end());
     DropArbitersWhere([body](const Arbiter& arbiter)
                       { return arbiter.GetFirstBody() == body || arbiter.GetSecondBody() == body; });
@@ -468,9 +472,26 @@ void PhysicsWorld::TestPairs()
         if (!collider->IsOwnerShutDown())
             collider->ClearCornerBits();
     };
-    const auto takeTurnsBefore = [this, &nextTurn, &clearAt](std::size_t end)
+    const auto takeTurnsBefore = [this, &boxes, &nextTurn, &clearAt](std::size_t end)
     {
-        for (; nextTurn < m_turns.size() && m_turns[nextTurn] < end; ++nextTurn) clearAt(m_turns[nextTurn]);
+        for (; nextTurn < m_turns.size() && m_turns[nextTurn] < end; ++nextTurn)
+        {
+            // A clear reads the collider and its owner's life state: asked for a few turns ahead.
+            constexpr std::size_t kBoxAhead = 8;
+            constexpr std::size_t kColliderAhead = 4;
+            constexpr std::size_t kOwnerAhead = 2;
+            constexpr std::size_t kOwnerHeadBytes = 128;
+            if (nextTurn + kBoxAhead < m_turns.size())
+                PrefetchBytes(boxes[m_turns[nextTurn + kBoxAhead]], sizeof(AABB));
+            if (nextTurn + kColliderAhead < m_turns.size())
+                PrefetchBytes(boxes[m_turns[nextTurn + kColliderAhead]]->GetCollider(), sizeof(BoxCollider));
+            if (nextTurn + kOwnerAhead < m_turns.size())
+            {
+                if (const GameObject* const owner = boxes[m_turns[nextTurn + kOwnerAhead]]->GetCollider()->GetOwner())
+                    PrefetchBytes(owner, kOwnerHeadBytes);
+            }
+            clearAt(m_turns[nextTurn]);
+        }
         while (!m_lateTurns.empty() && m_lateTurns.front() < end)
         {
             const std::uint32_t slot = m_lateTurns.front();
@@ -650,8 +671,27 @@ void PhysicsWorld::DropArbitersNotMet()
 void PhysicsWorld::CreateArbiters()
 {
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    for (const Candidate& candidate : m_accepted)
+    const std::size_t count = m_accepted.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
+        // The tests above have pushed these out of the cache: asked for a few candidates ahead.
+        constexpr std::size_t kBoxesAhead = 8;
+        constexpr std::size_t kPartsAhead = 4;
+        if (i + kBoxesAhead < count)
+        {
+            const Candidate& ahead = m_accepted[i + kBoxesAhead];
+            PrefetchBytes(boxes[ahead.searcher], sizeof(AABB));
+            PrefetchBytes(boxes[ahead.slot], sizeof(AABB));
+            if (ahead.stored != nullptr)
+                __builtin_prefetch(ahead.stored);
+        }
+        if (i + kPartsAhead < count)
+        {
+            const AABB& box = *boxes[m_accepted[i + kPartsAhead].searcher];
+            if (box.GetVertices() != nullptr && !box.GetVertices()->empty())
+                __builtin_prefetch(box.GetVertices()->data());
+        }
+        const Candidate& candidate = m_accepted[i];
         Collider* const searchingCollider = boxes[candidate.searcher]->GetCollider();
         Collider* const candidateCollider = boxes[candidate.slot]->GetCollider();
         // The arbiter that the candidate test rebuilt is the one the table holds for the key.
@@ -688,11 +728,35 @@ void PhysicsWorld::CreateArbiters()
     }
 }
 
+const std::vector<RigidBody*>& PhysicsWorld::MovingBodies()
+{
+    // Static bodies never integrate: a level's many tiles are left out of both passes.
+    const std::uint64_t kindChanges = RigidBody::GetKindChangeCount();
+    if (!m_movingBodiesCurrent || kindChanges != m_movingBodyKindChanges)
+    {
+        m_movingBodies.clear();
+        for (RigidBody* body : m_bodies)
+        {
+            if (body->GetPhysType() != kPhysStatic)
+                m_movingBodies.push_back(body);
+        }
+        m_movingBodiesCurrent = true;
+        m_movingBodyKindChanges = kindChanges;
+    }
+    return m_movingBodies;
+}
+
 void PhysicsWorld::IntegrateVelocities(float dt)
 {
-    for (RigidBody* body : m_bodies)
+    const std::vector<RigidBody*>& bodies = MovingBodies();
+    const std::size_t count = bodies.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (!body->IsOwnerShutDown() && body->GetPhysType() != kPhysStatic)
+        constexpr std::size_t kBodyAhead = 4;
+        if (i + kBodyAhead < count)
+            PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
+        RigidBody* const body = bodies[i];
+        if (!body->IsOwnerShutDown())
             body->IntegrateVelocity(dt, m_gravity);
     }
 }
@@ -741,8 +805,31 @@ void PhysicsWorld::SolveContacts(int iterations)
     // change between the arbiters' impulses: the callback pass is then an ordinary impulse pass
     // over the same arbiters in the same order, and runs with the others on the flat arrays.
     bool anyCallbacks = false;
-    for (const ArbiterEntry* entry : m_ordered)
+    const std::size_t count = m_ordered.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
+        // The passes below read the same arbiters, colliders and bodies: asked for here, a few
+        // arbiters ahead.
+        constexpr std::size_t kEntryAhead = 8;
+        constexpr std::size_t kPartsAhead = 4;
+        constexpr std::size_t kColliderHeadBytes = 320;  // owner, group, callbacks, corner bits
+        if (i + kEntryAhead < count)
+            PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
+        if (i + kPartsAhead < count)
+        {
+            const Arbiter& ahead = m_ordered[i + kPartsAhead]->arbiter;
+            for (const Collider* collider : {ahead.GetData().colliderA, ahead.GetData().colliderB})
+            {
+                if (collider != nullptr)
+                    PrefetchBytes(collider, kColliderHeadBytes);
+            }
+            for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
+            {
+                if (body != nullptr)
+                    PrefetchBytes(body, sizeof(RigidBody));
+            }
+        }
+        const ArbiterEntry* const entry = m_ordered[i];
         const CollisionData& data = entry->arbiter.GetData();
         if (!entry->removed &&
             (data.colliderA->HasCollisionCallbacks() || data.colliderB->HasCollisionCallbacks()))
@@ -826,9 +913,17 @@ void PhysicsWorld::ApplyCallbackForces(float dt)
 
 void PhysicsWorld::IntegratePositions(float dt)
 {
-    for (RigidBody* body : m_bodies)
+    // Callbacks may have changed kinds or removed bodies since the velocities: looked up again.
+    const std::vector<RigidBody*>& bodies = MovingBodies();
+    const std::size_t count = bodies.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (body->GetPhysType() != kPhysStatic)
-            body->IntegratePosition(dt);
+        constexpr std::size_t kBodyAhead = 6;
+        constexpr std::size_t kTransformAhead = 3;
+        if (i + kBodyAhead < count)
+            PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
+        if (i + kTransformAhead < count && bodies[i + kTransformAhead]->GetTransformation() != nullptr)
+            PrefetchBytes(bodies[i + kTransformAhead]->GetTransformation(), sizeof(Transformation));
+        bodies[i]->IntegratePosition(dt);
     }
 }

@@ -149,6 +149,9 @@ private:
     void DropArbitersNotMet();
     void CreateArbiters();
     void IntegrateVelocities(float dt);
+    // The registered bodies that are not static, in the order they joined; rebuilt when a body
+    // joins or leaves or any body's kind changes.
+    const std::vector<RigidBody*>& MovingBodies();
     void PreStepArbiters(float dt);
     void SolveContacts(int iterations);
     void ApplyCallbackForces(float dt);
@@ -165,6 +168,9 @@ private:
     void ForgetCornerBitHolders();
 
     std::vector<RigidBody*> m_bodies;
+    std::vector<RigidBody*> m_movingBodies;
+    bool m_movingBodiesCurrent = false;
+    std::uint64_t m_movingBodyKindChanges = 0;
     std::deque<RigidBody*> m_forceQueue;
     glm::vec3 m_gravity{0.0f, kGravityY, 0.0f};
     BroadPhase m_broadPhase;
