@@ -213,7 +213,8 @@ void BroadPhase::RebuildMoving()
                 low[axis] = m_moving.empty() ? centre[axis] : std::min(low[axis], centre[axis]);
                 high[axis] = m_moving.empty() ? centre[axis] : std::max(high[axis], centre[axis]);
             }
-            m_moving.push_back(MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(i), &box});
+            m_moving.push_back(
+                MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(i), &box, box.GetCollider()});
             m_movingSlots.push_back(static_cast<std::uint32_t>(i));
         }
         m_sweepAxis = (high[1] - low[1]) > (high[0] - low[0]) ? 1 : 0;
@@ -262,8 +263,9 @@ void BroadPhase::BuildStaticSweep()
         if (!s.indexed)
             continue;
         const auto slot = static_cast<std::uint32_t>(i);
-        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, slot, m_boxes[i]}
-                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, slot, m_boxes[i]};
+        Collider* const collider = m_boxes[i]->GetCollider();
+        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, slot, m_boxes[i], collider}
+                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, slot, m_boxes[i], collider};
         if (bounds.maxA - bounds.minA > ordinary)
         {
             m_staticLarge.push_back(bounds);
@@ -385,10 +387,10 @@ void BroadPhase::EnsureIndex()
         Rebuild();
 }
 
-void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out)
+template <class Emit>
+void BroadPhase::Search(const AABB& box, Emit emit)
 {
     EnsureIndex();
-    out.clear();
     {
         const int a = m_staticAxis;
         const float minA = box.GetMin()[a];
@@ -398,14 +400,14 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
         for (const MovingBounds& large : m_staticLarge)
         {
             if (large.minA <= maxA && large.maxA >= minA && large.minB <= maxB && large.maxB >= minB)
-                out.push_back(large.slot);
+                emit(large);
         }
         auto found = m_staticSweep.begin() +
                      static_cast<std::ptrdiff_t>(LowerBound(m_staticSweep, minA - m_widestStatic, m_staticHint));
         for (; found != m_staticSweep.end() && found->minA <= maxA; ++found)
         {
             if (found->maxA >= minA && found->minB <= maxB && found->maxB >= minB)
-                out.push_back(found->slot);
+                emit(*found);
         }
     }
 
@@ -421,8 +423,26 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
     for (; moving != m_moving.end() && moving->minA <= maxA; ++moving)
     {
         if (moving->maxA >= minA && moving->minB <= maxB && moving->maxB >= minB)
-            out.push_back(moving->slot);
+            emit(*moving);
     }
+}
+
+void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    Search(box, [&out](const MovingBounds& found) { out.push_back(found.slot); });
+}
+
+void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out, std::vector<Collider*>& colliders)
+{
+    out.clear();
+    colliders.clear();
+    Search(box,
+           [&out, &colliders](const MovingBounds& found)
+           {
+               out.push_back(found.slot);
+               colliders.push_back(found.collider);
+           });
 }
 
 void BroadPhase::QueryBox(const AABB& box, std::vector<std::uint32_t>& out)

@@ -22,6 +22,7 @@
 #include <vector>
 
 class AABB;
+class Collider;
 
 class BroadPhase
 {
@@ -60,6 +61,8 @@ public:
     // The same positions in the index's order (static boxes first), for callers that do not
     // depend on the order.
     void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out);
+    // The same, with each found box's collider beside its position.
+    void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out, std::vector<Collider*>& colliders);
     // List positions of the boxes that the segment meets (a start inside counts), ascending.
     void QuerySegment(const glm::vec2& from, const glm::vec2& to, std::vector<std::uint32_t>& out);
     // List positions of the boxes whose interior strictly holds the point, ascending.
@@ -87,7 +90,10 @@ private:
         float minA, maxA, minB, maxB;
         std::uint32_t slot;  // the box's list position, kept with the list
         const AABB* box;
+        Collider* collider;  // the box's, so that a search hands it out without reading the box
     };
+    template <class Emit>
+    void Search(const AABB& box, Emit emit);
     // The first position of the sorted list whose minA is not below value, as std::lower_bound
     // finds it, searched outwards from hint (the previous search's answer). The step's searches
     // come in list order, which follows the level, so each starts near where the one before

@@ -421,15 +421,17 @@ void PhysicsWorld::FindPairs()
     // The colliders that search are those the refit updated: static colliders never search
     // (they are only found), nor do those whose owner has shut down.
     m_foundSearchers.clear();
+    m_foundColliders.clear();
     for (std::uint32_t searching : m_refitted)
     {
         m_searched[searching] = 1;
         // Nothing accepted until its turn in the tests.
         m_acceptedRanges[searching] = AcceptedRange{0, 0};
         m_searchers.push_back(searching);
-        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query);
+        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query, m_queryColliders);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
-        m_foundSearchers.insert(m_foundSearchers.end(), m_query.size(), searching);
+        m_foundColliders.insert(m_foundColliders.end(), m_queryColliders.begin(), m_queryColliders.end());
+        m_foundSearchers.insert(m_foundSearchers.end(), m_query.size(), boxes[searching]->GetCollider());
         m_foundEnds.push_back(m_found.size());
     }
 }
@@ -506,36 +508,30 @@ void PhysicsWorld::TestPairs()
     // tests begin, their memory is asked for a few tests ahead, in the order the pointers lead
     // there, so that the tests find it in the cache. Prefetches change no value.
     const std::size_t found = m_found.size();
-    const auto prefetchAhead = [this, &boxes, found](std::size_t i) __attribute__((always_inline))
+    const auto prefetchAhead = [this, found](std::size_t i) __attribute__((always_inline))
     {
-        constexpr std::size_t kListAhead = 16;
-        constexpr std::size_t kBoxAhead = 12;
         constexpr std::size_t kColliderAhead = 8;
-        constexpr std::size_t kPartsAhead = 5;
-        constexpr std::size_t kKeyAhead = 3;
+        constexpr std::size_t kPartsAhead = 4;
+        constexpr std::size_t kKeyAhead = 2;
         constexpr std::size_t kArbiterAhead = 1;
-        if (i + kListAhead < found)
-            __builtin_prefetch(&boxes[m_found[i + kListAhead]]);
-        if (i + kBoxAhead < found)
-            PrefetchBytes(boxes[m_found[i + kBoxAhead]], sizeof(AABB));
         if (i + kColliderAhead < found)
-            PrefetchBytes(boxes[m_found[i + kColliderAhead]]->GetCollider(), sizeof(BoxCollider));
+            PrefetchBytes(m_foundColliders[i + kColliderAhead], sizeof(BoxCollider));
         if (i + kPartsAhead < found)
         {
-            const Collider* const collider = boxes[m_found[i + kPartsAhead]]->GetCollider();
+            const Collider* const collider = m_foundColliders[i + kPartsAhead];
             if (collider->m_body != nullptr)
                 PrefetchBytes(collider->m_body, sizeof(RigidBody));
             if (collider->m_transform != nullptr)
                 PrefetchBytes(collider->m_transform, sizeof(Transformation));
             if (!collider->m_cornerSources.empty())
                 __builtin_prefetch(collider->m_cornerSources.data());
-            if (const RigidBody* const searcherBody = boxes[m_foundSearchers[i + kPartsAhead]]->GetCollider()->GetBody())
+            if (const RigidBody* const searcherBody = m_foundSearchers[i + kPartsAhead]->GetBody())
                 PrefetchBytes(searcherBody, sizeof(RigidBody));
         }
-        const auto keyAt = [this, &boxes](std::size_t k, ArbiterKey& key) __attribute__((always_inline))
+        const auto keyAt = [this](std::size_t k, ArbiterKey& key) __attribute__((always_inline))
         {
-            const RigidBody* const first = boxes[m_foundSearchers[k]]->GetCollider()->GetBody();
-            const RigidBody* const second = boxes[m_found[k]]->GetCollider()->GetBody();
+            const RigidBody* const first = m_foundSearchers[k]->GetBody();
+            const RigidBody* const second = m_foundColliders[k]->GetBody();
             if (first == nullptr || second == nullptr || first == second)
                 return false;
             key = KeyOf(*first, *second);

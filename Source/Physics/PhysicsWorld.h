@@ -183,11 +183,13 @@ private:
     std::vector<char> m_searched;
     std::vector<std::uint32_t> m_found;          // every search's results, one after the other
     std::vector<std::size_t> m_foundEnds;        // where each searcher's results end
-    std::vector<std::uint32_t> m_foundSearchers; // the searcher of each result
+    std::vector<Collider*> m_foundColliders;     // the collider of each result
+    std::vector<Collider*> m_foundSearchers;     // and the searcher's
     // The moving colliders of the step, and those of them the refit updated (the searchers).
     std::vector<std::uint32_t> m_moved;
     std::vector<std::uint32_t> m_refitted;
     std::vector<std::uint32_t> m_query;
+    std::vector<Collider*> m_queryColliders;
     // Colliders that may hold corner bits (each noted once), and the queue of their turns.
     std::vector<Collider*> m_bitHolders;
     std::vector<Collider*> m_bitHoldersBefore;
