@@ -61,8 +61,11 @@ inline __attribute__((always_inline)) void PrefetchBytes(const void* start, std:
 }
 
 // What the step reads of an arbiter entry in most passes: its flags, bodies, record head and
-// first four contacts.
-constexpr std::size_t kArbiterHeadBytes = 448;
+// first two contacts (a box standing on a tile has two).
+constexpr std::size_t kArbiterHeadBytes = 320;
+
+// The part of a game object that holds its life state.
+constexpr std::size_t kOwnerHeadBytes = 128;
 
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
@@ -482,7 +485,6 @@ void PhysicsWorld::TestPairs()
             constexpr std::size_t kBoxAhead = 8;
             constexpr std::size_t kColliderAhead = 4;
             constexpr std::size_t kOwnerAhead = 2;
-            constexpr std::size_t kOwnerHeadBytes = 128;
             if (nextTurn + kBoxAhead < m_turns.size())
                 PrefetchBytes(boxes[m_turns[nextTurn + kBoxAhead]], sizeof(AABB));
             if (nextTurn + kColliderAhead < m_turns.size())
@@ -823,6 +825,12 @@ void PhysicsWorld::SolveContacts(int iterations)
             {
                 if (body != nullptr)
                     PrefetchBytes(body, sizeof(RigidBody));
+            }
+            // The owners' life states, which the callback pass checks.
+            for (const GameObject* owner : {ahead.GetData().objectA, ahead.GetData().objectB})
+            {
+                if (owner != nullptr)
+                    PrefetchBytes(owner, kOwnerHeadBytes);
             }
         }
         const ArbiterEntry* const entry = m_ordered[i];
