@@ -395,6 +395,8 @@ void PhysicsWorld::RefitBroadPhase()
         if (i + kPartsAhead < count)
         {
             const Collider* const ahead = boxes[m_moved[i + kPartsAhead]]->GetCollider();
+            if (ahead->GetOwner() != nullptr)
+                PrefetchBytes(ahead->GetOwner(), kOwnerHeadBytes);
             if (ahead->m_transform != nullptr)
                 PrefetchBytes(ahead->m_transform, sizeof(Transformation));
             if (!ahead->m_worldVertices.empty())
@@ -751,8 +753,11 @@ void PhysicsWorld::IntegrateVelocities(float dt)
     for (std::size_t i = 0; i < count; ++i)
     {
         constexpr std::size_t kBodyAhead = 4;
+        constexpr std::size_t kOwnerAhead = 2;
         if (i + kBodyAhead < count)
             PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
+        if (i + kOwnerAhead < count && bodies[i + kOwnerAhead]->GetOwner() != nullptr)
+            PrefetchBytes(bodies[i + kOwnerAhead]->GetOwner(), kOwnerHeadBytes);
         RigidBody* const body = bodies[i];
         if (!body->IsOwnerShutDown())
             body->IntegrateVelocity(dt, m_gravity);
