@@ -73,7 +73,7 @@ void Arbiter::Build(Collider* x, Collider* y)
 }
 
 Arbiter::Arbiter(RigidBody* first, RigidBody* second, const CollisionData& data)
-    : m_first(first), m_second(second), m_data(data), m_contactCount(data.count)
+    : m_first(first), m_second(second), m_contactCount(data.count), m_data(data)
 {
 }
 

@@ -58,8 +58,8 @@ public:
 private:
     RigidBody* m_first = nullptr;
     RigidBody* m_second = nullptr;
-    CollisionData m_data;
     int m_contactCount = 0;
+    CollisionData m_data;
 };
 
 // The impulse passes after the callback pass, over flat copies of what they read and write.

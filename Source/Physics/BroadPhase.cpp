@@ -102,6 +102,20 @@ void BroadPhase::Remove(AABB* box)
     box->SetListSlot(AABB::kNotListed);
     for (std::size_t i = static_cast<std::size_t>(slot); i < m_boxes.size(); ++i)
         m_boxes[i]->SetListSlot(static_cast<int>(i));
+    // The sweep lists keep the positions with the boxes: those after the box move down one.
+    for (std::vector<MovingBounds>* list : {&m_moving, &m_staticSweep, &m_staticLarge})
+    {
+        for (MovingBounds& bounds : *list)
+        {
+            if (bounds.slot > static_cast<std::uint32_t>(slot))
+                --bounds.slot;
+        }
+    }
+    for (std::uint32_t& moving : m_movingSlots)
+    {
+        if (moving > static_cast<std::uint32_t>(slot))
+            --moving;
+    }
     m_indexCurrent = false;
 }
 
@@ -112,6 +126,7 @@ void BroadPhase::Clear()
     m_staticBounds.clear();
     m_index.reset();
     m_moving.clear();
+    m_movingSlots.clear();
     m_staticSweep.clear();
     m_staticLarge.clear();
     m_indexCurrent = false;
@@ -184,6 +199,7 @@ void BroadPhase::RebuildMoving()
     {
         // The moving set changed: list it afresh and sweep along the axis it spreads most.
         m_moving.clear();
+        m_movingSlots.clear();
         float low[2] = {0.0f, 0.0f};
         float high[2] = {0.0f, 0.0f};
         for (std::size_t i = 0; i < m_boxes.size(); ++i)
@@ -197,7 +213,9 @@ void BroadPhase::RebuildMoving()
                 low[axis] = m_moving.empty() ? centre[axis] : std::min(low[axis], centre[axis]);
                 high[axis] = m_moving.empty() ? centre[axis] : std::max(high[axis], centre[axis]);
             }
-            m_moving.push_back(MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, &box});
+            m_moving.push_back(
+                MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(i), &box, box.GetCollider()});
+            m_movingSlots.push_back(static_cast<std::uint32_t>(i));
         }
         m_sweepAxis = (high[1] - low[1]) > (high[0] - low[0]) ? 1 : 0;
         m_movingSetCurrent = true;
@@ -244,8 +262,10 @@ void BroadPhase::BuildStaticSweep()
         const StaticBounds& s = m_staticBounds[i];
         if (!s.indexed)
             continue;
-        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, m_boxes[i]}
-                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, m_boxes[i]};
+        const auto slot = static_cast<std::uint32_t>(i);
+        Collider* const collider = m_boxes[i]->GetCollider();
+        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, slot, m_boxes[i], collider}
+                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, slot, m_boxes[i], collider};
         if (bounds.maxA - bounds.minA > ordinary)
         {
             m_staticLarge.push_back(bounds);
@@ -256,6 +276,54 @@ void BroadPhase::BuildStaticSweep()
     }
     std::stable_sort(m_staticSweep.begin(), m_staticSweep.end(),
                      [](const MovingBounds& x, const MovingBounds& y) { return x.minA < y.minA; });
+}
+
+std::size_t BroadPhase::LowerBound(const std::vector<MovingBounds>& list, float value, std::size_t& hint)
+{
+    // Widens a range [low, high] around the hint, doubling the step, until the entry before low
+    // lies below value and the entry at high does not (or the list ends); the answer lies in it.
+    const auto below = [&list, value](std::size_t i) { return list[i].minA < value; };
+    const std::size_t size = list.size();
+    std::size_t low = 0;
+    std::size_t high = std::min(hint, size);
+    if (high < size && below(high))
+    {
+        low = high + 1;
+        for (std::size_t step = 1;; step *= 2)
+        {
+            high = low + step;
+            if (high >= size)
+            {
+                high = size;
+                break;
+            }
+            if (!below(high))
+                break;
+            low = high + 1;
+        }
+    }
+    else
+    {
+        for (std::size_t step = 1;; step *= 2)
+        {
+            if (high < step)
+            {
+                low = 0;
+                break;
+            }
+            if (below(high - step))
+            {
+                low = high - step + 1;
+                break;
+            }
+            high -= step;
+        }
+    }
+    const auto found = std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(low),
+                                        list.begin() + static_cast<std::ptrdiff_t>(high), value,
+                                        [](const MovingBounds& bounds, float x) { return bounds.minA < x; });
+    hint = static_cast<std::size_t>(found - list.begin());
+    return hint;
 }
 
 void BroadPhase::SortMoving()
@@ -319,10 +387,10 @@ void BroadPhase::EnsureIndex()
         Rebuild();
 }
 
-void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out)
+template <class Emit>
+void BroadPhase::Search(const AABB& box, Emit emit)
 {
     EnsureIndex();
-    out.clear();
     {
         const int a = m_staticAxis;
         const float minA = box.GetMin()[a];
@@ -332,14 +400,14 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
         for (const MovingBounds& large : m_staticLarge)
         {
             if (large.minA <= maxA && large.maxA >= minA && large.minB <= maxB && large.maxB >= minB)
-                out.push_back(static_cast<std::uint32_t>(large.box->GetListSlot()));
+                emit(large);
         }
-        auto found = std::lower_bound(m_staticSweep.begin(), m_staticSweep.end(), minA - m_widestStatic,
-                                      [](const MovingBounds& bounds, float value) { return bounds.minA < value; });
+        auto found = m_staticSweep.begin() +
+                     static_cast<std::ptrdiff_t>(LowerBound(m_staticSweep, minA - m_widestStatic, m_staticHint));
         for (; found != m_staticSweep.end() && found->minA <= maxA; ++found)
         {
             if (found->maxA >= minA && found->minB <= maxB && found->maxB >= minB)
-                out.push_back(static_cast<std::uint32_t>(found->box->GetListSlot()));
+                emit(*found);
         }
     }
 
@@ -351,13 +419,30 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
     const float minB = box.GetMin()[1 - a];
     const float maxB = box.GetMax()[1 - a];
     const float from = minA - m_widestMoving;
-    auto moving = std::lower_bound(m_moving.begin(), m_moving.end(), from,
-                                   [](const MovingBounds& bounds, float value) { return bounds.minA < value; });
+    auto moving = m_moving.begin() + static_cast<std::ptrdiff_t>(LowerBound(m_moving, from, m_movingHint));
     for (; moving != m_moving.end() && moving->minA <= maxA; ++moving)
     {
         if (moving->maxA >= minA && moving->minB <= maxB && moving->maxB >= minB)
-            out.push_back(static_cast<std::uint32_t>(moving->box->GetListSlot()));
+            emit(*moving);
     }
+}
+
+void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    Search(box, [&out](const MovingBounds& found) { out.push_back(found.slot); });
+}
+
+void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out, std::vector<Collider*>& colliders)
+{
+    out.clear();
+    colliders.clear();
+    Search(box,
+           [&out, &colliders](const MovingBounds& found)
+           {
+               out.push_back(found.slot);
+               colliders.push_back(found.collider);
+           });
 }
 
 void BroadPhase::QueryBox(const AABB& box, std::vector<std::uint32_t>& out)

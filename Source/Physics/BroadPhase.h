@@ -22,6 +22,7 @@
 #include <vector>
 
 class AABB;
+class Collider;
 
 class BroadPhase
 {
@@ -48,12 +49,20 @@ public:
     void NoteStaticBoundsChanged() { m_staticBoundsChanged = true; }
     // Whether the box at the list position sat in the static tree at the last Classify.
     bool IsStaticSlot(std::size_t slot) const { return m_staticBounds[slot].indexed; }
+    // The list positions of the boxes that are not static, ascending, while they are the same
+    // set as at the last Rebuild; null when that set may have changed since.
+    const std::vector<std::uint32_t>* GetMovingSlots() const
+    {
+        return m_movingSetCurrent ? &m_movingSlots : nullptr;
+    }
 
     // List positions of the boxes that intersect the box (closed intervals), ascending.
     void QueryBox(const AABB& box, std::vector<std::uint32_t>& out);
     // The same positions in the index's order (static boxes first), for callers that do not
     // depend on the order.
     void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out);
+    // The same, with each found box's collider beside its position.
+    void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out, std::vector<Collider*>& colliders);
     // List positions of the boxes that the segment meets (a start inside counts), ascending.
     void QuerySegment(const glm::vec2& from, const glm::vec2& to, std::vector<std::uint32_t>& out);
     // List positions of the boxes whose interior strictly holds the point, ascending.
@@ -79,8 +88,17 @@ private:
     struct MovingBounds
     {
         float minA, maxA, minB, maxB;
+        std::uint32_t slot;  // the box's list position, kept with the list
         const AABB* box;
+        Collider* collider;  // the box's, so that a search hands it out without reading the box
     };
+    template <class Emit>
+    void Search(const AABB& box, Emit emit);
+    // The first position of the sorted list whose minA is not below value, as std::lower_bound
+    // finds it, searched outwards from hint (the previous search's answer). The step's searches
+    // come in list order, which follows the level, so each starts near where the one before
+    // ended: the search reads a few neighbouring entries, whatever the length of the list.
+    static std::size_t LowerBound(const std::vector<MovingBounds>& list, float value, std::size_t& hint);
 
     void EnsureIndex();
     // The tree over the moving copies, for the public searches.
@@ -100,6 +118,8 @@ private:
     // The moving boxes, sorted by minA; the list order is kept between steps while no box
     // joins, leaves or changes kind.
     std::vector<MovingBounds> m_moving;
+    std::vector<std::uint32_t> m_movingSlots;  // the same boxes by list position
+    std::size_t m_movingHint = 0;
     bool m_movingSetCurrent = false;
     bool m_movingTreeCurrent = false;
     int m_sweepAxis = 0;
@@ -107,6 +127,7 @@ private:
     // The step's copy of the static tree: a list sorted along m_staticAxis and the long boxes.
     std::vector<MovingBounds> m_staticSweep;
     std::vector<MovingBounds> m_staticLarge;
+    std::size_t m_staticHint = 0;
     int m_staticAxis = 0;
     float m_widestStatic = 0.0f;
     std::uint64_t m_staticBuilds = 0;

@@ -23,13 +23,14 @@ struct CollisionData
     GameObject* objectB = nullptr;
     Collider* colliderA = nullptr;
     Collider* colliderB = nullptr;
-    Contact contacts[kMaxContacts];
     // Unit contact normal, never pointing away from B's centre as seen from A's.
     glm::vec3 normal{0.0f, 0.0f, 0.0f};
     // The negated overlap depth, 0 or less.
     float penetration = 0.0f;
     // The first count contacts are valid; at most 8 for two boxes.
     int count = 0;
+    // Last, so that a record's head and its first contacts share the first cache lines.
+    Contact contacts[kMaxContacts];
 };
 
 // A collision handler: a component's member function bound with the component's pointer.

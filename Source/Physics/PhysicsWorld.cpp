@@ -6,7 +6,9 @@
 
 #include "Engine/Core/EventSystem.h"
 #include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/Transformation.h"
 #include "Physics/AABB.h"
+#include "Physics/BoxCollider.h"
 #include "Physics/Collider.h"
 #include "Physics/RigidBody.h"
 
@@ -47,6 +49,24 @@ struct StageClock
     std::chrono::steady_clock::time_point last;
 };
 
+// Asks for the cache lines of [start, start + bytes) ahead of their use. A prefetch never faults,
+// so the range may run past the object's end. Always inlined: a function whose only effect is a
+// prefetch counts as having none, and its calls would be dropped.
+inline __attribute__((always_inline)) void PrefetchBytes(const void* start, std::size_t bytes)
+{
+    constexpr std::size_t kLine = 64;
+    const char* const first = static_cast<const char*>(start);
+    for (std::size_t offset = 0; offset < bytes; offset += kLine) __builtin_prefetch(first + offset);
+    __builtin_prefetch(first + bytes - 1);
+}
+
+// What the step reads of an arbiter entry in most passes: its flags, bodies, record head and
+// first two contacts (a box standing on a tile has two).
+constexpr std::size_t kArbiterHeadBytes = 320;
+
+// The part of a game object that holds its life state.
+constexpr std::size_t kOwnerHeadBytes = 128;
+
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
 {
@@ -86,10 +106,33 @@ void PhysicsWorld::ForgetArbiters()
         DropArbitersWhere([](const Arbiter&) { return true; });
         return;
     }
-    m_arbiters.clear();
+    m_arbiters.ForEach([this](ArbiterEntry& entry) { FreeEntry(&entry); });
+    m_arbiters.Clear();
     m_ordered.clear();
     m_created.clear();
     m_anyRemoved = false;
+}
+
+PhysicsWorld::ArbiterEntry* PhysicsWorld::NewEntry(const ArbiterKey& key)
+{
+    // Freed entries are reused first, so that the live ones stay close together.
+    if (m_freeEntries.empty())
+    {
+        constexpr std::size_t kBlock = 32;
+        m_entryBlocks.push_back(std::make_unique<ArbiterEntry[]>(kBlock));
+        ArbiterEntry* const block = m_entryBlocks.back().get();
+        for (std::size_t i = kBlock; i > 0; --i) m_freeEntries.push_back(block + (i - 1));
+    }
+    ArbiterEntry* const entry = m_freeEntries.back();
+    m_freeEntries.pop_back();
+    *entry = ArbiterEntry();
+    entry->key = key;
+    return entry;
+}
+
+void PhysicsWorld::FreeEntry(ArbiterEntry* entry)
+{
+    m_freeEntries.push_back(entry);
 }
 
 void PhysicsWorld::Clear()
@@ -99,6 +142,8 @@ void PhysicsWorld::Clear()
     ForgetArbiters();
     m_broadPhase.Clear();
     m_bodies.clear();
+    m_movingBodies.clear();
+    m_movingBodiesCurrent = false;
     m_forceQueue.clear();
     m_joiningColliders.clear();
     m_joiningBodies.clear();
@@ -180,12 +225,14 @@ void PhysicsWorld::OnBodyJoining(RigidBody* body)
         return;
     m_joiningBodies.erase(waiting);
     m_bodies.push_back(body);
+    m_movingBodiesCurrent = false;
 }
 
 void PhysicsWorld::RemoveBody(RigidBody* body)
 {
     EraseValue(m_joiningBodies, body);
     EraseValue(m_bodies, body);
+    m_movingBodiesCurrent = false;
     m_forceQueue.erase(std::remove(m_forceQueue.begin(), m_forceQueue.end(), body), m_forceQueue.end());
     DropArbitersWhere([body](const Arbiter& arbiter)
                       { return arbiter.GetFirstBody() == body || arbiter.GetSecondBody() == body; });
@@ -235,16 +282,16 @@ void PhysicsWorld::EraseRemovedArbiters()
             m_ordered[kept++] = entry;
             continue;
         }
-        const ArbiterKey key = entry->key;
-        m_arbiters.erase(key);  // frees the entry
+        m_arbiters.Erase(entry->key);
+        FreeEntry(entry);
     }
     m_ordered.resize(kept);
 }
 
 PhysicsWorld::ArbiterEntry* PhysicsWorld::FindEntry(const ArbiterKey& key) const
 {
-    const auto found = m_arbiters.find(key);
-    return found != m_arbiters.end() && !found->second->removed ? found->second.get() : nullptr;
+    ArbiterEntry* const found = m_arbiters.Find(key);
+    return found != nullptr && !found->removed ? found : nullptr;
 }
 
 // Queries.
@@ -257,8 +304,9 @@ PhysicsWorld::ArbiterKey PhysicsWorld::KeyOf(const RigidBody& x, const RigidBody
 
 std::size_t PhysicsWorld::GetArbiterCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_arbiters.begin(), m_arbiters.end(),
-                                                  [](const auto& entry) { return !entry.second->removed; }));
+    std::size_t count = 0;
+    m_arbiters.ForEach([&count](const ArbiterEntry& entry) { count += entry.removed ? 0 : 1; });
+    return count;
 }
 
 const Arbiter* PhysicsWorld::FindArbiter(const RigidBody& x, const RigidBody& y) const
@@ -269,9 +317,7 @@ const Arbiter* PhysicsWorld::FindArbiter(const RigidBody& x, const RigidBody& y)
 
 std::size_t PhysicsWorld::GetPairCount() const
 {
-    std::size_t count = 0;
-    for (std::uint32_t searching : m_searchers) count += m_candidates[searching].size();
-    return count;
+    return m_accepted.size();
 }
 
 // Routines outside the step.
@@ -312,7 +358,7 @@ void PhysicsWorld::IntegrateAllVelocities(float dt)
 
 void PhysicsWorld::ClearPairs()
 {
-    for (std::uint32_t searching : m_searchers) m_candidates[searching].clear();
+    m_accepted.clear();
     m_searchers.clear();
 }
 
@@ -322,13 +368,47 @@ void PhysicsWorld::RefitBroadPhase()
     // other code updates them.
     m_broadPhase.Classify();
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    for (std::size_t slot = 0; slot < boxes.size(); ++slot)
+    // The broad phase lists its moving boxes while their set stays; otherwise they are found.
+    if (const std::vector<std::uint32_t>* const moving = m_broadPhase.GetMovingSlots())
+        m_moved = *moving;
+    else
     {
-        if (m_broadPhase.IsStaticSlot(slot))
-            continue;
+        m_moved.clear();
+        for (std::uint32_t slot = 0; slot < boxes.size(); ++slot)
+        {
+            if (!m_broadPhase.IsStaticSlot(slot))
+                m_moved.push_back(slot);
+        }
+    }
+    // The moving colliders' memory is asked for a few shapes ahead (see TestPairs).
+    const std::size_t count = m_moved.size();
+    m_refitted.clear();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        constexpr std::size_t kBoxAhead = 8;
+        constexpr std::size_t kColliderAhead = 4;
+        constexpr std::size_t kPartsAhead = 2;
+        if (i + kBoxAhead < count)
+            PrefetchBytes(boxes[m_moved[i + kBoxAhead]], sizeof(AABB));
+        if (i + kColliderAhead < count)
+            PrefetchBytes(boxes[m_moved[i + kColliderAhead]]->GetCollider(), sizeof(BoxCollider));
+        if (i + kPartsAhead < count)
+        {
+            const Collider* const ahead = boxes[m_moved[i + kPartsAhead]]->GetCollider();
+            if (ahead->GetOwner() != nullptr)
+                PrefetchBytes(ahead->GetOwner(), kOwnerHeadBytes);
+            if (ahead->m_transform != nullptr)
+                PrefetchBytes(ahead->m_transform, sizeof(Transformation));
+            if (!ahead->m_worldVertices.empty())
+                PrefetchBytes(ahead->m_worldVertices.data(), ahead->m_worldVertices.size() * sizeof(glm::vec3));
+        }
+        const std::uint32_t slot = m_moved[i];
         Collider* const collider = boxes[slot]->GetCollider();
-        if (!collider->IsOwnerShutDown())
-            collider->UpdateWorldShape(true);
+        if (collider->IsOwnerShutDown())
+            continue;
+        collider->UpdateWorldShape(true);
+        // Nothing between here and the searches changes which colliders are shut down.
+        m_refitted.push_back(slot);
     }
     m_broadPhase.RebuildMoving();
 }
@@ -338,20 +418,25 @@ void PhysicsWorld::FindPairs()
     // The searches have no effect on the colliders, so all of them run first; the candidate
     // tests then run in the order of the list, as if each had followed its own search.
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    if (m_candidates.size() < boxes.size())
-        m_candidates.resize(boxes.size());
+    if (m_acceptedRanges.size() < boxes.size())
+        m_acceptedRanges.resize(boxes.size());
     m_searched.assign(boxes.size(), 0);
     m_found.clear();
     m_foundEnds.clear();
-    for (std::uint32_t searching = 0; searching < boxes.size(); ++searching)
+    // The colliders that search are those the refit updated: static colliders never search
+    // (they are only found), nor do those whose owner has shut down.
+    m_foundSearchers.clear();
+    m_foundColliders.clear();
+    for (std::uint32_t searching : m_refitted)
     {
-        // Static colliders never search; they are only found.
-        if (m_broadPhase.IsStaticSlot(searching) || boxes[searching]->GetCollider()->IsOwnerShutDown())
-            continue;
         m_searched[searching] = 1;
+        // Nothing accepted until its turn in the tests.
+        m_acceptedRanges[searching] = AcceptedRange{0, 0};
         m_searchers.push_back(searching);
-        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query);
+        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query, m_queryColliders);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
+        m_foundColliders.insert(m_foundColliders.end(), m_queryColliders.begin(), m_queryColliders.end());
+        m_foundSearchers.insert(m_foundSearchers.end(), m_query.size(), boxes[searching]->GetCollider());
         m_foundEnds.push_back(m_found.size());
     }
 }
@@ -394,15 +479,75 @@ void PhysicsWorld::TestPairs()
         if (!collider->IsOwnerShutDown())
             collider->ClearCornerBits();
     };
-    const auto takeTurnsBefore = [this, &nextTurn, &clearAt](std::size_t end)
+    const auto takeTurnsBefore = [this, &boxes, &nextTurn, &clearAt](std::size_t end)
     {
-        for (; nextTurn < m_turns.size() && m_turns[nextTurn] < end; ++nextTurn) clearAt(m_turns[nextTurn]);
+        for (; nextTurn < m_turns.size() && m_turns[nextTurn] < end; ++nextTurn)
+        {
+            // A clear reads the collider and its owner's life state: asked for a few turns ahead.
+            constexpr std::size_t kBoxAhead = 8;
+            constexpr std::size_t kColliderAhead = 4;
+            constexpr std::size_t kOwnerAhead = 2;
+            if (nextTurn + kBoxAhead < m_turns.size())
+                PrefetchBytes(boxes[m_turns[nextTurn + kBoxAhead]], sizeof(AABB));
+            if (nextTurn + kColliderAhead < m_turns.size())
+                PrefetchBytes(boxes[m_turns[nextTurn + kColliderAhead]]->GetCollider(), sizeof(BoxCollider));
+            if (nextTurn + kOwnerAhead < m_turns.size())
+            {
+                if (const GameObject* const owner = boxes[m_turns[nextTurn + kOwnerAhead]]->GetCollider()->GetOwner())
+                    PrefetchBytes(owner, kOwnerHeadBytes);
+            }
+            clearAt(m_turns[nextTurn]);
+        }
         while (!m_lateTurns.empty() && m_lateTurns.front() < end)
         {
             const std::uint32_t slot = m_lateTurns.front();
             std::pop_heap(m_lateTurns.begin(), m_lateTurns.end(), std::greater<std::uint32_t>());
             m_lateTurns.pop_back();
             clearAt(slot);
+        }
+    };
+
+    // The candidates' objects lie all over the heap, and a test reads the box, its collider,
+    // body, transform and arbiter one after the other. Since every candidate is known before the
+    // tests begin, their memory is asked for a few tests ahead, in the order the pointers lead
+    // there, so that the tests find it in the cache. Prefetches change no value.
+    const std::size_t found = m_found.size();
+    const auto prefetchAhead = [this, found](std::size_t i) __attribute__((always_inline))
+    {
+        constexpr std::size_t kColliderAhead = 8;
+        constexpr std::size_t kPartsAhead = 4;
+        constexpr std::size_t kKeyAhead = 2;
+        constexpr std::size_t kArbiterAhead = 1;
+        if (i + kColliderAhead < found)
+            PrefetchBytes(m_foundColliders[i + kColliderAhead], sizeof(BoxCollider));
+        if (i + kPartsAhead < found)
+        {
+            const Collider* const collider = m_foundColliders[i + kPartsAhead];
+            if (collider->m_body != nullptr)
+                PrefetchBytes(collider->m_body, sizeof(RigidBody));
+            if (collider->m_transform != nullptr)
+                PrefetchBytes(collider->m_transform, sizeof(Transformation));
+            if (!collider->m_cornerSources.empty())
+                __builtin_prefetch(collider->m_cornerSources.data());
+            if (const RigidBody* const searcherBody = m_foundSearchers[i + kPartsAhead]->GetBody())
+                PrefetchBytes(searcherBody, sizeof(RigidBody));
+        }
+        const auto keyAt = [this](std::size_t k, ArbiterKey& key) __attribute__((always_inline))
+        {
+            const RigidBody* const first = m_foundSearchers[k]->GetBody();
+            const RigidBody* const second = m_foundColliders[k]->GetBody();
+            if (first == nullptr || second == nullptr || first == second)
+                return false;
+            key = KeyOf(*first, *second);
+            return true;
+        };
+        ArbiterKey key(0, 0);
+        if (i + kKeyAhead < found && keyAt(i + kKeyAhead, key))
+            m_arbiters.PrefetchHome(key);
+        if (i + kArbiterAhead < found && keyAt(i + kArbiterAhead, key))
+        {
+            if (const ArbiterEntry* const entry = m_arbiters.Find(key))
+                PrefetchBytes(entry, kArbiterHeadBytes);
         }
     };
 
@@ -415,12 +560,16 @@ void PhysicsWorld::TestPairs()
         collider->ClearCornerBits();
         const std::size_t noted = m_bitHolders.size();
         const std::size_t end = m_foundEnds[searcher];
+        const auto acceptedBegin = static_cast<std::uint32_t>(m_accepted.size());
         for (std::size_t i = begin; i < end; ++i)
         {
+            prefetchAhead(i);
             const std::uint32_t candidate = m_found[i];
-            if (UpdatePairs(slot, candidate))
-                m_candidates[slot].push_back(candidate);
+            ArbiterEntry* stored = nullptr;
+            if (UpdatePairs(slot, candidate, stored))
+                m_accepted.push_back(Candidate{slot, candidate, stored});
         }
+        m_acceptedRanges[slot] = AcceptedRange{acceptedBegin, static_cast<std::uint32_t>(m_accepted.size())};
         begin = end;
         // Colliders given their first bits by these tests whose turn is still to come.
         for (std::size_t i = noted; i < m_bitHolders.size(); ++i)
@@ -447,7 +596,7 @@ void PhysicsWorld::ForgetCornerBitHolders()
     m_bitHolders.clear();
 }
 
-bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
+bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate, ArbiterEntry*& kept)
 {
     if (searching == candidate)
         return false;
@@ -470,9 +619,14 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
         }
         return false;
     }
-    const std::vector<std::uint32_t>& otherSide = m_candidates[candidate];
-    if (std::find(otherSide.begin(), otherSide.end(), searching) != otherSide.end())
-        return false;
+    // Only a box that searched this step has accepted candidates of its own.
+    if (m_searched[candidate])
+    {
+        const AcceptedRange range = m_acceptedRanges[candidate];
+        if (std::any_of(m_accepted.begin() + range.begin, m_accepted.begin() + range.end,
+                        [searching](const Candidate& other) { return other.slot == searching; }))
+            return false;
+    }
     ArbiterEntry* const stored = FindEntry(KeyOf(*searchingBody, *candidateBody));
     if (stored != nullptr)
     {
@@ -485,6 +639,7 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate)
             return false;
         }
         stored->metInStep = m_stepCount;
+        kept = stored;
     }
     return true;
 }
@@ -516,52 +671,130 @@ void PhysicsWorld::DropArbitersNotMet()
 void PhysicsWorld::CreateArbiters()
 {
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    for (std::uint32_t searching : m_searchers)
+    const std::size_t count = m_accepted.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        Collider* const searchingCollider = boxes[searching]->GetCollider();
-        for (std::uint32_t candidate : m_candidates[searching])
+        // The tests above have pushed these out of the cache: asked for a few candidates ahead.
+        constexpr std::size_t kBoxesAhead = 8;
+        constexpr std::size_t kPartsAhead = 4;
+        if (i + kBoxesAhead < count)
         {
-            Collider* const candidateCollider = boxes[candidate]->GetCollider();
-            const ArbiterKey key = KeyOf(*searchingCollider->GetBody(), *candidateCollider->GetBody());
-            std::unique_ptr<ArbiterEntry>& slot = m_arbiters[key];
-            const bool isNew = slot == nullptr;
-            if (isNew || slot->removed)
-            {
-                // A removed entry that is still listed is reused in place, as a fresh one.
-                if (isNew)
-                {
-                    slot = std::make_unique<ArbiterEntry>();
-                    slot->key = key;
-                }
-                ArbiterEntry& entry = *slot;
-                entry.arbiter.Build(searchingCollider, candidateCollider);
-                entry.metInStep = m_stepCount;
-                entry.removed = entry.arbiter.GetContactCount() == 0;
-                if (isNew && entry.removed)
-                    m_arbiters.erase(key);
-                else if (isNew)
-                    m_created.push_back(&entry);
-                else if (entry.removed)
-                    m_anyRemoved = true;
-            }
-            if (searchingCollider->IsBox())
-                searchingCollider->GetAABB().RefitFromVertices();
+            const Candidate& ahead = m_accepted[i + kBoxesAhead];
+            PrefetchBytes(boxes[ahead.searcher], sizeof(AABB));
+            PrefetchBytes(boxes[ahead.slot], sizeof(AABB));
+            if (ahead.stored != nullptr)
+                __builtin_prefetch(ahead.stored);
         }
+        if (i + kPartsAhead < count)
+        {
+            const AABB& box = *boxes[m_accepted[i + kPartsAhead].searcher];
+            if (box.GetVertices() != nullptr && !box.GetVertices()->empty())
+                __builtin_prefetch(box.GetVertices()->data());
+        }
+        const Candidate& candidate = m_accepted[i];
+        Collider* const searchingCollider = boxes[candidate.searcher]->GetCollider();
+        Collider* const candidateCollider = boxes[candidate.slot]->GetCollider();
+        // The arbiter that the candidate test rebuilt is the one the table holds for the key.
+        ArbiterEntry* entry = candidate.stored;
+        bool isNew = false;
+        ArbiterKey key(0, 0);
+        if (entry == nullptr)
+        {
+            key = KeyOf(*searchingCollider->GetBody(), *candidateCollider->GetBody());
+            ArbiterEntry*& slot = m_arbiters.Insert(key);
+            isNew = slot == nullptr;
+            if (isNew)
+                slot = NewEntry(key);
+            entry = slot;
+        }
+        if (isNew || entry->removed)
+        {
+            // A removed entry that is still listed is reused in place, as a fresh one.
+            entry->arbiter.Build(searchingCollider, candidateCollider);
+            entry->metInStep = m_stepCount;
+            entry->removed = entry->arbiter.GetContactCount() == 0;
+            if (isNew && entry->removed)
+            {
+                m_arbiters.Erase(key);
+                FreeEntry(entry);
+            }
+            else if (isNew)
+                m_created.push_back(entry);
+            else if (entry->removed)
+                m_anyRemoved = true;
+        }
+        if (searchingCollider->IsBox())
+            searchingCollider->GetAABB().RefitFromVertices();
     }
+}
+
+const std::vector<RigidBody*>& PhysicsWorld::MovingBodies()
+{
+    // Static bodies never integrate: a level's many tiles are left out of both passes.
+    const std::uint64_t kindChanges = RigidBody::GetKindChangeCount();
+    if (!m_movingBodiesCurrent || kindChanges != m_movingBodyKindChanges)
+    {
+        m_movingBodies.clear();
+        for (RigidBody* body : m_bodies)
+        {
+            if (body->GetPhysType() != kPhysStatic)
+                m_movingBodies.push_back(body);
+        }
+        m_movingBodiesCurrent = true;
+        m_movingBodyKindChanges = kindChanges;
+    }
+    return m_movingBodies;
 }
 
 void PhysicsWorld::IntegrateVelocities(float dt)
 {
-    for (RigidBody* body : m_bodies)
+    const std::vector<RigidBody*>& bodies = MovingBodies();
+    const std::size_t count = bodies.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (!body->IsOwnerShutDown() && body->GetPhysType() != kPhysStatic)
+        constexpr std::size_t kBodyAhead = 4;
+        constexpr std::size_t kOwnerAhead = 2;
+        if (i + kBodyAhead < count)
+            PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
+        if (i + kOwnerAhead < count && bodies[i + kOwnerAhead]->GetOwner() != nullptr)
+            PrefetchBytes(bodies[i + kOwnerAhead]->GetOwner(), kOwnerHeadBytes);
+        RigidBody* const body = bodies[i];
+        if (!body->IsOwnerShutDown())
             body->IntegrateVelocity(dt, m_gravity);
     }
 }
 
 void PhysicsWorld::PreStepArbiters(float dt)
 {
-    for (ArbiterEntry* entry : m_ordered) entry->arbiter.PreStep(dt);
+    // Each arbiter reads its two bodies and their transforms: asked for a few arbiters ahead.
+    const std::size_t count = m_ordered.size();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        constexpr std::size_t kEntryAhead = 12;
+        constexpr std::size_t kBodiesAhead = 6;
+        constexpr std::size_t kTransformsAhead = 3;
+        if (i + kEntryAhead < count)
+            PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
+        if (i + kBodiesAhead < count)
+        {
+            const Arbiter& ahead = m_ordered[i + kBodiesAhead]->arbiter;
+            for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
+            {
+                if (body != nullptr)
+                    PrefetchBytes(body, sizeof(RigidBody));
+            }
+        }
+        if (i + kTransformsAhead < count)
+        {
+            const Arbiter& ahead = m_ordered[i + kTransformsAhead]->arbiter;
+            for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
+            {
+                if (body != nullptr && body->GetTransformation() != nullptr)
+                    PrefetchBytes(body->GetTransformation(), sizeof(Transformation));
+            }
+        }
+        m_ordered[i]->arbiter.PreStep(dt);
+    }
 }
 
 void PhysicsWorld::SolveContacts(int iterations)
@@ -575,8 +808,37 @@ void PhysicsWorld::SolveContacts(int iterations)
     // change between the arbiters' impulses: the callback pass is then an ordinary impulse pass
     // over the same arbiters in the same order, and runs with the others on the flat arrays.
     bool anyCallbacks = false;
-    for (const ArbiterEntry* entry : m_ordered)
+    const std::size_t count = m_ordered.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
+        // The passes below read the same arbiters, colliders and bodies: asked for here, a few
+        // arbiters ahead.
+        constexpr std::size_t kEntryAhead = 8;
+        constexpr std::size_t kPartsAhead = 4;
+        constexpr std::size_t kColliderHeadBytes = 320;  // owner, group, callbacks, corner bits
+        if (i + kEntryAhead < count)
+            PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
+        if (i + kPartsAhead < count)
+        {
+            const Arbiter& ahead = m_ordered[i + kPartsAhead]->arbiter;
+            for (const Collider* collider : {ahead.GetData().colliderA, ahead.GetData().colliderB})
+            {
+                if (collider != nullptr)
+                    PrefetchBytes(collider, kColliderHeadBytes);
+            }
+            for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
+            {
+                if (body != nullptr)
+                    PrefetchBytes(body, sizeof(RigidBody));
+            }
+            // The owners' life states, which the callback pass checks.
+            for (const GameObject* owner : {ahead.GetData().objectA, ahead.GetData().objectB})
+            {
+                if (owner != nullptr)
+                    PrefetchBytes(owner, kOwnerHeadBytes);
+            }
+        }
+        const ArbiterEntry* const entry = m_ordered[i];
         const CollisionData& data = entry->arbiter.GetData();
         if (!entry->removed &&
             (data.colliderA->HasCollisionCallbacks() || data.colliderB->HasCollisionCallbacks()))
@@ -660,9 +922,17 @@ void PhysicsWorld::ApplyCallbackForces(float dt)
 
 void PhysicsWorld::IntegratePositions(float dt)
 {
-    for (RigidBody* body : m_bodies)
+    // Callbacks may have changed kinds or removed bodies since the velocities: looked up again.
+    const std::vector<RigidBody*>& bodies = MovingBodies();
+    const std::size_t count = bodies.size();
+    for (std::size_t i = 0; i < count; ++i)
     {
-        if (body->GetPhysType() != kPhysStatic)
-            body->IntegratePosition(dt);
+        constexpr std::size_t kBodyAhead = 6;
+        constexpr std::size_t kTransformAhead = 3;
+        if (i + kBodyAhead < count)
+            PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
+        if (i + kTransformAhead < count && bodies[i + kTransformAhead]->GetTransformation() != nullptr)
+            PrefetchBytes(bodies[i + kTransformAhead]->GetTransformation(), sizeof(Transformation));
+        bodies[i]->IntegratePosition(dt);
     }
 }

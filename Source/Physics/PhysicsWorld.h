@@ -19,12 +19,12 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "Physics/Arbiter.h"
 #include "Physics/BroadPhase.h"
+#include "Physics/PairTable.h"
 
 class AABB;
 class Collider;
@@ -109,25 +109,35 @@ public:
 private:
     // (lower sequence, higher sequence) of a pair of bodies.
     using ArbiterKey = std::pair<std::uint64_t, std::uint64_t>;
-    struct ArbiterEntry
+    // Aligned to cache lines, with what the step reads of every arbiter (the flags, the bodies,
+    // the record's head and its first contacts) in the first lines.
+    struct alignas(64) ArbiterEntry
     {
         ArbiterKey key;
-        Arbiter arbiter;
         std::uint64_t metInStep = 0;  // the last step whose candidate test rebuilt it
         bool removed = false;         // gone; taken out of the tables at the next compaction
+        Arbiter arbiter;
     };
-    struct KeyHash
+    // A candidate a searching box accepted, with the arbiter its test rebuilt when it had one.
+    struct Candidate
     {
-        std::size_t operator()(const ArbiterKey& key) const
-        {
-            return static_cast<std::size_t>(key.first * 0x9E3779B97F4A7C15ull ^ key.second);
-        }
+        std::uint32_t searcher;
+        std::uint32_t slot;
+        ArbiterEntry* stored;
+    };
+    // Where a searching box's accepted candidates lie in the step's list of them.
+    struct AcceptedRange
+    {
+        std::uint32_t begin;
+        std::uint32_t end;
     };
 
     static ArbiterKey KeyOf(const RigidBody& x, const RigidBody& y);
     // The live arbiter entry of the key, or null.
     ArbiterEntry* FindEntry(const ArbiterKey& key) const;
     void ForgetArbiters();
+    ArbiterEntry* NewEntry(const ArbiterKey& key);
+    void FreeEntry(ArbiterEntry* entry);
 
     // The stages of a step.
     void ClearPairs();
@@ -135,10 +145,13 @@ private:
     // The searches of every searching box, then their candidate tests.
     void FindPairs();
     void TestPairs();
-    bool UpdatePairs(std::uint32_t searching, std::uint32_t candidate);
+    bool UpdatePairs(std::uint32_t searching, std::uint32_t candidate, ArbiterEntry*& stored);
     void DropArbitersNotMet();
     void CreateArbiters();
     void IntegrateVelocities(float dt);
+    // The registered bodies that are not static, in the order they joined; rebuilt when a body
+    // joins or leaves or any body's kind changes.
+    const std::vector<RigidBody*>& MovingBodies();
     void PreStepArbiters(float dt);
     void SolveContacts(int iterations);
     void ApplyCallbackForces(float dt);
@@ -155,17 +168,28 @@ private:
     void ForgetCornerBitHolders();
 
     std::vector<RigidBody*> m_bodies;
+    std::vector<RigidBody*> m_movingBodies;
+    bool m_movingBodiesCurrent = false;
+    std::uint64_t m_movingBodyKindChanges = 0;
     std::deque<RigidBody*> m_forceQueue;
     glm::vec3 m_gravity{0.0f, kGravityY, 0.0f};
     BroadPhase m_broadPhase;
-    // The pair table of the current step, by list position: the candidates each searching box
-    // accepted, in the order it met them, and the searching boxes in list order.
-    std::vector<std::vector<std::uint32_t>> m_candidates;
+    // The pair table of the current step: the candidates the searching boxes accepted, searcher
+    // after searcher in list order and each searcher's in the order it met them, and the
+    // searching boxes in list order.
+    std::vector<Candidate> m_accepted;
+    std::vector<AcceptedRange> m_acceptedRanges;  // by list position, for the step's searchers
     std::vector<std::uint32_t> m_searchers;
     std::vector<char> m_searched;
     std::vector<std::uint32_t> m_found;          // every search's results, one after the other
     std::vector<std::size_t> m_foundEnds;        // where each searcher's results end
+    std::vector<Collider*> m_foundColliders;     // the collider of each result
+    std::vector<Collider*> m_foundSearchers;     // and the searcher's
+    // The moving colliders of the step, and those of them the refit updated (the searchers).
+    std::vector<std::uint32_t> m_moved;
+    std::vector<std::uint32_t> m_refitted;
     std::vector<std::uint32_t> m_query;
+    std::vector<Collider*> m_queryColliders;
     // Colliders that may hold corner bits (each noted once), and the queue of their turns.
     std::vector<Collider*> m_bitHolders;
     std::vector<Collider*> m_bitHoldersBefore;
@@ -173,7 +197,11 @@ private:
     std::vector<std::uint32_t> m_lateTurns;
     // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
     // and the solver visit them). Entries are held apart so that they keep their addresses.
-    std::unordered_map<ArbiterKey, std::unique_ptr<ArbiterEntry>, KeyHash> m_arbiters;
+    // Every arbiter by key. The entries live apart, in blocks that the world reuses, so that
+    // they keep their addresses.
+    PairTable<ArbiterEntry> m_arbiters;
+    std::vector<std::unique_ptr<ArbiterEntry[]>> m_entryBlocks;
+    std::vector<ArbiterEntry*> m_freeEntries;
     std::vector<ArbiterEntry*> m_ordered;
     std::vector<ArbiterEntry*> m_created;  // created this step, not yet in m_ordered
     std::vector<ArbiterEntry*> m_merge;    // scratch of the merge

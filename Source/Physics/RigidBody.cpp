@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -237,8 +238,15 @@ std::uint64_t RigidBody::GetKindChangeCount()
 
 void RigidBody::SetInfiniteMass()
 {
-    m_mass = std::numeric_limits<float>::max();
-    m_inertia = std::numeric_limits<float>::max();
+    // Every box test of a static tile comes here: a body that holds these values already is
+    // left unwritten, so that its memory stays clean and need not be written back.
+    const float infinite = std::numeric_limits<float>::max();
+    const bool held = m_mass == infinite && m_inertia == infinite && m_inverseMass == 0.0f &&
+                      m_inverseInertia == 0.0f && !std::signbit(m_inverseMass) && !std::signbit(m_inverseInertia);
+    if (held)
+        return;
+    m_mass = infinite;
+    m_inertia = infinite;
     m_inverseMass = 0.0f;
     m_inverseInertia = 0.0f;
 }

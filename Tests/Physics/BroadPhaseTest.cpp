@@ -76,6 +76,60 @@ TEST(BroadPhase, SearchesFindExactlyTheIntersectingBoxes)
     }
 }
 
+// The step's search starts where the previous one ended, so it must find the same boxes
+// whatever order the searches come in (forwards, backwards, far jumps, the same place twice),
+// and after boxes leave and list positions shift (the sweep lists keep positions of their own).
+TEST(BroadPhase, SearchesInAnyOrderAndAfterRemovalsFindExactlyTheIntersectingBoxes)
+{
+    PhysicsSceneRig rig;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 150; ++i)
+        objects.push_back(rig.AddBox(
+            Spec({64.0f * static_cast<float>(i), 64.0f * static_cast<float>(i % 4)}, {64.0f, 64.0f}, kPhysStatic)));
+    for (int i = 0; i < 60; ++i)
+        objects.push_back(rig.AddBox(Spec({160.0f * static_cast<float>(i), 300.0f + 20.0f * static_cast<float>(i % 5)},
+                                          {40.0f, 40.0f}, kPhysNonRotating)));
+    // Static boxes listed after the moving ones: a moving box leaving shifts their positions.
+    for (int i = 0; i < 30; ++i)
+        objects.push_back(rig.AddBox(Spec({300.0f * static_cast<float>(i), 200.0f}, {64.0f, 64.0f}, kPhysStatic)));
+    rig.Join();
+    rig.Step(2);
+    BroadPhase& broadPhase = rig.World().GetBroadPhase();
+
+    std::uint64_t state = 99;
+    const auto next = [&state]()
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<float>((state >> 33) % 10000u);
+    };
+    const auto probeAll = [&]()
+    {
+        std::vector<std::uint32_t> found;
+        for (int i = 0; i < 300; ++i)
+        {
+            // Steady walks both ways with now and then a jump, boxes of many widths.
+            const float x = i < 100 ? 40.0f * static_cast<float>(i) : i < 200 ? 9000.0f - 45.0f * static_cast<float>(i - 100)
+                                                                            : next() - 200.0f;
+            const float width = 1.0f + static_cast<float>(i % 7) * 50.0f;
+            const AABB probe(glm::vec2(x, -10.0f + static_cast<float>(i % 9) * 40.0f),
+                             glm::vec2(x + width, 30.0f + static_cast<float>(i % 9) * 40.0f));
+            broadPhase.QueryBoxUnordered(probe, found);
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, Expected(broadPhase, probe)) << "probe " << i;
+        }
+    };
+    probeAll();
+
+    // A moving box leaves; then static boxes near the front and the back of the list.
+    objects[170]->Shutdown();
+    probeAll();
+    for (std::size_t index : {3u, 140u, 0u, 235u})
+        objects[index]->Shutdown();
+    probeAll();
+    rig.Step();
+    probeAll();
+}
+
 TEST(BroadPhase, TheStaticTreeIsRebuiltOnlyWhenAStaticBoxChanges)
 {
     PhysicsSceneRig rig;
