@@ -1,5 +1,6 @@
-// Recording a frame runs on the recorder thread while the main thread waits (see
-// GameStateManager.h): it only reads the live objects and clones their components.
+// Recording a frame comes in two halves (see FrameRecorder.h): the capture reads the live objects
+// and clones the components whose state changed, on the main thread; the build makes the frame's
+// shared runs from the capture alone, on the recorder thread.
 //
 // Sharing: consecutive frames of a level differ in few components (most tiles never move). A
 // component whose restored state equals its snapshot in the newest frame keeps that snapshot
@@ -141,24 +142,7 @@ struct Decision
     bool unchanged;                // a clone-recorded component whose old clone still holds
 };
 
-// How one object enters the frame: the previous snapshot as it is, the previous list with this
-// frame's packed bytes, or a list of its own.
-struct Pending
-{
-    enum Kind
-    {
-        kSameAsBefore,
-        kBytesInBlock,
-        kOwnList,
-    };
-    GameObject* object;
-    int lifeState;
-    Kind kind;
-    const ObjectSnapshot* before;
-    std::shared_ptr<const ObjectSnapshot::ComponentList> list;
-    std::uint32_t offset;
-    bool isPlayer = false;
-};
+using Pending = FrameCapture::Entry;
 
 // Builds the pending entries of a frame, reusing its scratch buffers from object to object.
 class ObjectRecorder
@@ -204,7 +188,7 @@ public:
         }
         if (sameList && position == old.size())
             return Reuse(object, *before);
-        return Pending{&object, object.GetLifeState(), Pending::kOwnList, nullptr, NewList(), 0};
+        return Pending{&object, object.GetLifeState(), Pending::kOwnList, nullptr, NewList(), 0, false};
     }
 
 private:
@@ -222,13 +206,13 @@ private:
         }
         const bool sameBytes = m_liveBytes.empty() || std::memcmp(effective, m_liveBytes.data(), m_liveBytes.size()) == 0;
         if (sameBytes && lifeState == before.GetLifeState())
-            return Pending{&object, lifeState, Pending::kSameAsBefore, &before, nullptr, 0};
+            return Pending{&object, lifeState, Pending::kSameAsBefore, &before, nullptr, 0, false};
         // Only the life state changed: the list alone holds the bytes, or they go into the block.
         if (sameBytes && before.GetStateBlock() == nullptr)
-            return Pending{&object, lifeState, Pending::kOwnList, nullptr, before.GetSharedComponents(), 0};
+            return Pending{&object, lifeState, Pending::kOwnList, nullptr, before.GetSharedComponents(), 0, false};
         const auto offset = static_cast<std::uint32_t>(m_blockBytes.size());
         m_blockBytes.insert(m_blockBytes.end(), m_liveBytes.begin(), m_liveBytes.end());
-        return Pending{&object, lifeState, Pending::kBytesInBlock, nullptr, before.GetSharedComponents(), offset};
+        return Pending{&object, lifeState, Pending::kBytesInBlock, nullptr, before.GetSharedComponents(), offset, false};
     }
 
     // A list of the object's own: unchanged clones kept, packed entries over their old clones.
@@ -275,50 +259,69 @@ thread_local std::vector<unsigned char> ObjectRecorder::m_listBytes;
 
 Frame Frame::Record(const GameStateBaseData& data, const Frame* previous)
 {
-    return Record(data.GetObjectManager().GetFiledObjects(), previous, nullptr);
-}
-
-Frame Frame::Record(const GameStateBaseData& data, const Frame* previous, const std::function<void()>& copied)
-{
-    return Record(data.GetObjectManager().GetFiledObjects(), previous, copied);
+    return Record(data.GetObjectManager().GetFiledObjects(), previous);
 }
 
 Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previous)
 {
-    return Record(objects, previous, nullptr);
+    // Kept from frame to frame on the recording thread, so that an unchanged object costs no
+    // allocation.
+    thread_local FrameCapture capture;
+    Capture(objects, previous, capture);
+    return Build(capture);
 }
 
-Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previous, const std::function<void()>& copied)
+void FrameCapture::Clear()
 {
-    Frame frame;
-    frame.m_runs.reserve(objects.size() / kRunLength + 1);
-    PreviousLookup lookup(previous);
-    // Scratch kept from frame to frame on the recording thread, so that an unchanged object
-    // costs no allocation.
-    thread_local std::vector<unsigned char> blockBytes;
-    thread_local std::vector<Pending> pending;
-    blockBytes.clear();
-    pending.clear();
-    pending.reserve(objects.size());
-    ObjectRecorder recorder(blockBytes);
-    for (GameObject* object : objects)
-    {
-        const std::string& name = object->GetName();
-        if (name == kGhostName)
-            continue;
-        pending.push_back(recorder.Record(*object, lookup.Find(object)));
-        pending.back().isPlayer = name == kPlayerName;
-    }
-    // Nothing below reads a live object.
-    if (copied)
-        copied();
+    m_previous = nullptr;
+    m_entries.clear();
+    m_blockBytes.clear();
+}
 
+void Frame::Capture(const std::vector<GameObject*>& objects, const Frame* previous, FrameCapture& capture)
+{
+    capture.Clear();
+    capture.m_previous = previous;
+    capture.m_entries.reserve(objects.size());
+    PreviousLookup lookup(previous);
+    ObjectRecorder recorder(capture.m_blockBytes);
+    try
+    {
+        for (GameObject* object : objects)
+        {
+            const std::string& name = object->GetName();
+            if (name == kGhostName)
+                continue;
+            capture.m_entries.push_back(recorder.Record(*object, lookup.Find(object)));
+            capture.m_entries.back().isPlayer = name == kPlayerName;
+        }
+    }
+    catch (...)
+    {
+        // A half-made capture is no frame.
+        capture.Clear();
+        throw;
+    }
+}
+
+Frame Frame::Build(FrameCapture& capture)
+{
+    // Whatever happens, the capture lets go of the lists it shares.
+    struct ClearAfter
+    {
+        FrameCapture& capture;
+        ~ClearAfter() { capture.Clear(); }
+    } clearAfter{capture};
+
+    const Frame* const previous = capture.m_previous;
+    Frame frame;
+    frame.m_runs.reserve(capture.m_entries.size() / kRunLength + 1);
     // The frame's packed bytes in one block, then the snapshots, run by run.
     std::shared_ptr<const StateBlock> block;
-    if (!blockBytes.empty())
-        block = std::make_shared<StateBlock>(std::vector<unsigned char>(blockBytes.begin(), blockBytes.end()));
+    if (!capture.m_blockBytes.empty())
+        block = std::make_shared<StateBlock>(std::vector<unsigned char>(capture.m_blockBytes.begin(), capture.m_blockBytes.end()));
     RunBuilder runs(previous, frame.m_runs);
-    for (Pending& entry : pending)
+    for (Pending& entry : capture.m_entries)
     {
         ObjectSnapshot snapshot;
         if (entry.kind == Pending::kSameAsBefore)
@@ -333,7 +336,6 @@ Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previo
         ++frame.m_count;
     }
     runs.Flush();
-    pending.clear();  // lets go of the lists it still shares
     return frame;
 }
 
