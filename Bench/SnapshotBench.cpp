@@ -29,7 +29,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -65,10 +64,13 @@ constexpr int kRestoreChecks[] = {0, 1, 59, 600, 1799};
 constexpr double kOtherFrameWorkUs = 1000.0;
 constexpr double kBytesPerMB = 1e6;
 // The level's scripted keys: right for a while, then left as long, jumping now and then; the
-// player stays on the ground before the first pit.
+// player stays on the ground before the first pit, where the level's enemies come for it.
 constexpr int kRunFrames = 80;
 constexpr int kJumpEvery = 40;
 constexpr int kJumpHold = 8;
+// When the script holds the god-mode chord (Left Control + 1).
+constexpr int kGodModeFrom = 4;
+constexpr int kGodModeTo = 8;
 // Frames the level may take to load and come up.
 constexpr int kLoadFrames = 10;
 
@@ -362,6 +364,10 @@ LevelRun RecordLevel()
         keys.Set(Key::D, right);
         keys.Set(Key::A, !right);
         keys.Set(Key::Space, f % kJumpEvery >= kJumpEvery - kJumpHold);
+        // God mode (the developer chord), so that the enemies that come for the player do not end
+        // the run before its 1800 frames.
+        keys.Set(Key::LeftControl, f >= kGodModeFrom && f < kGodModeTo);
+        keys.Set(Key::Digit0 + 1, f >= kGodModeFrom + 1 && f < kGodModeTo);
         const std::size_t before = timings.capture.size();
         if (!logicFrame() || states.GetGameState() != level || states.IsPaused())
             break;
@@ -373,36 +379,6 @@ LevelRun RecordLevel()
         run.playerTop = std::max(run.playerTop, at.y);
     }
     states.GetFrameRecorder().SetTimings(nullptr);
-    if (getenv("SNAPDIAG"))
-    {
-        std::printf("DIAG state %s overlay %s\n", states.GetGameState()->GetStateName(), states.GetOverlayState() ? states.GetOverlayState()->GetStateName() : "-");
-        std::map<std::string, int> changed, packed, total;
-        for (int k = 0; k + 1 < 60 && k + 1 < (int)history.GetSize(); ++k)
-        {
-            const Frame& a = history.GetFrame(k);
-            const Frame& b = history.GetFrame(k + 1);
-            std::map<const GameObject*, const ObjectSnapshot*> prev;
-            for (const ObjectSnapshot& o : b.GetObjectSnapshots()) prev[o.GetObject()] = &o;
-            for (const ObjectSnapshot& o : a.GetObjectSnapshots())
-            {
-                const ObjectSnapshot* p = prev[o.GetObject()];
-                for (const ComponentSnapshot& c : *o.GetSharedComponents())
-                {
-                    total[o.GetObject()->GetName() + "/" + c.GetTypeName()]++;
-                    if (c.IsPacked()) { if (o.GetStateBlock()) packed[o.GetObject()->GetName() + "/" + c.GetTypeName()]++; continue; }
-                    bool found = false;
-                    if (p && p->GetSharedComponents())
-                        for (const ComponentSnapshot& d : *p->GetSharedComponents())
-                            if (d.GetSharedClone() == c.GetSharedClone()) found = true;
-                    if (!found) changed[o.GetObject()->GetName() + "/" + c.GetTypeName()]++;
-                }
-            }
-        }
-        for (auto& e : changed) std::printf("DIAG cloned %s %d\n", e.first.c_str(), e.second);
-        for (auto& e : packed) std::printf("DIAG packed %s %d\n", e.first.c_str(), e.second);
-        std::map<std::string,int> tt; for (auto& e : total) tt[e.first.substr(e.first.find('/'))] += e.second;
-        for (auto& e : tt) std::printf("DIAG total %s %d\n", e.first.c_str(), e.second/59);
-    }
     run.playing = states.GetGameState() == level && !states.IsPaused();
     TakeTimings(timings, run.figures);
 

@@ -24,6 +24,10 @@
 namespace
 {
 const char* const kPlayerName = "Player";
+// A live component's first bytes, read ahead of recording it: its class pointer and the state
+// that the common classes pack or compare.
+constexpr std::size_t kCacheLine = 64;
+constexpr std::size_t kPrefetchBytes = 3 * kCacheLine;
 const char* const kGhostName = "Ghost";
 
 // Finds each object's snapshot in the previous frame. Objects come in the same order frame after
@@ -150,7 +154,11 @@ class ObjectRecorder
 public:
     explicit ObjectRecorder(std::vector<unsigned char>& blockBytes) : m_blockBytes(blockBytes) {}
 
-    Pending Record(GameObject& object, const ObjectSnapshot* before)
+    // components: the object's recorded components, in its order. inPlace: they are known to
+    // stand at their own positions in before's list (the object's components and that list are
+    // the ones that matched so last frame).
+    Pending Record(GameObject& object, const ObjectSnapshot* before, const BaseComponent* const* components,
+                   std::size_t count, bool inPlace)
     {
         static const ObjectSnapshot::ComponentList kNone;
         const ObjectSnapshot::ComponentList& old =
@@ -158,15 +166,13 @@ public:
         m_decisions.clear();
         m_liveBytes.clear();
         bool sameList = before != nullptr && before->GetSharedComponents() != nullptr;
-        std::size_t position = 0;
+        inPlace = inPlace && sameList && count == old.size();
         unsigned char state[BaseComponent::kPackedStateBytes];
-        for (const BaseComponent* component : object.Components())
+        for (std::size_t position = 0; position < count; ++position)
         {
-            // What a class leaves out of frames (particles, whose Clone may not run here;
-            // colliders, which restore nothing) is never recorded.
-            if (!component->IsRecordedInFrames())
-                continue;
-            Decision decision{component, FindOld(*component, old, position), m_liveBytes.size(), 0, false};
+            const BaseComponent* const component = components[position];
+            const ComponentSnapshot* const found = inPlace ? &old[position] : FindOld(*component, old, position);
+            Decision decision{component, found, m_liveBytes.size(), 0, false};
             if (decision.old == nullptr || position >= old.size() || decision.old != &old[position])
                 sameList = false;
             decision.packedSize = component->PackRestoredState(state);
@@ -184,11 +190,20 @@ public:
                     sameList = false;
             }
             m_decisions.push_back(decision);
-            ++position;
         }
-        if (sameList && position == old.size())
+        if (sameList && count == old.size())
             return Reuse(object, *before);
         return Pending{&object, object.GetLifeState(), Pending::kOwnList, nullptr, NewList(), 0, false};
+    }
+
+    // The entry's list when it holds one snapshot per recorded component, each at the component's
+    // own position; null otherwise.
+    const std::shared_ptr<const ObjectSnapshot::ComponentList>& InPlace(const Pending& entry) const
+    {
+        static const std::shared_ptr<const ObjectSnapshot::ComponentList> kNone;
+        const std::shared_ptr<const ObjectSnapshot::ComponentList>& list =
+            entry.kind == Pending::kSameAsBefore ? entry.before->GetSharedComponents() : entry.list;
+        return list != nullptr && list->size() == m_decisions.size() ? list : kNone;
     }
 
 private:
@@ -285,15 +300,62 @@ void Frame::Capture(const std::vector<GameObject*>& objects, const Frame* previo
     capture.m_entries.reserve(objects.size());
     PreviousLookup lookup(previous);
     ObjectRecorder recorder(capture.m_blockBytes);
+    // Most of a capture's time is waiting for memory: each live component is read once a frame,
+    // scattered over the heap, and finding it through its object's tables takes as many reads
+    // again. So each object's recorded components are kept from frame to frame, by position in
+    // the list, for as long as the object's layout stamp holds; with them at hand, the memory of
+    // every component is asked for first, so that the reads overlap, and the components are
+    // recorded after.
+    std::vector<FrameCapture::Layout>& layouts = capture.m_layouts;
+    layouts.resize(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i)
+    {
+        const GameObject* const object = objects[i];
+        FrameCapture::Layout& layout = layouts[i];
+        // A new history shares nothing with the lists of the old one: let go of them.
+        if (previous == nullptr)
+            layout.inPlace.reset();
+        if (layout.object != object || layout.stamp != object->GetLayoutStamp())
+        {
+            layout.object = object;
+            layout.stamp = object->GetLayoutStamp();
+            layout.inPlace = nullptr;
+            layout.recorded.clear();
+            // What a class leaves out of frames (particles, whose Clone may not run here;
+            // colliders, which restore nothing) is never recorded; a class answers that once
+            // for all its components.
+            for (const BaseComponent* component : object->Components())
+            {
+                if (component->IsRecordedInFrames())
+                    layout.recorded.push_back(component);
+            }
+        }
+        for (const BaseComponent* component : layout.recorded)
+        {
+            const char* const bytes = reinterpret_cast<const char*>(component);
+            for (std::size_t line = 0; line < kPrefetchBytes; line += kCacheLine)
+                __builtin_prefetch(bytes + line);
+        }
+    }
     try
     {
-        for (GameObject* object : objects)
+        for (std::size_t i = 0; i < objects.size(); ++i)
         {
+            GameObject* const object = objects[i];
             const std::string& name = object->GetName();
             if (name == kGhostName)
                 continue;
-            capture.m_entries.push_back(recorder.Record(*object, lookup.Find(object)));
-            capture.m_entries.back().isPlayer = name == kPlayerName;
+            FrameCapture::Layout& layout = layouts[i];
+            const ObjectSnapshot* const before = lookup.Find(object);
+            const bool inPlace = before != nullptr && before->GetSharedComponents() != nullptr &&
+                                 before->GetSharedComponents() == layout.inPlace;
+            capture.m_entries.push_back(
+                recorder.Record(*object, before, layout.recorded.data(), layout.recorded.size(), inPlace));
+            FrameCapture::Entry& entry = capture.m_entries.back();
+            entry.isPlayer = name == kPlayerName;
+            const std::shared_ptr<const ObjectSnapshot::ComponentList>& inPlaceNow = recorder.InPlace(entry);
+            if (layout.inPlace != inPlaceNow)
+                layout.inPlace = inPlaceNow;
         }
     }
     catch (...)

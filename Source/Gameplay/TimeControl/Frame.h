@@ -27,7 +27,7 @@ class GameStateBaseData;
 // them (Frame::Capture). Frame::Build finishes the frame from it on any thread, reading only
 // recorded data, so the live objects may change as soon as the capture is made. The history's
 // newest frame, which the capture shares with, must stay as it is until the frame is built.
-// A capture keeps its buffers from frame to frame.
+// A capture keeps its buffers, and what it found of each object's components, from frame to frame.
 class FrameCapture
 {
 public:
@@ -54,11 +54,24 @@ public:
     void Clear();
     std::size_t GetObjectCount() const { return m_entries.size(); }
 
+    // One object's recorded components as the last capture found them at its position in the
+    // list (kept from capture to capture while the object's layout stamp holds), and the
+    // component list that last held them one for one, in order.
+    struct Layout
+    {
+        const GameObject* object = nullptr;
+        std::uint64_t stamp = 0;
+        std::vector<const BaseComponent*> recorded;
+        // Held, so that no other list is ever made at its address while it is compared with.
+        std::shared_ptr<const ObjectSnapshot::ComponentList> inPlace;
+    };
+
 private:
     friend class Frame;
     const Frame* m_previous = nullptr;
     std::vector<Entry> m_entries;
     std::vector<unsigned char> m_blockBytes;
+    std::vector<Layout> m_layouts;  // not cleared: kept for the next capture
 };
 
 class Frame
