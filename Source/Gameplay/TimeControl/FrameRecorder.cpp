@@ -33,6 +33,13 @@ void FrameRecorder::Take(const GameStateBaseData& state) { Hand(nullptr, &state,
 
 void FrameRecorder::Hand(const std::vector<GameObject*>* objects, const GameStateBaseData* state, Clock::time_point start)
 {
+    if (m_taken)
+    {
+        // A second Take without a Wait: the capture is the recorder's until the frame in hand is
+        // built.
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_built.wait(lock, [this] { return !m_inHand; });
+    }
     m_taken = true;
     std::exception_ptr failure;
     try
