@@ -24,10 +24,6 @@
 namespace
 {
 const char* const kPlayerName = "Player";
-// A live component's first bytes, read ahead of recording it: its class pointer and the state
-// that the common classes pack or compare.
-constexpr std::size_t kCacheLine = 64;
-constexpr std::size_t kPrefetchBytes = 3 * kCacheLine;
 const char* const kGhostName = "Ghost";
 
 // Finds each object's snapshot in the previous frame. Objects come in the same order frame after
@@ -301,11 +297,11 @@ void Frame::Capture(const std::vector<GameObject*>& objects, const Frame* previo
     PreviousLookup lookup(previous);
     ObjectRecorder recorder(capture.m_blockBytes);
     // Most of a capture's time is waiting for memory: each live component is read once a frame,
-    // scattered over the heap, and finding it through its object's tables takes as many reads
-    // again. So each object's recorded components are kept from frame to frame, by position in
-    // the list, for as long as the object's layout stamp holds; with them at hand, the memory of
-    // every component is asked for first, so that the reads overlap, and the components are
-    // recorded after.
+    // scattered over the heap, and finding it through its object's tables (a hash table of
+    // classes, a tree of names) takes as many reads again. So each object's recorded components
+    // are kept from frame to frame, by position in the list, for as long as the object's layout
+    // stamp holds. (Asking for the components' memory ahead, before recording them, made no
+    // difference.)
     std::vector<FrameCapture::Layout>& layouts = capture.m_layouts;
     layouts.resize(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i)
@@ -329,12 +325,6 @@ void Frame::Capture(const std::vector<GameObject*>& objects, const Frame* previo
                 if (component->IsRecordedInFrames())
                     layout.recorded.push_back(component);
             }
-        }
-        for (const BaseComponent* component : layout.recorded)
-        {
-            const char* const bytes = reinterpret_cast<const char*>(component);
-            for (std::size_t line = 0; line < kPrefetchBytes; line += kCacheLine)
-                __builtin_prefetch(bytes + line);
         }
     }
     try
