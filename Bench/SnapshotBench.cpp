@@ -17,8 +17,7 @@
 // - the heap the 1800 frames hold: the allocator's bytes in use (glibc's mallinfo2, ordinary and
 //   mmapped blocks) with the frames, minus the same once they are dropped and freed, in MB (10^6
 //   bytes);
-// - dropping them: what the main thread pays (FrameDeque::Clear, as a level's unload calls it),
-//   and how long the history's freeing thread takes to free them;
+// - dropping them: FrameDeque::Clear on the main thread, as a level's unload calls it;
 // - whether restoring frames gives back the recorded state.
 // Times are wall-clock (std::chrono::steady_clock).
 #include <imgui.h>
@@ -129,7 +128,6 @@ struct Figures
     long long heapWithFrames = 0;
     long long heapDropped = 0;
     double dropUs = 0.0;
-    double releaseMs = 0.0;
     bool exact = true;
 };
 
@@ -149,16 +147,13 @@ void TakeTimings(const FrameRecorder::Timings& timings, Figures& figures)
     figures.mainThread = SpreadOf(std::move(mainThread));
 }
 
-// Drops the history as a level's unload does, timing the main thread's part, then waits until
-// the freeing thread is done.
+// Drops the history as a level's unload does, on the main thread.
 void Drop(FrameDeque& history, Figures& figures)
 {
     figures.heapWithFrames = HeapInUse();
     const auto start = Clock::now();
     history.Clear();
     figures.dropUs = Microseconds(Clock::now() - start);
-    history.WaitUntilReleased();
-    figures.releaseMs = Microseconds(Clock::now() - start) / 1000.0;
     figures.heapDropped = HeapInUse();
 }
 
@@ -174,8 +169,7 @@ void Print(const char* name, const Figures& f)
     std::printf("[%s] Heap held by the %zu frames: %.2f MB (%lld bytes; in use %.2f MB with them, %.2f MB once freed)\n",
                 name, f.frames, MB(f.heapWithFrames - f.heapDropped), f.heapWithFrames - f.heapDropped,
                 MB(f.heapWithFrames), MB(f.heapDropped));
-    std::printf("[%s] Dropping them: %.1f us on the main thread; freed by the history's thread %.2f ms after\n", name,
-                f.dropUs, f.releaseMs);
+    std::printf("[%s] Dropping them (on the main thread): %.2f ms\n", name, f.dropUs / 1000.0);
     std::printf("[%s] Restore exact: %s\n", name, f.exact ? "yes" : "NO");
 }
 
@@ -349,7 +343,6 @@ LevelRun RecordLevel()
     run.figures.objects = level->GetData()->GetObjectManager().GetFiledObjects().size();
     FrameDeque& history = engine.GetFrameDeque();
     history.Clear();
-    history.WaitUntilReleased();
 
     FrameRecorder::Timings timings;
     states.GetFrameRecorder().SetTimings(&timings);

@@ -277,10 +277,8 @@ Engine::Engine() : m_(std::make_unique<Members>())
 Engine::~Engine()
 {
     // The manager first: it stops the recorder thread, then shuts down, unloads and deletes every
-    // state while every system is still there; the frames a level dropped are freed before the
-    // systems go too.
+    // state while every system is still there.
     m_->gameStateManager.reset();
-    m_->frameDeque.WaitUntilReleased();
     if (m_->frameStats)
     {
         m_->frameStats->EndRun(m_->clock->NowNanoseconds());

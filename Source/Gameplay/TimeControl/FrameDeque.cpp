@@ -1,19 +1,6 @@
 #include "Gameplay/TimeControl/FrameDeque.h"
 
 #include <stdexcept>
-#include <utility>
-
-FrameDeque::FrameDeque() : m_releaser(&FrameDeque::ReleaseLoop, this) {}
-
-FrameDeque::~FrameDeque()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_releaseLock);
-        m_running = false;
-    }
-    m_releaseWake.notify_one();
-    m_releaser.join();
-}
 
 void FrameDeque::PushFront(Frame&& frame)
 {
@@ -38,41 +25,4 @@ std::vector<ObjectSnapshot> FrameDeque::PopNewest(std::size_t n)
     return playerParts;
 }
 
-void FrameDeque::Clear()
-{
-    if (m_frames.empty())
-        return;
-    std::deque<Frame> dropped;
-    dropped.swap(m_frames);
-    {
-        std::lock_guard<std::mutex> lock(m_releaseLock);
-        m_dropped.push_back(std::move(dropped));
-    }
-    m_releaseWake.notify_one();
-}
-
-void FrameDeque::WaitUntilReleased()
-{
-    std::unique_lock<std::mutex> lock(m_releaseLock);
-    m_released.wait(lock, [this] { return m_dropped.empty() && !m_releasing; });
-}
-
-void FrameDeque::ReleaseLoop()
-{
-    std::unique_lock<std::mutex> lock(m_releaseLock);
-    for (;;)
-    {
-        // What is dropped is freed before the thread ends.
-        m_releaseWake.wait(lock, [this] { return !m_dropped.empty() || !m_running; });
-        if (m_dropped.empty())
-            return;
-        std::vector<std::deque<Frame>> batch;
-        batch.swap(m_dropped);
-        m_releasing = true;
-        lock.unlock();
-        batch.clear();
-        lock.lock();
-        m_releasing = false;
-        m_released.notify_all();
-    }
-}
+void FrameDeque::Clear() { m_frames.clear(); }

@@ -52,8 +52,6 @@ TEST(FrameDeque, PushingBeyondTheLimitDropsTheOldest)
     EXPECT_EQ(TagOf(history.GetFrame(FrameDeque::kMaxFrames - 1)), 1);
     EXPECT_EQ(CountedClone::s_alive - base, 1800);  // the dropped frame's clone is gone
     history.Clear();
-    EXPECT_EQ(history.GetSize(), 0u);
-    history.WaitUntilReleased();  // the history's own thread frees them
     EXPECT_EQ(CountedClone::s_alive, base);
     history.Clear();  // on an empty history: nothing
     EXPECT_EQ(history.GetSize(), 0u);
@@ -71,7 +69,6 @@ TEST(FrameDeque, ACloneSharedByFramesLivesUntilTheLastOneGoes)
     history.PopNewest(1);
     EXPECT_EQ(CountedClone::s_alive - base, 1);
     history.Clear();
-    history.WaitUntilReleased();
     EXPECT_EQ(CountedClone::s_alive - base, 1);  // still held here
 }
 

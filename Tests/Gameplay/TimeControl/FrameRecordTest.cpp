@@ -359,7 +359,9 @@ TEST(FrameRecord, ComponentsChangedBetweenFramesAreRecordedAsTheyAreNow)
         c.apply(object);
         history.PushFront(Frame::Record(objects, &history.GetFrame(0)));
         if (object.HasComponentByTypeName(TransformComponent::TypeName(), "Marker"))
+        {
             object.GetComponent<TransformComponent>("Marker")->SetTranslation(glm::vec2(100.0f));
+        }
         object.GetComponent<TransformComponent>()->SetTranslation(glm::vec2(100.0f));
 
         const ObjectSnapshot& now = SnapshotOf(history.GetFrame(0), &object);
@@ -367,7 +369,9 @@ TEST(FrameRecord, ComponentsChangedBetweenFramesAreRecordedAsTheyAreNow)
         EXPECT_EQ(now.RestoreComponents(), std::isnan(c.markerX) ? 1 : 2);
         EXPECT_EQ(glm::vec2(object.GetComponent<TransformComponent>()->GetTranslation()), glm::vec2(1.0f));
         if (!std::isnan(c.markerX))
+        {
             EXPECT_EQ(object.GetComponent<TransformComponent>("Marker")->GetTranslation().x, c.markerX);
+        }
     }
 }
 

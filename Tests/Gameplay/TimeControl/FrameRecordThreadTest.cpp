@@ -58,23 +58,6 @@ TEST(FrameRecordThreads, TheMainThreadMayChangeTheSceneOnceTheFrameIsTaken)
         ExpectRestores(history, scene, back, kFrames - 1 - back);
 }
 
-// A dropped history is freed on the history's own thread while the recorder thread pushes the
-// next level's frames into it and the main thread rewinds them.
-TEST(FrameRecordThreads, ADroppedHistoryIsFreedBesideTheNextRecording)
-{
-    Scenes::SnapshotScene scene;
-    FrameDeque history;
-    FrameRecorder recorder(history);
-    RecordWhileRewriting(scene, recorder, 0, kFrames);
-    history.Clear();
-    EXPECT_EQ(history.GetSize(), 0u);
-    RecordWhileRewriting(scene, recorder, 100, kFrames);
-    ASSERT_EQ(history.GetSize(), static_cast<std::size_t>(kFrames));
-    ExpectRestores(history, scene, 5, 100 + kFrames - 1 - 5);
-    history.Clear();
-    history.WaitUntilReleased();
-}
-
 // Stopping the recorder with a frame in hand finishes that frame first.
 TEST(FrameRecordThreads, AFrameInHandIsFinishedWhenTheRecorderStops)
 {
