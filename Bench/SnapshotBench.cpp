@@ -1,62 +1,81 @@
-// Records 1800 snapshots of a level built from the game's own classes (Tests/Scenes/SnapshotScene:
-// 250 still tiles, 50 moving bodies, the skeleton-animated player and the parallax backdrop) into
-// the frame history, through the same handshake the game-state manager runs with its recorder
-// thread, and prints per 1800 frames:
-// - the time of one snapshot on the recorder thread (recording the frame and pushing it into the
-//   history), median and 99th percentile;
-// - the main thread's wait for the recorder per frame (from waking it until the state is copied,
-//   plus the wait at the end of the frame), median and 99th percentile, with 1 ms of other frame
-//   work (graphics, drawing) overlapping the push;
-// - the heap in use as the allocator reports it (glibc's mallinfo2), before recording and with
-//   the 1800 frames, and their difference, in MB (10^6 bytes);
-// - the time to drop the history, and whether restoring frames reproduces the recorded state.
-// Times are wall-clock; the recorder's and the drop's own CPU time are printed beside them, as
-// wall time on a busy machine includes waiting for a core.
-// The recorder lists the state's filed objects in ID order first; the scene's objects are never
-// filed (they are not initialised), so that walk is timed on its own over a manager holding as
-// many objects under the scene's names.
+// Records 1800 snapshots into the frame history with the game's own recorder (FrameRecorder: the
+// main thread reads the live objects and hands the frame over, the recorder thread builds it and
+// pushes it into the history) and prints, per 1800 frames, for two scenes:
+// - "scene": Tests/Scenes/SnapshotScene, built from the game's own classes (250 still tiles, 50
+//   moving bodies, the skeleton-animated player, the parallax backdrop), stepped by hand, with
+//   1 ms of other frame work (graphics, drawing) between handing a frame over and waiting for it;
+// - "W1_L1": the real level file loaded by the game's own level state in a real engine with a
+//   window (run under Xvfb), played for 1800 recorded frames by scripted keys through the input
+//   system (the player runs right and left and jumps), every frame the engine's logic, snapshot,
+//   graphics and sound updates, each frame exactly 1/60 s of game time (nothing is drawn).
+// The figures:
+// - the snapshot: its main-thread half (reading the objects, cloning what changed, handing the
+//   frame over; in the level also listing the state's filed objects), its recorder-thread half
+//   (building the frame's shared runs and pushing it), and their sum, median and 99th percentile;
+// - the main thread's time for the recorder per frame: its half of the snapshot plus its wait at
+//   the end of the frame for the recorder thread, median and 99th percentile;
+// - the heap the 1800 frames hold: the allocator's bytes in use (glibc's mallinfo2, ordinary and
+//   mmapped blocks) with the frames, minus the same once they are dropped and freed, in MB (10^6
+//   bytes);
+// - dropping them: FrameDeque::Clear on the main thread, as a level's unload calls it;
+// - whether restoring frames gives back the recorded state.
+// Times are wall-clock (std::chrono::steady_clock).
+#include <imgui.h>
 #include <malloc.h>
-#include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
-#include <mutex>
-#include <thread>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "Engine/Engine.h"
+#include "Engine/EngineClock.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/GameObjectManager.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/Objects/Transformation.h"
+#include "Engine/States/BlankGameState.h"
+#include "Engine/States/GameState.h"
+#include "Engine/States/GameStateBaseData.h"
+#include "Engine/States/GameStateManager.h"
+#include "GameStates/Levels/W1_L1GameState.h"
+#include "Gameplay/Input/InputSystem.h"
 #include "Gameplay/TimeControl/Frame.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
+#include "Gameplay/TimeControl/FrameRecorder.h"
 #include "Physics/RigidBody.h"
+#include "Platform/InputDevice.h"
+#include "Platform/KeyCodes.h"
+#include "Scenes/GlDriverPin.h"
 #include "Scenes/SnapshotScene.h"
 
 namespace
 {
 constexpr int kSnapshots = 1800;
-// The frames the restore check goes back to, counted from the newest.
+// The frames the restore checks go back to, counted from the newest.
 constexpr int kRestoreChecks[] = {0, 1, 59, 600, 1799};
-// The other work of a frame that overlaps the push into the history, in microseconds.
+// The scene's other work of a frame between handing the frame over and waiting for it, in microseconds.
 constexpr double kOtherFrameWorkUs = 1000.0;
 constexpr double kBytesPerMB = 1e6;
+// The level's scripted keys: right for a while, then left as long, jumping now and then; the
+// player stays on the ground before the first pit, where the level's enemies come for it.
+constexpr int kRunFrames = 80;
+constexpr int kJumpEvery = 40;
+constexpr int kJumpHold = 8;
+// When the script holds the god-mode chord (Left Control + 1).
+constexpr int kGodModeFrom = 4;
+constexpr int kGodModeTo = 8;
+// Frames the level may take to load and come up.
+constexpr int kLoadFrames = 10;
 
 using Clock = std::chrono::steady_clock;
 
 double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
-
-// The calling thread's own CPU time, in microseconds: unlike wall time it does not grow while
-// the thread waits for a core on a busy machine.
-double ThreadCpuMicroseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
 
 struct Spread
 {
@@ -66,94 +85,28 @@ struct Spread
 
 Spread SpreadOf(std::vector<double> times)
 {
+    if (times.empty())
+        return {};
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times[(times.size() * 99) / 100]};
 }
 
-long long HeapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
+std::vector<double> MicrosecondsOf(const std::vector<std::int64_t>& nanoseconds)
+{
+    std::vector<double> out;
+    out.reserve(nanoseconds.size());
+    for (std::int64_t ns : nanoseconds)
+        out.push_back(static_cast<double>(ns) / 1e3);
+    return out;
+}
+
+long long HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
 
 double MB(long long bytes) { return static_cast<double>(bytes) / kBytesPerMB; }
-
-// The recorder thread's side of the game-state manager's handshake: woken after a frame's
-// logic, it records the frame, says the state is copied, pushes the frame and says it is done.
-class Recorder
-{
-public:
-    Recorder(const std::vector<GameObject*>& objects, FrameDeque& history)
-        : m_objects(objects), m_history(history), m_thread(&Recorder::Loop, this)
-    {
-    }
-    ~Recorder()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_running = false;
-        }
-        m_condition.notify_one();
-        m_thread.join();
-    }
-
-    void Wake()
-    {
-        m_copying.store(true, std::memory_order_relaxed);
-        m_busy.test_and_set(std::memory_order_relaxed);
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_request = true;
-        }
-        m_condition.notify_one();
-    }
-    void WaitUntilStateCopied()
-    {
-        while (m_copying.load(std::memory_order_acquire))
-            std::this_thread::yield();
-    }
-    void WaitForSnapshot()
-    {
-        while (m_busy.test_and_set(std::memory_order_acquire))
-            std::this_thread::yield();
-        m_busy.clear(std::memory_order_relaxed);
-    }
-    // Read after WaitForSnapshot.
-    std::vector<double>& SnapshotTimes() { return m_times; }
-    std::vector<double>& SnapshotCpuTimes() { return m_cpuTimes; }
-
-private:
-    void Loop()
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        for (;;)
-        {
-            m_condition.wait(lock, [this] { return m_request || !m_running; });
-            if (!m_running)
-                return;
-            m_request = false;
-            lock.unlock();
-            const auto start = Clock::now();
-            const double cpuStart = ThreadCpuMicroseconds();
-            const Frame* previous = m_history.GetSize() > 0 ? &m_history.GetFrame(0) : nullptr;
-            Frame frame = Frame::Record(m_objects, previous,
-                                        [this] { m_copying.store(false, std::memory_order_release); });
-            m_history.PushFront(std::move(frame));
-            m_times.push_back(Microseconds(Clock::now() - start));
-            m_cpuTimes.push_back(ThreadCpuMicroseconds() - cpuStart);
-            m_busy.clear(std::memory_order_release);
-            lock.lock();
-        }
-    }
-
-    const std::vector<GameObject*>& m_objects;
-    FrameDeque& m_history;
-    std::vector<double> m_times;
-    std::vector<double> m_cpuTimes;
-    std::mutex m_lock;
-    std::condition_variable m_condition;
-    bool m_request = false;
-    bool m_running = true;
-    std::atomic<bool> m_copying{false};
-    std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
-    std::thread m_thread;
-};
 
 void Work(double microseconds)
 {
@@ -163,29 +116,68 @@ void Work(double microseconds)
     }
 }
 
-// The median time of listing the filed objects of a manager shaped like the scene.
-double TimeWalk(std::size_t& objects)
+// What one recording of 1800 frames gives.
+struct Figures
 {
-    GameObjectManager manager;
-    for (int i = 0; i < Scenes::SnapshotScene::kTileCount; ++i)
-        manager.CreateObject("Tile", 1, Transformation());
-    for (int i = 0; i < Scenes::SnapshotScene::kMoverCount; ++i)
-        manager.CreateObject("Mover", 1, Transformation());
-    manager.CreateObject("Player", 1, Transformation());
-    manager.CreateObject("Parallax", 1, Transformation());
-    std::vector<double> times;
-    for (int i = 0; i < kSnapshots; ++i)
+    std::size_t objects = 0;
+    std::size_t frames = 0;
+    Spread capture;
+    Spread build;
+    Spread snapshot;
+    Spread mainThread;
+    long long heapWithFrames = 0;
+    long long heapDropped = 0;
+    double dropUs = 0.0;
+    bool exact = true;
+};
+
+void TakeTimings(const FrameRecorder::Timings& timings, Figures& figures)
+{
+    figures.frames = timings.capture.size();
+    figures.capture = SpreadOf(MicrosecondsOf(timings.capture));
+    figures.build = SpreadOf(MicrosecondsOf(timings.build));
+    std::vector<double> snapshot;
+    std::vector<double> mainThread;
+    for (std::size_t i = 0; i < timings.capture.size() && i < timings.build.size() && i < timings.wait.size(); ++i)
     {
-        const auto start = Clock::now();
-        objects = manager.GetFiledObjects().size();
-        times.push_back(Microseconds(Clock::now() - start));
+        snapshot.push_back(static_cast<double>(timings.capture[i] + timings.build[i]) / 1e3);
+        mainThread.push_back(static_cast<double>(timings.capture[i] + timings.wait[i]) / 1e3);
     }
-    return SpreadOf(std::move(times)).median;
+    figures.snapshot = SpreadOf(std::move(snapshot));
+    figures.mainThread = SpreadOf(std::move(mainThread));
 }
+
+// Drops the history as a level's unload does, on the main thread.
+void Drop(FrameDeque& history, Figures& figures)
+{
+    figures.heapWithFrames = HeapInUse();
+    const auto start = Clock::now();
+    history.Clear();
+    figures.dropUs = Microseconds(Clock::now() - start);
+    figures.heapDropped = HeapInUse();
+}
+
+void Print(const char* name, const Figures& f)
+{
+    std::printf("[%s] %zu objects, %zu snapshots\n", name, f.objects, f.frames);
+    std::printf("[%s] Snapshot: median %.1f us, 99th percentile %.1f us (main-thread half: median %.1f us, "
+                "99th percentile %.1f us; recorder-thread half: median %.1f us, 99th percentile %.1f us)\n",
+                name, f.snapshot.median, f.snapshot.p99, f.capture.median, f.capture.p99, f.build.median, f.build.p99);
+    std::printf("[%s] Main thread's time for the recorder per frame (its half + waiting at the end of the frame): "
+                "median %.1f us, 99th percentile %.1f us\n",
+                name, f.mainThread.median, f.mainThread.p99);
+    std::printf("[%s] Heap held by the %zu frames: %.2f MB (%lld bytes; in use %.2f MB with them, %.2f MB once freed)\n",
+                name, f.frames, MB(f.heapWithFrames - f.heapDropped), f.heapWithFrames - f.heapDropped,
+                MB(f.heapWithFrames), MB(f.heapDropped));
+    std::printf("[%s] Dropping them (on the main thread): %.2f ms\n", name, f.dropUs / 1000.0);
+    std::printf("[%s] Restore exact: %s\n", name, f.exact ? "yes" : "NO");
+}
+
+// ---- The scene built from the game's classes ----
 
 // Restores the frame `back` steps from the newest and compares the movers and the backdrop with
 // where the scene put them at that frame.
-bool RestoresExactly(const FrameDeque& history, Scenes::SnapshotScene& scene, int back)
+bool SceneRestoresExactly(const FrameDeque& history, Scenes::SnapshotScene& scene, int back)
 {
     for (const ObjectSnapshot& snapshot : history.GetFrame(static_cast<std::size_t>(back)).GetObjectSnapshots())
         snapshot.RestoreComponents();
@@ -207,69 +199,224 @@ bool RestoresExactly(const FrameDeque& history, Scenes::SnapshotScene& scene, in
                              reference.GetParallax().GetComponent<TransformComponent>(tile)->GetTranslation();
     return exact;
 }
+
+// The median time of listing the filed objects of a manager shaped like the scene (the game's
+// recorder lists them on the main thread; the scene's objects are never filed).
+double TimeWalk()
+{
+    GameObjectManager manager;
+    for (int i = 0; i < Scenes::SnapshotScene::kTileCount; ++i)
+        manager.CreateObject("Tile", 1, Transformation());
+    for (int i = 0; i < Scenes::SnapshotScene::kMoverCount; ++i)
+        manager.CreateObject("Mover", 1, Transformation());
+    manager.CreateObject("Player", 1, Transformation());
+    manager.CreateObject("Parallax", 1, Transformation());
+    std::vector<double> times;
+    std::size_t listed = 0;
+    for (int i = 0; i < kSnapshots; ++i)
+    {
+        const auto start = Clock::now();
+        listed += manager.GetFiledObjects().size();
+        times.push_back(Microseconds(Clock::now() - start));
+    }
+    return listed > 0 ? SpreadOf(std::move(times)).median : 0.0;
+}
+
+Figures RecordScene()
+{
+    Figures figures;
+    Scenes::SnapshotScene scene;
+    figures.objects = scene.GetObjects().size();
+    FrameDeque history;
+    FrameRecorder::Timings timings;
+    timings.capture.reserve(kSnapshots);
+    timings.build.reserve(kSnapshots);
+    timings.wait.reserve(kSnapshots);
+    {
+        FrameRecorder recorder(history);
+        recorder.SetTimings(&timings);
+        for (int frame = 0; frame < kSnapshots; ++frame)
+        {
+            scene.Step(frame);  // the frame's logic
+            recorder.Take(scene.GetObjects());
+            Work(kOtherFrameWorkUs);  // graphics update, drawing, swap, pacing
+            if (recorder.Wait())
+                figures.exact = false;
+        }
+    }
+    TakeTimings(timings, figures);
+    for (int back : kRestoreChecks)
+        figures.exact = SceneRestoresExactly(history, scene, back) && figures.exact;
+    Drop(history, figures);
+    return figures;
+}
+
+// ---- W1_L1 ----
+
+// Keys held down by the script.
+class ScriptedKeys : public InputDevice
+{
+public:
+    bool IsKeyPressed(int key) const override { return m_held.count(key) != 0; }
+    bool ReadPad(int /*slot*/, PadState& /*state*/) const override { return false; }
+    void Set(int key, bool down)
+    {
+        if (down)
+            m_held.insert(key);
+        else
+            m_held.erase(key);
+    }
+
+private:
+    std::set<int> m_held;
+};
+
+// Time moves only when the engine sleeps, so every frame lasts the pacing's target whatever the
+// machine's speed, and no frame really sleeps.
+class SleepOnlyClock : public EngineClock
+{
+public:
+    std::int64_t NowNanoseconds() override { return m_now; }
+    void SleepMilliseconds(std::int64_t milliseconds) override { m_now += milliseconds * 1'000'000; }
+
+private:
+    std::int64_t m_now = 1'000'000'000;
+};
+
+struct LevelRun
+{
+    Figures figures;
+    float playerLeft = 0.0f;
+    float playerRight = 0.0f;
+    float playerTop = 0.0f;
+    bool playing = true;  // still the level, without an overlay, at the end
+};
+
+LevelRun RecordLevel()
+{
+    LevelRun run;
+    // Every frame is exactly the target time, so that a record tick falls on every frame.
+    setenv("ORBRISK_FIXED_FRAME_TIME", "1", 1);
+    auto owner = std::make_unique<Engine>();
+    Engine& engine = *owner;
+    SetEngine(&engine);
+    engine.Init(new BlankGameState());
+    PinGlDriverLibraries();
+    engine.SetClock(std::make_unique<SleepOnlyClock>());
+    auto device = std::make_unique<ScriptedKeys>();
+    ScriptedKeys& keys = *device;
+    engine.GetInputSystem().SetDevice(std::move(device));
+    GameStateManager& states = *engine.GetGameStateManager();
+    GameState* const level = states.SetGameState(new W1_L1GameState());
+    // A whole frame while the level loads; then frames of logic, as the level tests' long runs
+    // take them: the GUI frame is closed and the snapshot awaited as drawing would, but nothing
+    // is drawn (software GL would take most of a minute to draw them).
+    auto frame = [&engine] {
+        if (!engine.IsRunning())
+            return false;
+        engine.Update();
+        engine.Draw();
+        return true;
+    };
+    auto logicFrame = [&engine, &states] {
+        if (!engine.IsRunning())
+            return false;
+        engine.Update();
+        ImGui::EndFrame();
+        states.WaitForSnapshot();
+        engine.GetFrameTime() = engine.IsTimeFrozen() ? 0.0f : engine.GetTargetFrameTime();
+        engine.GetTotalTime() += engine.GetFrameTime();
+        return true;
+    };
+    for (int i = 0; i < kLoadFrames && states.GetGameState() != level; ++i)
+        frame();
+    frame();
+    GameObject* const player = states.GetPlayer();
+    if (states.GetGameState() != level || player == nullptr)
+    {
+        std::printf("[W1_L1] the level did not come up with a player\n");
+        run.playing = false;
+        owner.reset();
+        SetEngine(nullptr);
+        return run;
+    }
+    run.figures.objects = level->GetData()->GetObjectManager().GetFiledObjects().size();
+    FrameDeque& history = engine.GetFrameDeque();
+    history.Clear();
+
+    FrameRecorder::Timings timings;
+    states.GetFrameRecorder().SetTimings(&timings);
+    // Where the player stood at each recorded frame, taken after the frame (nothing after the
+    // snapshot moves the player).
+    std::vector<glm::vec2> places;
+    run.playerLeft = run.playerRight = player->GetComponent<TransformComponent>()->GetTranslation().x;
+    run.playerTop = player->GetComponent<TransformComponent>()->GetTranslation().y;
+    for (int f = 0; timings.capture.size() < static_cast<std::size_t>(kSnapshots) && f < 3 * kSnapshots; ++f)
+    {
+        const bool right = (f / kRunFrames) % 2 == 0;
+        keys.Set(Key::D, right);
+        keys.Set(Key::A, !right);
+        keys.Set(Key::Space, f % kJumpEvery >= kJumpEvery - kJumpHold);
+        // God mode (the developer chord), so that the enemies that come for the player do not end
+        // the run before its 1800 frames.
+        keys.Set(Key::LeftControl, f >= kGodModeFrom && f < kGodModeTo);
+        keys.Set(Key::Digit0 + 1, f >= kGodModeFrom + 1 && f < kGodModeTo);
+        const std::size_t before = timings.capture.size();
+        if (!logicFrame() || states.GetGameState() != level || states.IsPaused())
+            break;
+        const glm::vec2 at(player->GetComponent<TransformComponent>()->GetTranslation());
+        if (timings.capture.size() > before)
+            places.push_back(at);
+        run.playerLeft = std::min(run.playerLeft, at.x);
+        run.playerRight = std::max(run.playerRight, at.x);
+        run.playerTop = std::max(run.playerTop, at.y);
+    }
+    states.GetFrameRecorder().SetTimings(nullptr);
+    run.playing = states.GetGameState() == level && !states.IsPaused();
+    TakeTimings(timings, run.figures);
+
+    // Restoring the player's part of a frame puts it back where it stood then.
+    const std::size_t recorded = std::min(places.size(), history.GetSize());
+    for (int back : kRestoreChecks)
+    {
+        if (static_cast<std::size_t>(back) >= recorded)
+            continue;
+        for (const ObjectSnapshot& snapshot : history.GetFrame(static_cast<std::size_t>(back)).GetObjectSnapshots())
+        {
+            if (snapshot.GetObject() == player)
+                snapshot.RestoreComponents();
+        }
+        run.figures.exact = run.figures.exact && glm::vec2(player->GetComponent<TransformComponent>()->GetTranslation()) ==
+                                                     places[places.size() - 1 - static_cast<std::size_t>(back)];
+    }
+    Drop(history, run.figures);
+    engine.Quit();
+    owner.reset();
+    SetEngine(nullptr);
+    return run;
+}
 }  // namespace
 
 int main()
 {
-    Scenes::SnapshotScene scene;
-    FrameDeque history;
-    std::vector<double> waits;
-    waits.reserve(kSnapshots);
-    long long heapBefore = 0;
-    long long heapWithFrames = 0;
-    Spread snapshot;
-    Spread snapshotCpu;
-    {
-        Recorder recorder(scene.GetObjects(), history);
-        recorder.SnapshotTimes().reserve(kSnapshots);
-        recorder.SnapshotCpuTimes().reserve(kSnapshots);
-        heapBefore = HeapInUse();
-        for (int frame = 0; frame < kSnapshots; ++frame)
-        {
-            scene.Step(frame);  // the frame's logic
-            const auto start = Clock::now();
-            recorder.Wake();
-            recorder.WaitUntilStateCopied();
-            double wait = Microseconds(Clock::now() - start);
-            Work(kOtherFrameWorkUs);  // graphics update, drawing, swap, pacing
-            const auto end = Clock::now();
-            recorder.WaitForSnapshot();
-            wait += Microseconds(Clock::now() - end);
-            waits.push_back(wait);
-        }
-        heapWithFrames = HeapInUse();
-        snapshot = SpreadOf(recorder.SnapshotTimes());
-        snapshotCpu = SpreadOf(recorder.SnapshotCpuTimes());
-    }
-    const Spread wait = SpreadOf(std::move(waits));
+    const Figures scene = RecordScene();
+    const double walkUs = TimeWalk();
+    std::printf("Snapshot benchmark: %d snapshots of each scene\n", kSnapshots);
+    std::printf("[scene] %d still tiles, %d moving bodies, the skeleton-animated player, the parallax backdrop with "
+                "%d layers; %s\n",
+                Scenes::SnapshotScene::kTileCount, Scenes::SnapshotScene::kMoverCount,
+                Scenes::SnapshotScene::kParallaxLayers, Scenes::SnapshotScene().DescribeComponents().c_str());
+    Print("scene", scene);
+    std::printf("[scene] (the game's main thread also lists the state's %zu filed objects first: median %.1f us)\n",
+                scene.objects, walkUs);
+    std::fflush(stdout);
 
-    bool exact = true;
-    for (int back : kRestoreChecks)
-        exact = RestoresExactly(history, scene, back) && exact;
-
-    const auto dropStart = Clock::now();
-    const double dropCpuStart = ThreadCpuMicroseconds();
-    history.Clear();
-    const double dropMs = Microseconds(Clock::now() - dropStart) / 1000.0;
-    const double dropCpuMs = (ThreadCpuMicroseconds() - dropCpuStart) / 1000.0;
-
-    std::size_t walkObjects = 0;
-    const double walkUs = TimeWalk(walkObjects);
-    std::printf("Snapshot benchmark: %d objects (%d still tiles, %d moving bodies, the skeleton-animated player, "
-                "the parallax backdrop with %d layers), %d snapshots\n",
-                static_cast<int>(scene.GetObjects().size()), Scenes::SnapshotScene::kTileCount,
-                Scenes::SnapshotScene::kMoverCount, Scenes::SnapshotScene::kParallaxLayers, kSnapshots);
-    std::printf("Components: %s\n", scene.DescribeComponents().c_str());
-    std::printf("Snapshot time (recorder thread): median %.1f us, 99th percentile %.1f us; its CPU time: median %.1f us, "
-                "99th percentile %.1f us\n",
-                snapshot.median, snapshot.p99, snapshotCpu.median, snapshotCpu.p99);
-    std::printf("Main-thread wait for the recorder per frame: median %.1f us, 99th percentile %.1f us\n", wait.median,
-                wait.p99);
-    std::printf("Listing the %zu filed objects in ID order: median %.1f us\n", walkObjects, walkUs);
-    std::printf("Heap in use: %.2f MB without frames, %.2f MB with %d frames; the frames hold %.2f MB (%lld bytes)\n",
-                MB(heapBefore), MB(heapWithFrames), kSnapshots, MB(heapWithFrames - heapBefore),
-                heapWithFrames - heapBefore);
-    std::printf("Time to drop them: %.2f ms (CPU time %.2f ms)\n", dropMs, dropCpuMs);
-    std::printf("Restore exact: %s\n", exact ? "yes" : "NO");
-    return exact ? 0 : 1;
+    const LevelRun level = RecordLevel();
+    Print("W1_L1", level.figures);
+    std::printf("[W1_L1] The player ran between x = %.0f and %.0f and jumped up to y = %.0f; %s\n", level.playerLeft,
+                level.playerRight, level.playerTop,
+                level.playing ? "the level was still playing at the end" : "the level had ENDED or was paused");
+    const bool ok = scene.exact && level.figures.exact && level.playing &&
+                    level.figures.frames == static_cast<std::size_t>(kSnapshots);
+    return ok ? 0 : 1;
 }

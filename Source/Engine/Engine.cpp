@@ -441,10 +441,9 @@ void Engine::Update()
     }
 
     steps.DispatchEvents();
+    // The graphics update writes recorded state (camera follow, skeletons): at a record tick the
+    // snapshot reads this frame's state first.
     states.WakeRecorder();
-    // The graphics update writes recorded state (camera follow, skeletons): it waits until the
-    // recorder has copied this frame's state.
-    states.WaitUntilStateCopied();
     steps.UpdateGraphics();
     steps.UpdateSound();
     if (m_->frameStats)

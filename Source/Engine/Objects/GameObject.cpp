@@ -1,6 +1,7 @@
 #include "Engine/Objects/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "Engine/Data/DataNode.h"
@@ -67,6 +68,12 @@ bool GameObject::ComponentIterator::operator==(const ComponentIterator& other) c
     return m_type == m_typeEnd || m_name == other.m_name;
 }
 
+std::uint64_t GameObject::NewLayoutStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 GameObject::GameObject(std::string name, std::size_t reserve) : m_name(std::move(name))
 {
     m_components.reserve(reserve);
@@ -81,6 +88,7 @@ GameObject::GameObject(std::string name, std::size_t reserve, const Transformati
     transform->SetOwner(this);
     transform->SetName(kDefaultName);
     m_components[TransformComponent::TypeName()].emplace(kDefaultName, transform);
+    m_layoutStamp = NewLayoutStamp();
 }
 
 GameObject::GameObject(const DataNode& node) : m_name(node.GetName())
@@ -119,6 +127,7 @@ void GameObject::FileComponent(BaseComponent* component, std::string name)
 {
     component->SetOwner(this);
     component->SetName(name);
+    m_layoutStamp = NewLayoutStamp();
     NameTable& table = m_components[component->GetTypeName()];
     if (table.count(name))
     {
@@ -194,6 +203,7 @@ void GameObject::RemoveComponentByTypeName(const std::string& typeKey, const std
         m_cache = LookupCache();
     BaseComponent* component = entry->second;
     type->second.erase(entry);
+    m_layoutStamp = NewLayoutStamp();
     delete component;
 }
 
@@ -275,6 +285,7 @@ void GameObject::DeleteComponents()
 {
     TypeTable components;
     components.swap(m_components);
+    m_layoutStamp = NewLayoutStamp();
     m_updateEntries.clear();
     m_cache = LookupCache();
     for (auto& type : components)
@@ -310,6 +321,7 @@ void GameObject::LoadFromData(const DataNode& node)
 
 void GameObject::CopyComponentsFrom(const GameObject& other)
 {
+    m_layoutStamp = NewLayoutStamp();
     m_components.reserve(m_components.size() + other.m_components.size());
     std::unordered_map<const BaseComponent*, BaseComponent*> clones;
     for (const auto& type : other.m_components)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -154,6 +155,10 @@ public:
     ComponentIterator ComponentsBegin() const;
     ComponentIterator ComponentsEnd() const;
     ComponentRange Components() const { return {ComponentsBegin(), ComponentsEnd()}; }
+    // Changes whenever a component is filed or removed, and no two objects ever hold the same
+    // one: code that keeps the list of an object's components from frame to frame (the frame
+    // history) knows by it that the list still holds.
+    std::uint64_t GetLayoutStamp() const { return m_layoutStamp; }
 
 private:
     enum class Pass
@@ -173,6 +178,7 @@ private:
         BaseComponent* component = nullptr;
     };
 
+    static std::uint64_t NewLayoutStamp();
     void FileComponent(BaseComponent* component, std::string name);
     // Every component, for a pass that may add or remove components while it runs.
     std::vector<BaseComponent*> SnapshotComponents() const;
@@ -188,6 +194,7 @@ private:
     int m_id = 0;
     std::vector<UpdateEntry> m_updateEntries;
     TypeTable m_components;
+    std::uint64_t m_layoutStamp = NewLayoutStamp();
     mutable LookupCache m_cache;
     // The entry the running update pass is at and the end of the pass, so that removals during
     // the pass keep it on the next entry; kNoUpdatePass outside the pass.

@@ -11,6 +11,7 @@
 #include "Engine/States/GameStateBaseData.h"
 #include "Gameplay/TimeControl/Frame.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
+#include "Gameplay/TimeControl/FrameRecorder.h"
 #include "Physics/PhysicsWorld.h"
 
 GameStateManager::GameStateManager(GameState* firstState)
@@ -18,15 +19,12 @@ GameStateManager::GameStateManager(GameState* firstState)
 {
     if (firstState == nullptr)
         throw BadGameState();
-    // The busy flag starts set, so that the first record tick waits for its snapshot like every
-    // later one.
-    m_busy.test_and_set();
-    m_recorder = std::thread(&GameStateManager::RecorderLoop, this);
+    m_recorder = std::make_unique<FrameRecorder>(m_history);
 }
 
 GameStateManager::~GameStateManager()
 {
-    StopRecorder();
+    m_recorder.reset();
 
     // Every state is shut down, unloaded and deleted once, even when a pending request left it in
     // two places (a pushed state is on its stack and still current until the push is applied).
@@ -404,20 +402,7 @@ void GameStateManager::WakeRecorder()
     if (m_snapshotRequested || !IsRecordTick())
         return;
     m_snapshotRequested = true;
-    m_copying.store(true, std::memory_order_relaxed);
-    {
-        std::lock_guard<std::mutex> lock(m_recorderLock);
-        m_requestFlag = true;
-    }
-    m_recorderCondition.notify_one();
-}
-
-void GameStateManager::WaitUntilStateCopied()
-{
-    if (!m_snapshotRequested)
-        return;
-    while (m_copying.load(std::memory_order_acquire))
-        std::this_thread::yield();
+    m_recorder->Take(*m_current->GetData());
 }
 
 void GameStateManager::WaitForSnapshot()
@@ -427,12 +412,9 @@ void GameStateManager::WaitForSnapshot()
     m_snapshotRequested = false;
     // Time by which the accumulator exceeds the interval is dropped, not carried over.
     m_recordAccumulator = 0.0;
-    while (m_busy.test_and_set(std::memory_order_acquire))
-        std::this_thread::yield();
-    if (!m_recorderFailure)
+    const std::exception_ptr failure = m_recorder->Wait();
+    if (!failure)
         return;
-    std::exception_ptr failure;
-    std::swap(failure, m_recorderFailure);
     std::string cause = "an unknown error";
     try
     {
@@ -449,50 +431,6 @@ void GameStateManager::WaitForSnapshot()
     GetEngine()->GetTracer().SetModeForLine(Tracer::kModeRelease).SetKindForLine(Tracer::kKindError) << error
                                                                                                        << std::endl;
     throw error;
-}
-
-void GameStateManager::RecorderLoop()
-{
-    std::unique_lock<std::mutex> lock(m_recorderLock);
-    for (;;)
-    {
-        m_recorderCondition.wait(lock, [this] { return m_requestFlag || !m_running; });
-        if (!m_running)
-            return;
-        m_requestFlag = false;
-        lock.unlock();
-
-        // An exception must not leave this thread (it would end the process): it is kept for the
-        // main thread, and both handshakes are still completed so that the main thread never waits
-        // for ever. The main thread goes on once the live objects are read; the frame is finished after.
-        try
-        {
-            const Frame* const previous = m_history.GetSize() > 0 ? &m_history.GetFrame(0) : nullptr;
-            Frame frame = Frame::Record(*m_current->GetData(), previous,
-                                        [this] { m_copying.store(false, std::memory_order_release); });
-            m_copying.store(false, std::memory_order_release);
-            m_history.PushFront(std::move(frame));
-        }
-        catch (...)
-        {
-            m_recorderFailure = std::current_exception();
-            m_copying.store(false, std::memory_order_release);
-        }
-        m_busy.clear(std::memory_order_release);
-
-        lock.lock();
-    }
-}
-
-void GameStateManager::StopRecorder()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_recorderLock);
-        m_running = false;
-    }
-    m_recorderCondition.notify_one();
-    if (m_recorder.joinable())
-        m_recorder.join();
 }
 
 GameState* SetGameState(GameState* state) { return GetEngine()->GetGameStateManager()->SetGameState(state); }

@@ -7,34 +7,28 @@
 // the manager's update, so that no state is deleted while one of its own hooks is still running
 // (a screen may request twice from one update). The manager owns every state it holds.
 //
-// Recording: at a record tick the engine wakes the recorder after the frame's logic
-// (WakeRecorder). The recorder copies the current state's objects into a Frame and signals that
-// it has finished reading them; the main thread waits for that signal (WaitUntilStateCopied)
-// before the graphics update, because the graphics update writes recorded component state (it
-// moves the camera and steps skeletons). Pushing the frame into the history and dropping the
-// oldest one touch no live state, so they still overlap with the graphics and sound updates,
-// drawing, the buffer swap and the pacing sleep; the main thread waits for them at the very end
-// of the frame (WaitForSnapshot). Each snapshot thus shows the state as it was after the frame's
-// logic, and the main thread only waits for the copying itself, which is the smallest part of a
-// snapshot once unchanged clones are shared between frames. The other designs (copying the
-// camera and skeletons early, or double-buffering them) would need to know every piece of state
-// the graphics update writes.
+// Recording: at a record tick the engine asks for a snapshot after the frame's logic
+// (WakeRecorder). The main thread reads the current state's objects into the next frame there
+// and hands it to the recorder thread (FrameRecorder), so the graphics update, which writes
+// recorded component state (it moves the camera and steps skeletons), may run as soon as
+// WakeRecorder returns: the main thread never waits for the recorder thread to wake. Building the
+// frame's shared storage, pushing it into the history and dropping the oldest one touch no live
+// state, so they overlap with the graphics and sound updates, drawing, the buffer swap and the
+// pacing sleep; the main thread waits for them at the very end of the frame (WaitForSnapshot).
+// Each snapshot thus shows the state as it was after the frame's logic.
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
-#include <exception>
-#include <string>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Engine/Core/Tracer.h"
 
 class FrameDeque;
+class FrameRecorder;
 class GameObject;
 class GameState;
 
@@ -69,7 +63,7 @@ public:
     public:
         BadOverlayState() : Tracer::Exception("The Overlay State is nullptr!") {}
     };
-    // An error on the recorder thread (out of memory while cloning, say), raised on the main
+    // An error while taking a snapshot (out of memory while cloning, say), raised on the main
     // thread when it waits for the snapshot.
     class RecorderFailed : public Tracer::Exception
     {
@@ -128,11 +122,13 @@ public:
     // Once per frame: a pending change, or the states' updates.
     void Update(float* dt);
 
-    // The record handshake, in frame order (see the note at the top).
+    // The record handshake, in frame order (see the note at the top). At a record tick,
+    // WakeRecorder reads the state's objects and returns once they may change.
     void WakeRecorder();
-    void WaitUntilStateCopied();
     // Raises RecorderFailed (after writing it to the tracer) when the snapshot could not be taken.
     void WaitForSnapshot();
+    // The recorder itself (for the benchmark's timings).
+    FrameRecorder& GetFrameRecorder() { return *m_recorder; }
 
     GameState* GetGameState() const { return m_current; }
     int GetGameStateKind() const;
@@ -182,8 +178,6 @@ private:
     void DeleteRetiredStates();
 
     bool IsRecordTick() const;
-    void RecorderLoop();
-    void StopRecorder();
 
     GameState* m_current;
     GameState* m_pendingCurrent = nullptr;
@@ -196,20 +190,11 @@ private:
     int m_holdDepth = 0;
     std::vector<std::function<void()>> m_heldRequests;  // in the order they were made
 
-    // Recording. The request and running flags are guarded by the lock; the two atomics are the
-    // only data the main thread waits on.
+    // Recording.
     FrameDeque& m_history;
     double m_recordAccumulator = 0.0;
-    bool m_snapshotRequested = false;  // main thread only: a snapshot was asked for this frame
-    std::mutex m_recorderLock;
-    std::condition_variable m_recorderCondition;
-    bool m_running = true;
-    bool m_requestFlag = false;
-    std::atomic<bool> m_copying{false};
-    // Set by the recorder before it clears the busy flag; read by the main thread after.
-    std::exception_ptr m_recorderFailure;
-    std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
-    std::thread m_recorder;
+    bool m_snapshotRequested = false;  // a snapshot was asked for this frame
+    std::unique_ptr<FrameRecorder> m_recorder;
 };
 
 // The engine's manager's requests, for code that has no manager at hand.

@@ -21,6 +21,8 @@ public:
     BaseComponent* Clone() const override;
     // Nothing: the crumbling is not part of the recorded state.
     BaseComponent* CopyStateFrom(const BaseComponent* other) override;
+    // Restores nothing on a rewind: one recorded clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     PropertyGroup BuildPropertyGroup() override;
     // Registers the callback on the owner's "Default" box (std::out_of_range without one).
     void Initialize() override;

@@ -29,6 +29,9 @@ public:
     ~LevelDataComponent() override;
 
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind (the score and flags stay the present's): one recorded clone
+    // serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     // Subscribes to the score event and registers the callback on the owner's "Default" box;
     // std::out_of_range when the owner has no such box.
     void Initialize() override;

@@ -27,6 +27,9 @@ public:
     MovingTileComponent();
     // A fresh tile (construction values): the end point comes from the level data.
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind (its body and transform are recorded): one recorded clone
+    // serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     PropertyGroup BuildPropertyGroup() override;
     // Needs the owner's "Default" transform, body and box (std::out_of_range otherwise).
     void Initialize() override;

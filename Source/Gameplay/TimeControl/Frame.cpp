@@ -1,5 +1,6 @@
-// Recording a frame runs on the recorder thread while the main thread waits (see
-// GameStateManager.h): it only reads the live objects and clones their components.
+// Recording a frame comes in two halves (see FrameRecorder.h): the capture reads the live objects
+// and clones the components whose state changed, on the main thread; the build makes the frame's
+// shared runs from the capture alone, on the recorder thread.
 //
 // Sharing: consecutive frames of a level differ in few components (most tiles never move). A
 // component whose restored state equals its snapshot in the newest frame keeps that snapshot
@@ -141,24 +142,7 @@ struct Decision
     bool unchanged;                // a clone-recorded component whose old clone still holds
 };
 
-// How one object enters the frame: the previous snapshot as it is, the previous list with this
-// frame's packed bytes, or a list of its own.
-struct Pending
-{
-    enum Kind
-    {
-        kSameAsBefore,
-        kBytesInBlock,
-        kOwnList,
-    };
-    GameObject* object;
-    int lifeState;
-    Kind kind;
-    const ObjectSnapshot* before;
-    std::shared_ptr<const ObjectSnapshot::ComponentList> list;
-    std::uint32_t offset;
-    bool isPlayer = false;
-};
+using Pending = FrameCapture::Entry;
 
 // Builds the pending entries of a frame, reusing its scratch buffers from object to object.
 class ObjectRecorder
@@ -166,7 +150,11 @@ class ObjectRecorder
 public:
     explicit ObjectRecorder(std::vector<unsigned char>& blockBytes) : m_blockBytes(blockBytes) {}
 
-    Pending Record(GameObject& object, const ObjectSnapshot* before)
+    // components: the object's recorded components, in its order. inPlace: they are known to
+    // stand at their own positions in before's list (the object's components and that list are
+    // the ones that matched so last frame).
+    Pending Record(GameObject& object, const ObjectSnapshot* before, const BaseComponent* const* components,
+                   std::size_t count, bool inPlace)
     {
         static const ObjectSnapshot::ComponentList kNone;
         const ObjectSnapshot::ComponentList& old =
@@ -174,15 +162,13 @@ public:
         m_decisions.clear();
         m_liveBytes.clear();
         bool sameList = before != nullptr && before->GetSharedComponents() != nullptr;
-        std::size_t position = 0;
+        inPlace = inPlace && sameList && count == old.size();
         unsigned char state[BaseComponent::kPackedStateBytes];
-        for (const BaseComponent* component : object.Components())
+        for (std::size_t position = 0; position < count; ++position)
         {
-            // What a class leaves out of frames (particles, whose Clone may not run here;
-            // colliders, which restore nothing) is never recorded.
-            if (!component->IsRecordedInFrames())
-                continue;
-            Decision decision{component, FindOld(*component, old, position), m_liveBytes.size(), 0, false};
+            const BaseComponent* const component = components[position];
+            const ComponentSnapshot* const found = inPlace ? &old[position] : FindOld(*component, old, position);
+            Decision decision{component, found, m_liveBytes.size(), 0, false};
             if (decision.old == nullptr || position >= old.size() || decision.old != &old[position])
                 sameList = false;
             decision.packedSize = component->PackRestoredState(state);
@@ -200,11 +186,20 @@ public:
                     sameList = false;
             }
             m_decisions.push_back(decision);
-            ++position;
         }
-        if (sameList && position == old.size())
+        if (sameList && count == old.size())
             return Reuse(object, *before);
-        return Pending{&object, object.GetLifeState(), Pending::kOwnList, nullptr, NewList(), 0};
+        return Pending{&object, object.GetLifeState(), Pending::kOwnList, nullptr, NewList(), 0, false};
+    }
+
+    // The entry's list when it holds one snapshot per recorded component, each at the component's
+    // own position; null otherwise.
+    const std::shared_ptr<const ObjectSnapshot::ComponentList>& InPlace(const Pending& entry) const
+    {
+        static const std::shared_ptr<const ObjectSnapshot::ComponentList> kNone;
+        const std::shared_ptr<const ObjectSnapshot::ComponentList>& list =
+            entry.kind == Pending::kSameAsBefore ? entry.before->GetSharedComponents() : entry.list;
+        return list != nullptr && list->size() == m_decisions.size() ? list : kNone;
     }
 
 private:
@@ -222,13 +217,13 @@ private:
         }
         const bool sameBytes = m_liveBytes.empty() || std::memcmp(effective, m_liveBytes.data(), m_liveBytes.size()) == 0;
         if (sameBytes && lifeState == before.GetLifeState())
-            return Pending{&object, lifeState, Pending::kSameAsBefore, &before, nullptr, 0};
+            return Pending{&object, lifeState, Pending::kSameAsBefore, &before, nullptr, 0, false};
         // Only the life state changed: the list alone holds the bytes, or they go into the block.
         if (sameBytes && before.GetStateBlock() == nullptr)
-            return Pending{&object, lifeState, Pending::kOwnList, nullptr, before.GetSharedComponents(), 0};
+            return Pending{&object, lifeState, Pending::kOwnList, nullptr, before.GetSharedComponents(), 0, false};
         const auto offset = static_cast<std::uint32_t>(m_blockBytes.size());
         m_blockBytes.insert(m_blockBytes.end(), m_liveBytes.begin(), m_liveBytes.end());
-        return Pending{&object, lifeState, Pending::kBytesInBlock, nullptr, before.GetSharedComponents(), offset};
+        return Pending{&object, lifeState, Pending::kBytesInBlock, nullptr, before.GetSharedComponents(), offset, false};
     }
 
     // A list of the object's own: unchanged clones kept, packed entries over their old clones.
@@ -275,50 +270,110 @@ thread_local std::vector<unsigned char> ObjectRecorder::m_listBytes;
 
 Frame Frame::Record(const GameStateBaseData& data, const Frame* previous)
 {
-    return Record(data.GetObjectManager().GetFiledObjects(), previous, nullptr);
-}
-
-Frame Frame::Record(const GameStateBaseData& data, const Frame* previous, const std::function<void()>& copied)
-{
-    return Record(data.GetObjectManager().GetFiledObjects(), previous, copied);
+    return Record(data.GetObjectManager().GetFiledObjects(), previous);
 }
 
 Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previous)
 {
-    return Record(objects, previous, nullptr);
+    // Kept from frame to frame on the recording thread, so that an unchanged object costs no
+    // allocation.
+    thread_local FrameCapture capture;
+    Capture(objects, previous, capture);
+    return Build(capture);
 }
 
-Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previous, const std::function<void()>& copied)
+void FrameCapture::Clear()
 {
-    Frame frame;
-    frame.m_runs.reserve(objects.size() / kRunLength + 1);
-    PreviousLookup lookup(previous);
-    // Scratch kept from frame to frame on the recording thread, so that an unchanged object
-    // costs no allocation.
-    thread_local std::vector<unsigned char> blockBytes;
-    thread_local std::vector<Pending> pending;
-    blockBytes.clear();
-    pending.clear();
-    pending.reserve(objects.size());
-    ObjectRecorder recorder(blockBytes);
-    for (GameObject* object : objects)
-    {
-        const std::string& name = object->GetName();
-        if (name == kGhostName)
-            continue;
-        pending.push_back(recorder.Record(*object, lookup.Find(object)));
-        pending.back().isPlayer = name == kPlayerName;
-    }
-    // Nothing below reads a live object.
-    if (copied)
-        copied();
+    m_previous = nullptr;
+    m_entries.clear();
+    m_blockBytes.clear();
+}
 
+void Frame::Capture(const std::vector<GameObject*>& objects, const Frame* previous, FrameCapture& capture)
+{
+    capture.Clear();
+    capture.m_previous = previous;
+    capture.m_entries.reserve(objects.size());
+    PreviousLookup lookup(previous);
+    ObjectRecorder recorder(capture.m_blockBytes);
+    // Most of a capture's time is waiting for memory: each live component is read once a frame,
+    // scattered over the heap, and finding it through its object's tables (a hash table of
+    // classes, a tree of names) takes as many reads again. So each object's recorded components
+    // are kept from frame to frame, by position in the list, for as long as the object's layout
+    // stamp holds. (Asking for the components' memory ahead, before recording them, made no
+    // difference.)
+    std::vector<FrameCapture::Layout>& layouts = capture.m_layouts;
+    layouts.resize(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i)
+    {
+        const GameObject* const object = objects[i];
+        FrameCapture::Layout& layout = layouts[i];
+        // A new history shares nothing with the lists of the old one: let go of them.
+        if (previous == nullptr)
+            layout.inPlace.reset();
+        if (layout.object != object || layout.stamp != object->GetLayoutStamp())
+        {
+            layout.object = object;
+            layout.stamp = object->GetLayoutStamp();
+            layout.inPlace = nullptr;
+            layout.recorded.clear();
+            // What a class leaves out of frames (particles, whose Clone may not run here;
+            // colliders, which restore nothing) is never recorded; a class answers that once
+            // for all its components.
+            for (const BaseComponent* component : object->Components())
+            {
+                if (component->IsRecordedInFrames())
+                    layout.recorded.push_back(component);
+            }
+        }
+    }
+    try
+    {
+        for (std::size_t i = 0; i < objects.size(); ++i)
+        {
+            GameObject* const object = objects[i];
+            const std::string& name = object->GetName();
+            if (name == kGhostName)
+                continue;
+            FrameCapture::Layout& layout = layouts[i];
+            const ObjectSnapshot* const before = lookup.Find(object);
+            const bool inPlace = before != nullptr && before->GetSharedComponents() != nullptr &&
+                                 before->GetSharedComponents() == layout.inPlace;
+            capture.m_entries.push_back(
+                recorder.Record(*object, before, layout.recorded.data(), layout.recorded.size(), inPlace));
+            FrameCapture::Entry& entry = capture.m_entries.back();
+            entry.isPlayer = name == kPlayerName;
+            const std::shared_ptr<const ObjectSnapshot::ComponentList>& inPlaceNow = recorder.InPlace(entry);
+            if (layout.inPlace != inPlaceNow)
+                layout.inPlace = inPlaceNow;
+        }
+    }
+    catch (...)
+    {
+        // A half-made capture is no frame.
+        capture.Clear();
+        throw;
+    }
+}
+
+Frame Frame::Build(FrameCapture& capture)
+{
+    // Whatever happens, the capture lets go of the lists it shares.
+    struct ClearAfter
+    {
+        FrameCapture& capture;
+        ~ClearAfter() { capture.Clear(); }
+    } clearAfter{capture};
+
+    const Frame* const previous = capture.m_previous;
+    Frame frame;
+    frame.m_runs.reserve(capture.m_entries.size() / kRunLength + 1);
     // The frame's packed bytes in one block, then the snapshots, run by run.
     std::shared_ptr<const StateBlock> block;
-    if (!blockBytes.empty())
-        block = std::make_shared<StateBlock>(std::vector<unsigned char>(blockBytes.begin(), blockBytes.end()));
+    if (!capture.m_blockBytes.empty())
+        block = std::make_shared<StateBlock>(std::vector<unsigned char>(capture.m_blockBytes.begin(), capture.m_blockBytes.end()));
     RunBuilder runs(previous, frame.m_runs);
-    for (Pending& entry : pending)
+    for (Pending& entry : capture.m_entries)
     {
         ObjectSnapshot snapshot;
         if (entry.kind == Pending::kSameAsBefore)
@@ -333,7 +388,6 @@ Frame Frame::Record(const std::vector<GameObject*>& objects, const Frame* previo
         ++frame.m_count;
     }
     runs.Flush();
-    pending.clear();  // lets go of the lists it still shares
     return frame;
 }
 

@@ -12,15 +12,67 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <vector>
 
 #include "Gameplay/TimeControl/ObjectSnapshot.h"
 
+class Frame;
 class GameObject;
 class GameStateBaseData;
+
+// The first half of recording a frame: what the live objects hold, read on the thread that owns
+// them (Frame::Capture). Frame::Build finishes the frame from it on any thread, reading only
+// recorded data, so the live objects may change as soon as the capture is made. The history's
+// newest frame, which the capture shares with, must stay as it is until the frame is built.
+// A capture keeps its buffers, and what it found of each object's components, from frame to frame.
+class FrameCapture
+{
+public:
+    // How one object enters the frame: the previous snapshot as it is, the previous list with
+    // this frame's packed bytes (at offset in the capture's bytes), or a list of its own.
+    struct Entry
+    {
+        enum Kind
+        {
+            kSameAsBefore,
+            kBytesInBlock,
+            kOwnList,
+        };
+        GameObject* object;
+        int lifeState;
+        Kind kind;
+        const ObjectSnapshot* before;
+        std::shared_ptr<const ObjectSnapshot::ComponentList> list;
+        std::uint32_t offset;
+        bool isPlayer;
+    };
+
+    // Lets go of the lists the entries share (the buffers stay).
+    void Clear();
+    std::size_t GetObjectCount() const { return m_entries.size(); }
+
+    // One object's recorded components as the last capture found them at its position in the
+    // list (kept from capture to capture while the object's layout stamp holds), and the
+    // component list that last held them one for one, in order.
+    struct Layout
+    {
+        const GameObject* object = nullptr;
+        std::uint64_t stamp = 0;
+        std::vector<const BaseComponent*> recorded;
+        // Held, so that no other list is ever made at its address while it is compared with.
+        std::shared_ptr<const ObjectSnapshot::ComponentList> inPlace;
+    };
+
+private:
+    friend class Frame;
+    const Frame* m_previous = nullptr;
+    std::vector<Entry> m_entries;
+    std::vector<unsigned char> m_blockBytes;
+    std::vector<Layout> m_layouts;  // not cleared: kept for the next capture
+};
 
 class Frame
 {
@@ -92,12 +144,11 @@ public:
     static Frame Record(const GameStateBaseData& data, const Frame* previous);
     // The same over a list of objects, in the list's order.
     static Frame Record(const std::vector<GameObject*>& objects, const Frame* previous);
-    // The same, calling copied (when set) as soon as the live objects have been read for the
-    // last time: the rest (building the frame's shared runs) reads only recorded data, so the
-    // main thread may go on from there.
-    static Frame Record(const std::vector<GameObject*>& objects, const Frame* previous,
-                        const std::function<void()>& copied);
-    static Frame Record(const GameStateBaseData& data, const Frame* previous, const std::function<void()>& copied);
+    // Record in two halves: Capture reads the objects (in the list's order) into capture,
+    // replacing what it held; Build makes the frame from it and clears it. Capture clones the
+    // components whose state changed, so it runs where those may be cloned (the main thread).
+    static void Capture(const std::vector<GameObject*>& objects, const Frame* previous, FrameCapture& capture);
+    static Frame Build(FrameCapture& capture);
 
     // Appends the next object's snapshot, in the manager's order.
     void AddObject(ObjectSnapshot snapshot);

@@ -3,7 +3,7 @@
 //
 // The recorder thread pushes frames while the main thread renders; every other operation runs on
 // the main thread in the logic part of a frame, when no snapshot is being taken. The history takes
-// no lock of its own: the game-state manager's handshake orders the two threads.
+// no lock of its own: the recorder's handshake (FrameRecorder) orders the two threads.
 #pragma once
 
 #include <cstddef>

@@ -295,3 +295,23 @@ TEST_F(GameObjectTest, IteratorVisitsEveryComponentAndSkipsEmptiedTypes)
     GameObject empty("Empty", 0);
     EXPECT_TRUE(empty.ComponentsBegin() == empty.ComponentsEnd());
 }
+
+// The stamp that tells code keeping an object's component list between frames that the list
+// still holds: new with every filed or removed component, never shared by two objects.
+TEST(GameObject, TheLayoutStampChangesWithTheComponentsAndIsOwnToTheObject)
+{
+    GameObject a("A", 2, Transformation());
+    GameObject b("B", 2, Transformation());
+    EXPECT_NE(a.GetLayoutStamp(), b.GetLayoutStamp());
+    const std::uint64_t first = a.GetLayoutStamp();
+    a.GetComponent<TransformComponent>()->SetTranslation(glm::vec2(4.0f));
+    EXPECT_EQ(a.GetLayoutStamp(), first) << "a component's state is not its layout";
+    a.AddComponent(new TransformComponent(), "Extra");
+    const std::uint64_t added = a.GetLayoutStamp();
+    EXPECT_NE(added, first);
+    a.RemoveComponent<TransformComponent>("Extra");
+    EXPECT_NE(a.GetLayoutStamp(), added);
+    EXPECT_NE(a.GetLayoutStamp(), first);
+    const GameObject copy(a, "Copy");
+    EXPECT_NE(copy.GetLayoutStamp(), a.GetLayoutStamp());
+}

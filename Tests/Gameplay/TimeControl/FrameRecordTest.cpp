@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include <memory>
@@ -14,6 +16,9 @@
 #include "Engine/Objects/Transformation.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/Objects/UpdateComponent.h"
+#include "Gameplay/Level/CrumbleTileComponent.h"
+#include "Gameplay/Level/LevelDataComponent.h"
+#include "Gameplay/Level/MovingTileComponent.h"
 #include "Gameplay/TimeControl/Frame.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "Scenes/SnapshotScene.h"
@@ -90,6 +95,22 @@ TEST(FrameRecord, ComponentsDecideWhetherTheyAreRecordedAndShared)
         // The still transform and the comparable component keep their clones.
         EXPECT_EQ(now[i].SharesCloneWith(before[i]), name != "Not comparable") << name;
     }
+}
+
+// The level's tiles and trigger boxes restore nothing of their own on a rewind (their transforms
+// and bodies are recorded beside them): one clone serves every frame, so that an object of a
+// level is not cloned anew each frame for them.
+TEST(FrameRecord, LevelComponentsThatRestoreNothingKeepOneClone)
+{
+    GameObject object("Level piece", 4, Transformation());
+    object.AddComponent(new CrumbleTileComponent());
+    object.AddComponent(new MovingTileComponent());
+    object.AddComponent(new LevelDataComponent());
+    const std::vector<GameObject*> objects = {&object};
+    const Frame first = Frame::Record(objects, nullptr);
+    const Frame second = Frame::Record(objects, &first);
+    EXPECT_EQ(SnapshotOf(second, &object).GetSharedComponents(), SnapshotOf(first, &object).GetSharedComponents());
+    EXPECT_EQ(SnapshotOf(second, &object).GetComponents().size(), 4u);
 }
 
 TEST(FrameRecord, StillObjectsShareTheirWholeListAndMoversOnlyTheirStillParts)
@@ -301,6 +322,57 @@ TEST(FrameRecord, AComponentAddedLaterGetsANewListThatKeepsTheOldClones)
             shared += a.SharesCloneWith(b) ? 1 : 0;
     }
     EXPECT_EQ(shared, static_cast<int>(before.size()));
+}
+
+// The recorder keeps each object's recorded components from frame to frame; whatever changes in
+// the object's components between two frames, the next frame records them as they are then and
+// restores into them.
+TEST(FrameRecord, ComponentsChangedBetweenFramesAreRecordedAsTheyAreNow)
+{
+    struct Case
+    {
+        const char* change;
+        bool startsWithMarker;
+        std::function<void(GameObject&)> apply;
+        float markerX;  // where the "Marker" transform's restore puts it; NAN: no marker recorded
+    };
+    const Case cases[] = {
+        {"added", false, [](GameObject& o) { o.AddComponent(new TransformComponent(glm::vec2(5.0f), 0.0f, glm::vec2(1.0f)), "Marker"); }, 5.0f},
+        {"removed", true, [](GameObject& o) { o.RemoveComponent<TransformComponent>("Marker"); }, NAN},
+        {"replaced by one of the same class and name", true,
+         [](GameObject& o) {
+             o.RemoveComponent<TransformComponent>("Marker");
+             o.AddComponent(new TransformComponent(glm::vec2(7.0f), 0.0f, glm::vec2(1.0f)), "Marker");
+         },
+         7.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        GameObject object("Thing", 4, Transformation(glm::vec2(1.0f), 0.0f, glm::vec2(1.0f)));
+        if (c.startsWithMarker)
+            object.AddComponent(new TransformComponent(glm::vec2(3.0f), 0.0f, glm::vec2(1.0f)), "Marker");
+        const std::vector<GameObject*> objects = {&object};
+        FrameDeque history;
+        for (int i = 0; i < 3; ++i)
+            history.PushFront(Frame::Record(objects, history.GetSize() > 0 ? &history.GetFrame(0) : nullptr));
+        c.apply(object);
+        history.PushFront(Frame::Record(objects, &history.GetFrame(0)));
+        if (object.HasComponentByTypeName(TransformComponent::TypeName(), "Marker"))
+        {
+            object.GetComponent<TransformComponent>("Marker")->SetTranslation(glm::vec2(100.0f));
+        }
+        object.GetComponent<TransformComponent>()->SetTranslation(glm::vec2(100.0f));
+
+        const ObjectSnapshot& now = SnapshotOf(history.GetFrame(0), &object);
+        EXPECT_EQ(now.GetComponents().size(), std::isnan(c.markerX) ? 1u : 2u);
+        EXPECT_EQ(now.RestoreComponents(), std::isnan(c.markerX) ? 1 : 2);
+        EXPECT_EQ(glm::vec2(object.GetComponent<TransformComponent>()->GetTranslation()), glm::vec2(1.0f));
+        if (!std::isnan(c.markerX))
+        {
+            EXPECT_EQ(object.GetComponent<TransformComponent>("Marker")->GetTranslation().x, c.markerX);
+        }
+    }
 }
 
 TEST(FrameRecord, StateWithoutAPlayerRecordsANullPlayer)
