@@ -27,6 +27,8 @@
 #include "Engine/Objects/ArchetypeFiles.h"
 #include "Engine/Objects/ArchetypeTable.h"
 #include "Engine/Objects/BaseComponent.h"
+#include "Engine/Objects/GameObject.h"
+#include "Engine/Objects/TransformComponent.h"
 #include "Engine/Objects/ObjectRequests.h"
 #include "Engine/EngineClock.h"
 #include "Engine/Core/EventRegistry.h"
@@ -43,6 +45,7 @@
 #include "Graphics/GraphicsSystem.h"
 #include "Gameplay/Input/InputSystem.h"
 #include "Physics/PhysicsWorld.h"
+#include "Physics/RigidBody.h"
 #include "Platform/FrameGate.h"
 #include "Platform/WindowInputDevice.h"
 
@@ -169,6 +172,9 @@ struct Engine::Members
     {
         bool frameNumberInTitle = SwitchIsOn("ORBRISK_FRAME_TITLE");
         bool fixedFrameTime = SwitchIsOn("ORBRISK_FIXED_FRAME_TIME");
+        // ORBRISK_PLAYER_TRACE=1 writes the player's place and speed after every frame's logic, so
+        // a run of the game can be laid beside a replay of the same keys.
+        bool playerTrace = SwitchIsOn("ORBRISK_PLAYER_TRACE");
     } testSwitches;
     std::uint64_t framesDrawn = 0;
     // Only while a whole-game test driver holds the frame loop (ORBRISK_FRAME_GATE_FD).
@@ -407,9 +413,10 @@ void Engine::Update()
         return;
     FrameSteps& steps = *m_->frameSteps;
     GameStateManager& states = *m_->gameStateManager;
-    const float scaledDt = (1.0f - m_->slowDownFactor) * m_->frameTime;
-
     states.Update(&m_->frameTime);
+    // After the states' update: a level that has just loaded (and frozen time until the first
+    // input) runs no physics in its first frame with the time of the screen before it.
+    const float scaledDt = IsTimeFrozen() ? 0.0f : (1.0f - m_->slowDownFactor) * m_->frameTime;
 
     // A cancel unwinds only under the time-stop overlay, whose cursor it steps; one left over
     // without that overlay is dropped.
@@ -446,8 +453,23 @@ void Engine::Update()
     states.WakeRecorder();
     steps.UpdateGraphics();
     steps.UpdateSound();
+    if (m_->testSwitches.playerTrace)
+        TracePlayer();
     if (m_->frameStats)
         m_->frameStats->EndLogic(m_->clock->NowNanoseconds());
+}
+
+void Engine::TracePlayer() const
+{
+    const GameObject* player = m_->gameStateManager ? m_->gameStateManager->GetPlayer() : nullptr;
+    if (player == nullptr)
+        return;
+    const glm::vec3& place = player->GetComponent<TransformComponent>()->GetTranslation();
+    glm::vec2 speed(0.0f);
+    if (player->HasComponent<RigidBody>("Default"))
+        speed = player->GetComponent<RigidBody>("Default")->GetVelocity();
+    std::cout << "Player: frame " << m_->framesDrawn << " at " << place.x << " " << place.y << " speed " << speed.x
+              << " " << speed.y << " dt " << m_->frameTime << std::endl;
 }
 
 void Engine::Draw()
@@ -631,11 +653,16 @@ void Engine::ToggleTimeFreeze()
     {
         m_->savedTargetFrameTime = m_->targetFrameTime;
         m_->targetFrameTime = 0.0f;
+        // What is left of this frame runs no time either (a level freezes as it loads).
+        m_->frameTime = 0.0f;
     }
     else
     {
         m_->targetFrameTime = m_->savedTargetFrameTime;
         m_->savedTargetFrameTime = kNoSavedFrameTime;
+        // The frame that lifts the freeze (the level's first input) runs a whole frame, as every
+        // frame after it does: the input and the first step of the world come together.
+        m_->frameTime = m_->targetFrameTime;
     }
 }
 

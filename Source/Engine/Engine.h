@@ -142,6 +142,7 @@ public:
 private:
     // Counts the frame and, for scripted test runs, shows its number in the window title.
     void ShowFrameNumberInTitle();
+    void TracePlayer() const;
 
     struct Members;
     std::unique_ptr<Members> m_;

@@ -49,13 +49,23 @@ bool GameRun::WaitFor(const std::string& state, const std::function<bool(const S
     return reached;
 }
 
+bool KeyWouldReachALevel(const std::string& state)
+{
+    const bool levelInPlay = state.rfind("W", 0) == 0 && state.find("GameState") != std::string::npos &&
+                             state.find('+') == std::string::npos;
+    return levelInPlay || state == "LoadingScreenGameState";
+}
+
 bool GameRun::TapUntil(const std::string& key, const std::string& state, int tries)
 {
     for (int i = 0; i < tries && m_driver.Running(); ++i)
     {
         if (State() == state)
             return true;
-        m_driver.Tap(key);
+        // A key that reached a level in play (or one being loaded) would be its first input and
+        // start its clock before the recorded run does: only wait there.
+        if (!KeyWouldReachALevel(State()))
+            m_driver.Tap(key);
         for (int wait = 0; wait < 30 && State() != state; wait += 3)
             m_driver.WaitFrames(3, 30.0);
     }

@@ -18,6 +18,11 @@ bool ScreenDrawn(const ScreenCapture& screen);
 // A level in play: the HUD's time gauge glows across the top of the screen.
 bool LevelHudShows(const ScreenCapture& screen);
 
+// Whether a key pressed now would reach a level in play or one being loaded ("W1_L2GameState",
+// "LoadingScreenGameState"; not a level under an overlay): there it would be the level's first
+// input and lift its freeze.
+bool KeyWouldReachALevel(const std::string& state);
+
 class GameRun
 {
 public:
@@ -32,7 +37,8 @@ public:
     // the game showed.
     bool WaitFor(const std::string& state, const std::function<bool(const ScreenCapture&)>& screen = ScreenDrawn,
                  double seconds = kCheckpointSeconds);
-    // Taps `key` every half second of game time until the title names `state`.
+    // Taps `key` every half second of game time until the title names `state`; never while a
+    // level plays or loads (see KeyWouldReachALevel), where it only waits.
     bool TapUntil(const std::string& key, const std::string& state, int tries = 20);
     // Plays Tests/Game/Runs/<script>; `latestKey` as PlayKeyScript gives it.
     bool Play(const std::string& script, long* latestKey = nullptr);

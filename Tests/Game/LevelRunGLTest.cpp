@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <string>
@@ -116,3 +117,27 @@ TEST(LevelRun, AWalkIntoTheFirstPitLosesTheFirstLevel)
     game.Driver().Kill();
 }
 
+
+// The real game plays a key script as the in-process replay does: the first
+// stretch of ordinary play (crossed in-process only with every key on time) leaves the player
+// alive in the level here too, with no time stop and no game over.
+TEST(LevelRun, TheFirstStretchOfOrdinaryPlayIsCrossedAsInProcess)
+{
+    if (kSanitized)
+        GTEST_SKIP() << "too slow under a sanitizer";
+    // About 1400 frames of software rendering: run on request, beside the pit run that CI plays.
+    const char* full = std::getenv("ORBRISK_PLAYTHROUGH_FULL");
+    if (full == nullptr || std::string(full) != "1")
+        GTEST_SKIP() << "set ORBRISK_PLAYTHROUGH_FULL=1 to play the first stretch in the real game";
+    GameRun game("w1-l1-walk");
+    ASSERT_TRUE(game.Driver().Ready()) << "no X display";
+    ASSERT_TRUE(game.Start()) << game.LogTail();
+    ASSERT_TRUE(game.IntoFirstLevel()) << game.Failure();
+    const auto start = std::chrono::steady_clock::now();
+    long latestKey = 0;
+    ASSERT_TRUE(game.Play("W1_L1_Walk.keys", &latestKey)) << game.Failure();
+    game.Driver().WaitFrames(30, 60.0);
+    EXPECT_EQ(latestKey, 0) << "a key was sent after its frame";
+    EXPECT_EQ(game.State(), "W1_L1GameState") << game.Failure();
+    std::cout << "the first stretch took " << SecondsSince(start) << " s" << std::endl;
+}
