@@ -43,6 +43,7 @@ namespace
 {
 constexpr float kCell = 64.0f;
 constexpr std::uint32_t kEnemyGroup = 4;
+constexpr std::uint32_t kSwarmGroup = 0x20;  // swarmers and their mother
 // A key sent to the game's window arrives up to this many frames after the frame it was meant for.
 constexpr int kMostLate = 1;
 // The driver's tap holds a key this many frames.
@@ -226,12 +227,13 @@ RunResult Play(GameState* level, std::vector<ScriptEvent> events, int trace, con
             if (trace > 0 && frame % trace == 0)
             {
                 const glm::vec2 v = player->GetComponent<RigidBody>("Default")->GetVelocity();
-                // And the enemies within twenty cells: name, column, height.
+                // And the enemies (swarms too) within twenty cells: name, column, height.
                 std::string near;
                 for (GameObject* object : engine.Objects().GetUpdateList())
                 {
                     if (object == player || !object->HasComponent<BoxCollider>() || !object->HasComponent<TransformComponent>() ||
-                        object->GetComponent<BoxCollider>()->GetCollisionGroup() != kEnemyGroup)
+                        (object->GetComponent<BoxCollider>()->GetCollisionGroup() != kEnemyGroup &&
+                         object->GetComponent<BoxCollider>()->GetCollisionGroup() != kSwarmGroup))
                         continue;
                     const glm::vec3 o = object->GetComponent<TransformComponent>("Default")->GetTranslation();
                     if (std::abs(o.x - at.x) < 20.0f * kCell)
