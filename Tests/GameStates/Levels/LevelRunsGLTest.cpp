@@ -32,6 +32,7 @@
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/Levels/W1_L2GameState.h"
+#include "GameStates/Levels/W1_L3GameState.h"
 #include "Gameplay/Player/PlayerController.h"
 #include "Gameplay/Player/PlayerFlags.h"
 #include "Physics/BoxCollider.h"
@@ -268,6 +269,7 @@ struct LevelRun
 
 const LevelRun kRuns[] = {
     {"W1_L2_Win.keys", [] { return static_cast<GameState*>(new W1_L2GameState()); }},
+    {"W1_L3_Win.keys", [] { return static_cast<GameState*>(new W1_L3GameState()); }},
 };
 }  // namespace
 
