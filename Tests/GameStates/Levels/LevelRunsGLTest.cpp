@@ -1,4 +1,5 @@
-// The recorded runs the whole-game playthrough plays (Tests/Game/Runs/W1_L2_Win.keys), replayed
+// The recorded runs the whole-game playthrough plays (Tests/Game/Runs/W1_L2_Win.keys and
+// W1_L3_Win.keys), replayed
 // in-process on the real level with the real player through the input system: each wins its
 // level through the victory box by play alone (run, jump, dash, pound; a developer key in a script
 // fails it). Frames last exactly 1/60 s, as in the game under ORBRISK_FIXED_FRAME_TIME.
