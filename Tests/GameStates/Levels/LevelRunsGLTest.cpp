@@ -1,4 +1,5 @@
-// The recorded runs the whole-game playthrough plays (Tests/Game/Runs/W1_L2_Win.keys), replayed
+// The recorded runs the whole-game playthrough plays (Tests/Game/Runs/W1_L2_Win.keys and
+// W1_L3_Win.keys), replayed
 // in-process on the real level with the real player through the input system: each wins its
 // level through the victory box by play alone (run, jump, dash, pound; a developer key in a script
 // fails it). Frames last exactly 1/60 s, as in the game under ORBRISK_FIXED_FRAME_TIME.
@@ -32,6 +33,7 @@
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateManager.h"
 #include "GameStates/Levels/W1_L2GameState.h"
+#include "GameStates/Levels/W1_L3GameState.h"
 #include "Gameplay/Player/PlayerController.h"
 #include "Gameplay/Player/PlayerFlags.h"
 #include "Physics/BoxCollider.h"
@@ -43,6 +45,7 @@ namespace
 {
 constexpr float kCell = 64.0f;
 constexpr std::uint32_t kEnemyGroup = 4;
+constexpr std::uint32_t kSwarmGroup = 0x20;  // swarmers and their mother
 // A key sent to the game's window arrives up to this many frames after the frame it was meant for.
 constexpr int kMostLate = 1;
 // The driver's tap holds a key this many frames.
@@ -226,12 +229,13 @@ RunResult Play(GameState* level, std::vector<ScriptEvent> events, int trace, con
             if (trace > 0 && frame % trace == 0)
             {
                 const glm::vec2 v = player->GetComponent<RigidBody>("Default")->GetVelocity();
-                // And the enemies within twenty cells: name, column, height.
+                // And the enemies (swarms too) within twenty cells: name, column, height.
                 std::string near;
                 for (GameObject* object : engine.Objects().GetUpdateList())
                 {
                     if (object == player || !object->HasComponent<BoxCollider>() || !object->HasComponent<TransformComponent>() ||
-                        object->GetComponent<BoxCollider>()->GetCollisionGroup() != kEnemyGroup)
+                        (object->GetComponent<BoxCollider>()->GetCollisionGroup() != kEnemyGroup &&
+                         object->GetComponent<BoxCollider>()->GetCollisionGroup() != kSwarmGroup))
                         continue;
                     const glm::vec3 o = object->GetComponent<TransformComponent>("Default")->GetTranslation();
                     if (std::abs(o.x - at.x) < 20.0f * kCell)
@@ -266,6 +270,7 @@ struct LevelRun
 
 const LevelRun kRuns[] = {
     {"W1_L2_Win.keys", [] { return static_cast<GameState*>(new W1_L2GameState()); }},
+    {"W1_L3_Win.keys", [] { return static_cast<GameState*>(new W1_L3GameState()); }},
 };
 }  // namespace
 
