@@ -1,9 +1,7 @@
 // The first level played in the real `orbrisk` the way a player plays it: key scripts from
 // Tests/Game/Runs pressed through the X test extension, timed by the frame number in the window
-// title. The pit run walks into the first pit and loses the level. The win (through the victory
-// box by ordinary play) waits for its script: today W1_L1_Win.keys is still the developer fly-mode
-// flight, and the ordinary-play script (W1_L1_Walk.keys, written from W1_L1_Walk.plan) covers the
-// first 280 of the level's 680 cells.
+// title. The pit run walks into the first pit and loses the level; the win (W1_L1_Win.keys,
+// written from W1_L1_Win.plan) runs, jumps and dashes through the whole level into the victory box.
 //
 // The game runs with a fixed frame time and unpaced, so a run takes as long as software rendering
 // needs for its frames. The same scripts are replayed in-process (tests_gamestates_gl,
@@ -73,11 +71,11 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 }  // namespace
 
 // Ordinary play wins the first level: through the victory box to the victory overlay, whose
-// score is recorded in the high-score file. Disabled until W1_L1_Win.keys is an ordinary-play
-// script that wins (see the top of this file); it is ready for one. The sanitizer builds skip it:
-// a sanitized game draws a frame several times slower, and a whole level of play would take many
-// minutes; the playthrough test's short way covers the victory there.
-TEST(LevelRun, DISABLED_ARunAndJumpThroughTheFirstLevelWinsIt)
+// score is recorded in the high-score file. The script's jumps are timed to the frame; the driver
+// holds the game's frames to it, so every key is read at its own frame. The sanitizer builds skip
+// it: a sanitized game draws a frame several times slower, and a whole level of play (about 3900
+// frames) would take too long; the playthrough test's short way covers the victory there.
+TEST(LevelRun, ARunAndJumpThroughTheFirstLevelWinsIt)
 {
     if (kSanitized)
         GTEST_SKIP() << "too slow under a sanitizer; the playthrough's short way covers the victory there";
