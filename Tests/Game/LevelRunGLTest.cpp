@@ -1,9 +1,7 @@
 // The first level played in the real `orbrisk` the way a player plays it: key scripts from
 // Tests/Game/Runs pressed through the X test extension, timed by the frame number in the window
-// title. The pit run walks into the first pit and loses the level. The win (through the victory
-// box by ordinary play) waits for its script: today W1_L1_Win.keys is still the developer fly-mode
-// flight, and the ordinary-play script (W1_L1_Walk.keys, written from W1_L1_Walk.plan) covers the
-// first 280 of the level's 680 cells.
+// title. The pit run walks into the first pit and loses the level; the win (W1_L1_Win.keys,
+// written from W1_L1_Win.plan) runs, jumps and dashes through the whole level into the victory box.
 //
 // The game runs with a fixed frame time and unpaced, so a run takes as long as software rendering
 // needs for its frames. The same scripts are replayed in-process (tests_gamestates_gl,
@@ -74,11 +72,11 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 }  // namespace
 
 // Ordinary play wins the first level: through the victory box to the victory overlay, whose
-// score is recorded in the high-score file. Disabled until W1_L1_Win.keys is an ordinary-play
-// script that wins (see the top of this file); it is ready for one. The sanitizer builds skip it:
-// a sanitized game draws a frame several times slower, and a whole level of play would take many
-// minutes; the playthrough test's short way covers the victory there.
-TEST(LevelRun, DISABLED_ARunAndJumpThroughTheFirstLevelWinsIt)
+// score is recorded in the high-score file. The script's jumps are timed to the frame; the driver
+// holds the game's frames to it, so every key is read at its own frame. The sanitizer builds skip
+// it: a sanitized game draws a frame several times slower, and a whole level of play (about 3900
+// frames) would take too long; the playthrough test's short way covers the victory there.
+TEST(LevelRun, ARunAndJumpThroughTheFirstLevelWinsIt)
 {
     if (kSanitized)
         GTEST_SKIP() << "too slow under a sanitizer; the playthrough's short way covers the victory there";
@@ -118,26 +116,3 @@ TEST(LevelRun, AWalkIntoTheFirstPitLosesTheFirstLevel)
 }
 
 
-// The real game plays a key script as the in-process replay does: the first
-// stretch of ordinary play (crossed in-process only with every key on time) leaves the player
-// alive in the level here too, with no time stop and no game over.
-TEST(LevelRun, TheFirstStretchOfOrdinaryPlayIsCrossedAsInProcess)
-{
-    if (kSanitized)
-        GTEST_SKIP() << "too slow under a sanitizer";
-    // About 1400 frames of software rendering: run on request, beside the pit run that CI plays.
-    const char* full = std::getenv("ORBRISK_PLAYTHROUGH_FULL");
-    if (full == nullptr || std::string(full) != "1")
-        GTEST_SKIP() << "set ORBRISK_PLAYTHROUGH_FULL=1 to play the first stretch in the real game";
-    GameRun game("w1-l1-walk");
-    ASSERT_TRUE(game.Driver().Ready()) << "no X display";
-    ASSERT_TRUE(game.Start()) << game.LogTail();
-    ASSERT_TRUE(game.IntoFirstLevel()) << game.Failure();
-    const auto start = std::chrono::steady_clock::now();
-    long latestKey = 0;
-    ASSERT_TRUE(game.Play("W1_L1_Walk.keys", &latestKey)) << game.Failure();
-    game.Driver().WaitFrames(30, 60.0);
-    EXPECT_EQ(latestKey, 0) << "a key was sent after its frame";
-    EXPECT_EQ(game.State(), "W1_L1GameState") << game.Failure();
-    std::cout << "the first stretch took " << SecondsSince(start) << " s" << std::endl;
-}

@@ -1,7 +1,8 @@
 // The first level's recorded runs (Tests/Game/Runs/W1_L1_*.keys, the files the whole-game test
 // plays into the real program) replayed in-process through the real input system, logic only.
-// Here a run takes seconds, so each is also replayed with its keys landing late, as the
-// whole-game driver's can under load: key changes up to two frames after their frames.
+// Here a run takes seconds. The pit walk is also replayed with its keys landing late (up to two
+// frames after their frames); the win is timed to the frame and replayed on time, as the
+// whole-game driver, which holds the game's frames to the script, presses it.
 //
 // Authoring: ORBRISK_RUN_TRACE=<n> prints the player's place every n frames of each replay, and
 // ORBRISK_RUN_PLAN=<plan file> with ORBRISK_RUN_WRITE=<keys file> plays a plan that waits for the
@@ -27,6 +28,7 @@
 #include "GameStates/Levels/LevelGameState.h"
 #include "GameStates/Levels/W1_L1GameState.h"
 #include "GameStates/Overlays/GameOverGameState.h"
+#include "GameStates/Overlays/VictoryGameState.h"
 #include "GameStates/TimeEditorState.h"
 #include "Gameplay/Debug/DebugKeys.h"
 #include "Gameplay/Player/PlayerController.h"
@@ -197,28 +199,26 @@ std::vector<int> Delays(const Lateness& lateness, std::size_t count)
 }
 }  // namespace
 
-// Ordinary play crosses the first level's first stretch: the script runs, jumps and dashes (no
-// developer key) over pits, spikes, crumbling tiles and enemies to the strip between the two spike
-// beds at cells 280-283, with no death on the way. Replayed on time only: its jump from the lower
-// step at cell 80 comes at the frame the player lands there, so keys even one frame late miss it
-// (the rest of the level, and that jump with room to spare, are still to be written).
-TEST(LevelKeyScripts, TheFirstStretchOfOrdinaryPlayIsCrossed)
+// Ordinary play wins the first level: the script runs, jumps and dashes (no developer key) over
+// pits, spikes, crumbling tiles, ferries and enemies into the victory box, with no death on the
+// way, and the victory overlay follows. Replayed on time only: its jumps are timed to the frame
+// (the whole-game driver holds the real game's frames to the script, so keys land on time there).
+TEST(LevelKeyScripts, OrdinaryPlayWinsTheFirstLevel)
 {
-    const std::vector<KeyScriptEvent> events = ReadEvents("W1_L1_Walk.keys");
+    const std::vector<KeyScriptEvent> events = ReadEvents("W1_L1_Win.keys");
     ASSERT_FALSE(events.empty());
     for (const KeyScriptEvent& event : events)
         for (const char* developerKey : {"F8", "F9", "Control_L", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F10", "F11", "F12"})
             ASSERT_NE(event.key, developerKey) << "line " << event.lineNumber << " presses a developer key";
 
-    constexpr float kStripLeft = 280 * 64.0f, kStripRight = 284 * 64.0f;
     LevelEngine engine;
     bool timeStopped = false;
     LevelGameState* level = Replay(engine, events, [](std::size_t) { return 0; }, &timeStopped);
     EXPECT_FALSE(timeStopped) << "an enemy caught the player; " << Where(engine);
     EXPECT_FALSE(level->IsDefeatHandled()) << Where(engine);
-    const float x = PlayerPlace(engine).x;
-    EXPECT_GT(x, kStripLeft) << Where(engine);
-    EXPECT_LT(x, kStripRight) << Where(engine);
+    EXPECT_TRUE(level->IsVictoryHandled()) << Where(engine);
+    EXPECT_NE(dynamic_cast<VictoryGameState*>(engine->GetGameStateManager()->GetOverlayState()), nullptr) << Where(engine);
+    DisableGodMode();
 }
 
 // Walking into the first pit loses the first level: the fall ends in the game-over overlay, also
