@@ -3,22 +3,32 @@
 //
 //     SoakBench [--minutes M] [--seed S] [--program PATH]      (run in the run folder)
 //
-// The keys follow what the window title says (the game runs with ORBRISK_FRAME_TITLE=1): menus
-// are walked, levels played (running, jumping, dashing, time stops, rewinds, unwinds, resumes and
-// cancels), the pause menu opened and its screens visited, the window resized and switched to
-// full screen and back. The two keys that could end the game — Enter or Y on the "return to the
-// desktop?" question of the main menu or the pause menu — are never pressed there: that question
-// is opened only by a known sequence of keys from a freshly built menu and closed with Escape
-// (and N), so the one process lives for the whole run. Should it end anyway it is restarted and
-// counted, and the memory figures are reported for the longest-lived process.
+// Every game process begins with a scripted tour, the same for every seed: from the intro, the
+// main menu's screens (level select, high scores, credits, the options and their audio, controls
+// and full-screen buttons), then W1_L1 with a time stop (rewind, unwind, resume), the pause
+// menu's screens (controls, audio, cheats, full screen there and back), F11 there and back and
+// the five window sizes of the random play; W1_L1 won (F8, the victory screen), W1_L2 lost (F9,
+// the game over screen) and retried, then won, W1_L3 won and the credits; last, W1_L1 played
+// gently until it has filled its 1800-frame history. A step that does not reach its screen is
+// written to the error output and the tour goes on.
 //
-// Memory is sampled every 10 s (VmRSS). Warm-up ends when a level has played its whole history
-// (1800 frames in one visit, the frames under pause or time stop not counted) and two minutes have
-// passed; the growth is from the first
-// sample after that to the last sample of the same process. A crash is an exit the soak did not
-// ask for with a non-zero code or a signal, or a game that stops drawing frames; a sanitizer
-// report is an AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer message in the
-// game's log (an ASan build of the game, run through --program).
+// Then the random play: the keys follow what the window title says (the game runs with
+// ORBRISK_FRAME_TITLE=1): menus are walked, levels played (running, jumping, dashing, time stops,
+// rewinds, unwinds, resumes and cancels), the pause menu opened and its screens visited, the
+// window resized and switched to full screen and back. The seed drives only this part. The two
+// keys that could end the game — Enter or Y on the "return to the desktop?" question of the main
+// menu or the pause menu — are never pressed there: that question is opened only by a known
+// sequence of keys from a freshly built menu and closed with Escape (and N), so the one process
+// lives for the whole run. Should it end anyway it is restarted (and toured again) and counted,
+// and the memory figures are reported for the longest-lived process.
+//
+// Memory is sampled every 10 s (VmRSS), during the tour too. Warm-up is the tour's end: every
+// screen's pictures have been loaded once and a level holds its whole history (the game's memory
+// rises at first visits, then stays). The growth is from the first sample after the tour to the
+// last sample of the same process. A crash is an exit the soak did not ask for with a non-zero
+// code or a signal, or a game that stops drawing frames; a sanitizer report is an
+// AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer message in the game's log (an
+// ASan build of the game, run through --program).
 //
 // Figures: MB = 10^6 bytes.
 #include <algorithm>
