@@ -496,7 +496,7 @@ private:
     // the credits).
     bool NextFromOverlay(const std::string& overlay, const std::string& next)
     {
-        for (int i = 0; i < 20 && m_driver.Running(); ++i)
+        for (int i = 0; i < 80 && m_driver.Running(); ++i)
         {
             const soak::TitleInfo info = Look();
             if (!Shows(info, overlay))
