@@ -277,10 +277,15 @@ private:
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
     bool Chance(int times, int outOf) { return Uniform(0, outOf - 1) < times; }
     void Tap(const char* key, long frames) { m_driver.Tap(key, frames); }
+    // Taps of one key, a few frames apart: a release and the next press that reach the game
+    // between the same two frames of a fast menu are seen as one long press, and a focus step is lost.
     void Taps(const char* key, int count)
     {
         for (int i = 0; i < count; ++i)
+        {
+            m_driver.WaitFrames(2, 10.0);
             Tap(key, 2);
+        }
     }
 
     void TourNote(const std::string& text)
