@@ -190,10 +190,11 @@ public:
               Finish("F9", "GameOverGameState") && NextFromOverlay("GameOverGameState", "W1_L2GameState"));
         Play(40);
         Check("W1_L2 won", Finish("F8", "VictoryGameState") && NextFromOverlay("VictoryGameState", "W1_L3GameState"));
-        // W1_L3 won: its victory leads to the credits, which lead back to the main menu.
+        // W1_L3 won: Escape on its victory screen leads to the credits (Enter, to the main menu),
+        // and they lead back to the main menu.
         Play(40);
         Check("W1_L3 won, the credits",
-              Finish("F8", "VictoryGameState") && NextFromOverlay("VictoryGameState", "CreditsGameState") &&
+              Finish("F8", "VictoryGameState") && NextFromOverlay("VictoryGameState", "CreditsGameState", "Escape") &&
                   WaitAWhile(60) && BackToMenu());
 
         // Last, W1_L1 again until it has played its whole history (and a little more, as the
@@ -499,14 +500,16 @@ private:
     }
     // Enter on a finished level's screen until `next` shows (the next level, the retried one,
     // the credits).
-    bool NextFromOverlay(const std::string& overlay, const std::string& next)
+    bool NextFromOverlay(const std::string& overlay, const std::string& next, const char* key = "Return")
     {
+        // Enter only while the finished level's screen shows: one more would leave the credits
+        // as soon as they come.
         for (int i = 0; i < 80 && m_driver.Running(); ++i)
         {
             const soak::TitleInfo info = Look();
-            if (!Shows(info, overlay))
+            if (!Shows(info, overlay) || Shows(info, next) || info.state == "LoadingScreenGameState")
                 break;
-            Tap("Return", 2);
+            Tap(key, 2);
             m_driver.WaitFrames(3, 10.0);
         }
         if (soak::IsLevelState(next))
