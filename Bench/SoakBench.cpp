@@ -507,7 +507,8 @@ private:
         for (int i = 0; i < 80 && m_driver.Running(); ++i)
         {
             const soak::TitleInfo info = Look();
-            if (!Shows(info, overlay) || Shows(info, next) || info.state == "LoadingScreenGameState")
+            if (!Shows(info, overlay) || info.state == "LoadingScreenGameState" ||
+                (!soak::IsLevelState(next) && Shows(info, next)))
                 break;
             Tap(key, 2);
             m_driver.WaitFrames(3, 10.0);
