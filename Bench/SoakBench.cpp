@@ -518,8 +518,8 @@ private:
         return WaitForScreen(next, 240.0);
     }
     // Gentle play until the level has played its whole history in one visit, and some more. A
-    // lost life's game over is retried (a new visit starts its count again); a time stop that
-    // comes by itself is rewound a little and resumed.
+    // lost life's game over is retried (a new visit starts its count again); the time stop that
+    // a death starts by itself is rewound a little and resumed.
     bool PlayHistory(const std::string& level)
     {
         const auto until = Clock::now() + std::chrono::minutes(12);
@@ -535,7 +535,7 @@ private:
                 Tap("Return", 2);
             else if (info.overlay == "TimeEditorState")
             {
-                // A fall stops time by itself (Escape does not close it): back a little and on.
+                // A death stops time by itself (Escape does not close it): back a little and on.
                 Tap("a", 90);
                 Tap("Shift_L", 2);
                 m_driver.WaitFrames(5, 10.0);
