@@ -3,22 +3,32 @@
 //
 //     SoakBench [--minutes M] [--seed S] [--program PATH]      (run in the run folder)
 //
-// The keys follow what the window title says (the game runs with ORBRISK_FRAME_TITLE=1): menus
-// are walked, levels played (running, jumping, dashing, time stops, rewinds, unwinds, resumes and
-// cancels), the pause menu opened and its screens visited, the window resized and switched to
-// full screen and back. The two keys that could end the game — Enter or Y on the "return to the
-// desktop?" question of the main menu or the pause menu — are never pressed there: that question
-// is opened only by a known sequence of keys from a freshly built menu and closed with Escape
-// (and N), so the one process lives for the whole run. Should it end anyway it is restarted and
-// counted, and the memory figures are reported for the longest-lived process.
+// Every game process begins with a scripted tour, the same for every seed: from the intro, the
+// main menu's screens (level select, high scores, credits, the options and their audio, controls
+// and full-screen buttons), then W1_L1 with a time stop (rewind, unwind, resume), the pause
+// menu's screens (controls, audio, cheats, full screen there and back), F11 there and back and
+// the five window sizes of the random play; W1_L1 won (F8, the victory screen), W1_L2 lost (F9,
+// the game over screen) and retried, then won, W1_L3 won and the credits; last, W1_L1 played
+// gently until it has filled its 1800-frame history. A step that does not reach its screen is
+// written to the error output and the tour goes on.
 //
-// Memory is sampled every 10 s (VmRSS). Warm-up ends when a level has played its whole history
-// (1800 frames in one visit, the frames under pause or time stop not counted) and two minutes have
-// passed; the growth is from the first
-// sample after that to the last sample of the same process. A crash is an exit the soak did not
-// ask for with a non-zero code or a signal, or a game that stops drawing frames; a sanitizer
-// report is an AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer message in the
-// game's log (an ASan build of the game, run through --program).
+// Then the random play: the keys follow what the window title says (the game runs with
+// ORBRISK_FRAME_TITLE=1): menus are walked, levels played (running, jumping, dashing, time stops,
+// rewinds, unwinds, resumes and cancels), the pause menu opened and its screens visited, the
+// window resized and switched to full screen and back. The seed drives only this part. The two
+// keys that could end the game — Enter or Y on the "return to the desktop?" question of the main
+// menu or the pause menu — are never pressed there: that question is opened only by a known
+// sequence of keys from a freshly built menu and closed with Escape (and N), so the one process
+// lives for the whole run. Should it end anyway it is restarted (and toured again) and counted,
+// and the memory figures are reported for the longest-lived process.
+//
+// Memory is sampled every 10 s (VmRSS), during the tour too. Warm-up is the tour's end: every
+// screen's pictures have been loaded once and a level holds its whole history (the game's memory
+// rises at first visits, then stays). The growth is from the first sample after the tour to the
+// last sample of the same process. A crash is an exit the soak did not ask for with a non-zero
+// code or a signal, or a game that stops drawing frames; a sanitizer report is an
+// AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer message in the game's log (an
+// ASan build of the game, run through --program).
 //
 // Figures: MB = 10^6 bytes.
 #include <algorithm>
@@ -78,8 +88,8 @@ const std::vector<std::pair<int, int>> kWindowSizes = {{640, 360}, {512, 288}, {
 class Soak
 {
 public:
-    Soak(GameDriver& driver, unsigned seed, std::function<double()> minutes)
-        : m_driver(driver), m_random(seed), Minutes(std::move(minutes))
+    Soak(GameDriver& driver, unsigned seed, std::function<double()> minutes, std::function<void()> onLook)
+        : m_driver(driver), m_random(seed), Minutes(std::move(minutes)), m_onLook(std::move(onLook))
     {
     }
 
@@ -105,7 +115,101 @@ public:
             states.insert(info.overlay);
         if (info.frame >= 0)
             m_lastFrame = info.frame;
+        if (m_onLook)
+            m_onLook();  // the memory samples are taken between moves, the tour's too
         return info;
+    }
+
+    // The warm-up tour, the same for every seed: every screen once, the window sizes, full screen,
+    // and a level that plays its whole history. A step that does not reach its screen is written
+    // to the error output and the tour goes on; a game that ends ends the tour.
+    void Tour()
+    {
+        TourNote("starts");
+        // The intro gives way to the main menu.
+        for (int i = 0; i < 300 && m_driver.Running(); ++i)
+        {
+            const soak::TitleInfo info = Look();
+            if (info.state == "IntroGameState" || info.state == "MenuGameState")
+                break;
+            m_driver.WaitFrames(2, 10.0);
+        }
+        for (int i = 0; i < 30 && m_driver.Running() && !AtMainMenu(); ++i)
+        {
+            if (Look().state == "IntroGameState")
+                Tap("Return", 2);
+            m_driver.WaitFrames(5, 10.0);
+        }
+        Check("the main menu", AtMainMenu() || BackToMenu());
+
+        // The main menu's screens, each from a fresh menu and left with Escape.
+        Check("level select", MainMenuButton(1, "LevelSelectGameState") && BackToMenu());
+        Check("high scores", MainMenuButton(2, "GlobalScores") && WaitAWhile(30) && BackToMenu());
+        Check("credits", MainMenuButton(4, "CreditsGameState") && WaitAWhile(60) && BackToMenu());
+        // The options' buttons, from the top: full screen, audio, controls.
+        Check("options: audio", OptionsButton(2, "AudioOptionsState"));
+        Check("options: controls", OptionsButton(3, "ControlOptionsState"));
+        Check("options: full screen", OptionsButton(1, "") && OptionsButton(1, ""));
+        fullScreenSwitches += 2;
+
+        // W1_L1: a time stop, the pause menu's screens, F11 there and back, the window sizes.
+        if (!Check("W1_L1 from level select", StartLevel("1", "W1_L1GameState")))
+            return TourNote("ends early: no level");
+        Play(60);
+        Check("a time stop with rewind, unwind and resume", TimeStopTour());
+        Check("pause: controls", PauseButton(2, "ControlOptionsState"));
+        Check("pause: audio", PauseButton(4, "AudioOptionsState"));
+        Check("pause: cheats", PauseButton(5, "CheatsGameState"));
+        Check("pause: full screen", PauseButton(3, "") && PauseButton(3, ""));
+        fullScreenSwitches += 2;
+        for (int i = 0; i < 2; ++i)
+        {
+            Tap("F11", 2);
+            m_driver.WaitFrames(10, 20.0);
+            ++fullScreenSwitches;
+        }
+        Check("F11 there and back", InLevel("W1_L1GameState"));
+        // The random play's five sizes, the first (the X screen's own) last.
+        for (std::size_t i = 1; i <= kWindowSizes.size(); ++i)
+        {
+            const auto& size = kWindowSizes[i % kWindowSizes.size()];
+            m_driver.ResizeWindow(size.first, size.second);
+            ++resizes;
+            m_driver.WaitFrames(10, 20.0);
+            Look();
+        }
+        Check("the window sizes", InLevel("W1_L1GameState"));
+
+        // Won with F8: the victory screen, then on to W1_L2.
+        Check("W1_L1 won", Finish("F8", "VictoryGameState") && NextFromOverlay("VictoryGameState", "W1_L2GameState"));
+        // W1_L2 lost with F9: the game over screen, retried; then won, on to W1_L3.
+        Play(40);
+        if (states.count("TimeEditorState") == 0)
+            Check("a time stop in W1_L2", TimeStopTour());
+        Check("W1_L2 lost and retried",
+              Finish("F9", "GameOverGameState") && NextFromOverlay("GameOverGameState", "W1_L2GameState"));
+        Play(40);
+        Check("W1_L2 won", Finish("F8", "VictoryGameState") && NextFromOverlay("VictoryGameState", "W1_L3GameState"));
+        // W1_L3 won: Escape on its victory screen leads to the credits (Enter, to the main menu),
+        // and they lead back to the main menu.
+        Play(40);
+        Check("W1_L3 won, the credits",
+              Finish("F8", "VictoryGameState") && NextFromOverlay("VictoryGameState", "CreditsGameState", "Escape") &&
+                  WaitAWhile(60) && BackToMenu());
+
+        // Last, W1_L1 again until it has played its whole history (and a little more, as the
+        // rewinds of the random play shorten it again).
+        if (!Check("W1_L1 again", AtMainMenu() || BackToMenu() || LeaveLevel()) ||
+            !Check("W1_L1 from level select", StartLevel("1", "W1_L1GameState")))
+            return TourNote("ends early: no level for the history");
+        Check("W1_L1 played its whole history", PlayHistory("W1_L1GameState"));
+        const std::vector<std::string> missing = soak::MissingTourScreens(states);
+        std::string list;
+        for (const std::string& screen : missing)
+            list += " " + screen;
+        TourNote("finished" + (missing.empty() ? std::string(", every screen seen") : ", screens missed:" + list));
+        tourFinished = true;
+        tourMinute = Minutes();
     }
 
     // One move of the player, chosen from what the screen shows.
@@ -143,12 +247,18 @@ public:
     // A fresh game: the level runs of the one before do not count for its warm-up.
     void NewProcess()
     {
+        tourRan = false;
+        tourFinished = false;
         m_levelRun = soak::LevelRunCounter();
         m_lastState.clear();
         m_lastFrame = -1;
     }
 
     long LongestLevelRun() const { return m_levelRun.Longest(); }
+    bool tourRan = false;
+    bool tourFinished = false;
+    double tourMinute = -1.0;
+    int tourStepsFailed = 0;
     long LastFrame() const { return m_lastFrame; }
 
     std::set<std::string> states;
@@ -168,10 +278,285 @@ private:
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
     bool Chance(int times, int outOf) { return Uniform(0, outOf - 1) < times; }
     void Tap(const char* key, long frames) { m_driver.Tap(key, frames); }
+    // Taps of one key, a few frames apart: a release and the next press that reach the game
+    // between the same two frames of a fast menu are seen as one long press, and a focus step is lost.
     void Taps(const char* key, int count)
     {
         for (int i = 0; i < count; ++i)
+        {
+            m_driver.WaitFrames(2, 10.0);
             Tap(key, 2);
+        }
+    }
+
+    void TourNote(const std::string& text)
+    {
+        std::fprintf(stderr, "SoakBench: tour at minute %.1f: %s\n", Minutes(), text.c_str());
+    }
+    bool Check(const char* step, bool done)
+    {
+        if (!done)
+        {
+            TourNote(std::string(step) + ": FAILED (title: " + m_driver.Title() + ")");
+            ++tourStepsFailed;
+        }
+        return done;
+    }
+    static bool Shows(const soak::TitleInfo& info, const std::string& name)
+    {
+        return info.state == name || info.overlay == name;
+    }
+    bool AtMainMenu()
+    {
+        const soak::TitleInfo info = Look();
+        return info.state == "MenuGameState" && info.overlay.empty();
+    }
+    bool InLevel(const std::string& level)
+    {
+        const soak::TitleInfo info = Look();
+        return info.state == level && info.overlay.empty();
+    }
+    bool WaitAWhile(long frames) { return m_driver.WaitFrames(frames, 60.0) || m_driver.Running(); }
+    // Looks every few frames until the screen shows `name` (as its state or its overlay).
+    bool WaitForScreen(const std::string& name, double seconds)
+    {
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        for (;;)
+        {
+            if (Shows(Look(), name))
+                return true;
+            if (Clock::now() > until || !m_driver.Running())
+                return false;
+            m_driver.WaitFrames(2, 10.0);
+        }
+    }
+    bool WaitForLevel(const std::string& level, double seconds)
+    {
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        for (;;)
+        {
+            if (InLevel(level))
+                return true;
+            if (Clock::now() > until || !m_driver.Running())
+                return false;
+            m_driver.WaitFrames(2, 10.0);
+        }
+    }
+    // Escape until the main menu shows (never pressed on the main menu itself, where it would
+    // open the quit question).
+    bool BackToMenu()
+    {
+        for (int i = 0; i < 12 && m_driver.Running(); ++i)
+        {
+            const soak::TitleInfo info = Look();
+            if (info.state == "MenuGameState" && info.overlay.empty())
+                return true;
+            if (soak::IsLevelState(info.state))
+                return false;
+            if (info.state == "LoadingScreenGameState")
+            {
+                m_driver.WaitFrames(5, 10.0);
+                continue;
+            }
+            Tap("Escape", 2);
+            m_driver.WaitFrames(5, 10.0);
+        }
+        return AtMainMenu();
+    }
+    // From a fresh main menu (see MainMenuStep), the k-th button pressed; true once `expect` shows.
+    bool MainMenuButton(int k, const std::string& expect)
+    {
+        if (!AtMainMenu() && !BackToMenu())
+            return false;
+        Tap("Escape", 2);
+        Tap("n", 2);
+        if (!AtMainMenu())
+            return false;
+        Taps("Down", k);
+        Tap("Return", 2);
+        return WaitForScreen(expect, 30.0);
+    }
+    // The main menu's options, the k-th button pressed; a screen it opens (`expect`, empty for
+    // the full-screen toggle) is looked at and left, then the options, back to the main menu.
+    bool OptionsButton(int k, const std::string& expect)
+    {
+        if (!MainMenuButton(3, "OptionsGameState"))
+            return false;
+        Taps("Down", k);
+        Tap("Return", 2);
+        bool shown = true;
+        if (!expect.empty())
+            shown = WaitForScreen(expect, 30.0) && WaitAWhile(20);
+        else
+            m_driver.WaitFrames(10, 20.0);
+        return BackToMenu() && shown;
+    }
+    bool StartLevel(const char* key, const std::string& level)
+    {
+        if (!MainMenuButton(1, "LevelSelectGameState"))
+            return false;
+        Tap(key, 2);
+        return WaitForLevel(level, 240.0) && WaitAWhile(20);
+    }
+    // A little gentle play that keeps the player near where it is: right, left, a jump.
+    void Play(long frames)
+    {
+        Tap("d", frames / 2);
+        Tap("a", frames / 2);
+        Tap("space", 4);
+    }
+    bool TimeStopTour()
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            Tap("Shift_L", 2);
+            if (Look().overlay == "TimeEditorState")
+                break;
+            m_driver.WaitFrames(30, 20.0);
+        }
+        if (Look().overlay != "TimeEditorState")
+            return false;
+        ++timeStops;
+        Tap("a", 60);
+        ++rewinds;
+        Tap("d", 30);
+        ++unwinds;
+        Tap("Shift_L", 2);
+        ++resumes;
+        m_driver.WaitFrames(5, 10.0);
+        if (Look().overlay == "TimeEditorState")
+        {
+            Tap("e", 2);
+            ++cancels;
+        }
+        return Look().overlay.empty();
+    }
+    // Escape until the level plays again (a pause menu or one of its screens left).
+    bool ResumeLevel()
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            const soak::TitleInfo now = Look();
+            if (!soak::IsLevelState(now.state))
+                return false;
+            if (now.overlay.empty())
+                return true;
+            Tap("Escape", 2);
+            m_driver.WaitFrames(3, 10.0);
+        }
+        return Look().overlay.empty();
+    }
+    // The pause menu opened afresh (see PauseMenu), the k-th button pressed, the screen it
+    // opens (`expect`, empty for the full-screen toggle) looked at, then back to the level.
+    bool PauseButton(int k, const std::string& expect)
+    {
+        if (!ResumeLevel())
+            return false;
+        Tap("Escape", 2);
+        if (!WaitForScreen("OptionsGameState", 20.0))
+            return false;
+        ++pauses;
+        Taps("Down", k);
+        Tap("Return", 2);
+        bool shown = true;
+        if (!expect.empty())
+            shown = WaitForScreen(expect, 30.0) && WaitAWhile(20);
+        else
+            m_driver.WaitFrames(10, 20.0);
+        return ResumeLevel() && shown;
+    }
+    // Out of a level to the main menu: the pause menu's "return to the menu" answered Yes (in focus).
+    bool LeaveLevel()
+    {
+        if (!ResumeLevel())
+            return false;
+        Tap("Escape", 2);
+        if (!WaitForScreen("OptionsGameState", 20.0))
+            return false;
+        ++pauses;
+        Taps("Down", 6);
+        Tap("Return", 2);
+        Tap("Return", 2);
+        for (int i = 0; i < 100 && m_driver.Running(); ++i)
+        {
+            if (AtMainMenu())
+                return true;
+            m_driver.WaitFrames(3, 10.0);
+        }
+        return AtMainMenu();
+    }
+    // A developer key that ends the level (F8 wins, F9 loses) until `overlay` shows.
+    bool Finish(const char* key, const std::string& overlay)
+    {
+        if (!ResumeLevel())
+            return false;
+        for (int i = 0; i < 10; ++i)
+        {
+            Tap(key, 2);
+            if (WaitForScreen(overlay, 5.0))
+                return WaitAWhile(30);
+        }
+        return false;
+    }
+    // Enter on a finished level's screen until `next` shows (the next level, the retried one,
+    // the credits).
+    bool NextFromOverlay(const std::string& overlay, const std::string& next, const char* key = "Return")
+    {
+        // Enter only while the finished level's screen shows: one more would leave the credits
+        // as soon as they come.
+        for (int i = 0; i < 80 && m_driver.Running(); ++i)
+        {
+            const soak::TitleInfo info = Look();
+            if (!Shows(info, overlay) || info.state == "LoadingScreenGameState" ||
+                (!soak::IsLevelState(next) && Shows(info, next)))
+                break;
+            Tap(key, 2);
+            m_driver.WaitFrames(3, 10.0);
+        }
+        if (soak::IsLevelState(next))
+            return WaitForLevel(next, 240.0) && WaitAWhile(20);
+        return WaitForScreen(next, 240.0);
+    }
+    // Gentle play until the level has played its whole history in one visit, and some more. A
+    // lost life's game over is retried (a new visit starts its count again); the time stop that
+    // a death starts by itself is rewound a little and resumed.
+    bool PlayHistory(const std::string& level)
+    {
+        const auto until = Clock::now() + std::chrono::minutes(12);
+        int move = 0;
+        while (m_levelRun.Current() < soak::kHistoryFrames + 200 && Clock::now() < until && m_driver.Running())
+        {
+            const soak::TitleInfo info = Look();
+            if (info.state == "LoadingScreenGameState")
+                m_driver.WaitFrames(5, 10.0);
+            else if (info.state != level)
+                return false;
+            else if (info.overlay.find("GameOver") != std::string::npos)
+                Tap("Return", 2);
+            else if (info.overlay == "TimeEditorState")
+            {
+                // A death stops time by itself (Escape does not close it): back a little and on.
+                Tap("a", 90);
+                Tap("Shift_L", 2);
+                m_driver.WaitFrames(5, 10.0);
+                if (Look().overlay == "TimeEditorState")
+                    Tap("e", 2);
+            }
+            else if (!info.overlay.empty())
+                Tap("Escape", 2);
+            else
+            {
+                switch (move++ % 4)
+                {
+                case 0: Tap("d", 20); break;
+                case 1: Tap("a", 20); break;
+                case 2: Tap("space", 4); break;
+                default: m_driver.WaitFrames(20, 20.0); break;
+                }
+            }
+        }
+        Look();
+        return m_levelRun.Current() >= soak::kHistoryFrames;
     }
 
     // The main menu. Every visit begins by rebuilding the menu: Escape opens the quit question
@@ -336,6 +721,7 @@ private:
     GameDriver& m_driver;
     std::mt19937 m_random;
     std::function<double()> Minutes;
+    std::function<void()> m_onLook;
     soak::LevelRunCounter m_levelRun;
     std::string m_lastState;
     long m_lastFrame = -1;
@@ -373,10 +759,8 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(user);
     std::filesystem::create_directories(user);
 
-    const soak::WarmUpRule warmUp;
     const auto start = Clock::now();
     auto elapsedMinutes = [&] { return std::chrono::duration<double>(Clock::now() - start).count() / 60.0; };
-    Soak soak(driver, seed, elapsedMinutes);
     std::vector<soak::ProcessMemory> processes;
     int crashes = 0, unaskedQuits = 0, sanitizerReports = 0;
     long framesBefore = 0;  // frames drawn by the processes that have ended
@@ -385,6 +769,27 @@ int main(int argc, char** argv)
     long progressFrame = -1;
     std::vector<double> minuteMarks;  // resident memory at each whole minute (MB)
     std::vector<std::pair<double, double>> rises;  // minute, bytes: samples 1 MB or more above the one before
+    const double minimumMinutes = 2.0;  // for the time-only figure of a process whose tour did not finish
+    const Soak* watched = nullptr;
+
+    // Every 10 s, between two moves: the resident memory of the running game.
+    auto sample = [&] {
+        if (processes.empty() || !driver.Running() || Clock::now() < nextSample || watched == nullptr)
+            return;
+        const double now = elapsedMinutes();
+        const bool warm = watched->tourFinished;
+        const double rss = ResidentBytes(driver.Pid());
+        const double previous = processes.back().atEnd;
+        processes.back().Sample(rss, now, warm, now - processes.back().minutesStarted >= minimumMinutes);
+        if (previous > 0.0 && rss - previous >= 1e6)
+            rises.push_back({now, rss - previous});
+        while (minuteMarks.size() <= static_cast<std::size_t>(now))
+            minuteMarks.push_back(Mb(rss));
+        while (nextSample <= Clock::now())
+            nextSample += std::chrono::seconds(10);
+    };
+    Soak soak(driver, seed, elapsedMinutes, sample);
+    watched = &soak;
 
     // A process that has ended: its code, its log's sanitizer reports; the log is kept.
     auto finish = [&](bool asked) {
@@ -429,6 +834,13 @@ int main(int argc, char** argv)
             progressFrame = -1;
             lastProgress = Clock::now();
         }
+        // Every game process starts with the tour; the random play follows.
+        if (!soak.tourRan)
+        {
+            soak.tourRan = true;  // a tour that lost its way is not tried again: the random play goes on
+            soak.Tour();
+            continue;
+        }
         soak.Step();
 
         // A game that draws no frame for two minutes has hung.
@@ -443,20 +855,7 @@ int main(int argc, char** argv)
             driver.Kill();  // counted as a crash when the soak takes note of its end
             continue;
         }
-
-        if (Clock::now() >= nextSample)
-        {
-            const double now = elapsedMinutes();
-            const bool warm = warmUp.Reached(soak.LongestLevelRun(), now - processes.back().minutesStarted);
-            const double rss = ResidentBytes(driver.Pid());
-            const double previous = processes.back().atEnd;
-            processes.back().Sample(rss, now, warm, now - processes.back().minutesStarted >= warmUp.minimumMinutes);
-            if (previous > 0.0 && rss - previous >= 1e6)
-                rises.push_back({now, rss - previous});
-            while (minuteMarks.size() <= static_cast<std::size_t>(now))
-                minuteMarks.push_back(Mb(rss));
-            nextSample += std::chrono::seconds(10);
-        }
+        sample();
     }
     // The end the soak asks for: the window's close button. A sanitized game checks for leaks on
     // its way out, which takes a while.
@@ -496,11 +895,18 @@ int main(int argc, char** argv)
                 memory.minutesStarted, memory.minutesEnded);
     std::printf("resident memory at start: %.1f MB\n", Mb(memory.atStart));
     if (memory.Warm())
-        std::printf("warm-up: reached at minute %.1f (a level had played %ld frames in one visit, its whole "
-                    "history, and %.0f minutes had passed)\n",
-                    memory.warmUpMinute, warmUp.historyFrames, warmUp.minimumMinutes);
+        std::printf("warm-up: the tour finished at minute %.1f, sampled at minute %.1f (every screen once, the five window sizes, full "
+                    "screen and back, W1_L1 played its %ld-frame history); steps that failed: %d\n",
+                    soak.tourMinute, memory.warmUpMinute, soak::kHistoryFrames, soak.tourStepsFailed);
     else
-        std::printf("warm-up: not reached (no level played %ld frames in one visit)\n", warmUp.historyFrames);
+        std::printf("warm-up: not reached (the tour did not finish; steps that failed: %d)\n", soak.tourStepsFailed);
+    {
+        const std::vector<std::string> missing = soak::MissingTourScreens(soak.states);
+        std::printf("tour screens never seen:");
+        for (const std::string& screen : missing)
+            std::printf(" %s", screen.c_str());
+        std::printf(missing.empty() ? " none\n" : "\n");
+    }
     std::printf("resident memory after warm-up: %.1f MB\n", Mb(memory.afterWarmUp));
     std::printf("resident memory at end: %.1f MB\n", Mb(memory.atEnd));
     std::printf("resident memory peak: %.1f MB\n", Mb(memory.peak));
@@ -509,7 +915,7 @@ int main(int argc, char** argv)
                     memory.minutesEnded - memory.warmUpMinute);
     if (!memory.Warm() && memory.afterMinimum > 0.0)
         std::printf("growth after the first %.0f minutes (time only): %.1f %% (%.1f MB at minute %.1f to %.1f MB)\n",
-                    warmUp.minimumMinutes, memory.GrowthAfterMinimumPercent(), Mb(memory.afterMinimum),
+                    minimumMinutes, memory.GrowthAfterMinimumPercent(), Mb(memory.afterMinimum),
                     memory.minimumMinute, Mb(memory.atEnd));
     std::printf("rises of 1 MB or more between two samples (minute +MB):");
     for (const auto& rise : rises)

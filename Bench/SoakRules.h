@@ -1,4 +1,4 @@
-// The soak's rules that need no game: what a window title says, the warm-up rule, a seeded
+// The soak's rules that need no game: what a window title says, the warm-up tour's list, a seeded
 // weighted choice, and the memory record of one game process.
 #pragma once
 
@@ -53,20 +53,31 @@ inline bool IsLevelState(const std::string& state)
 // snapshot, so the game holds all it will hold.
 constexpr long kHistoryFrames = 1800;
 
-// Warm-up ends once the game has played one level visit long enough to fill its history, and not
-// before a minimum time (loading, the first menus and the first level's pictures are done by then).
-// Seen from outside, a resume from a rewound moment shortens the history again by what was
-// rewound, so the count is a little generous: the soak's rewinds are at most 120 frames.
-struct WarmUpRule
+// Warm-up is the end of the soak's scripted tour: before the random play, every screen has been
+// shown once (their pictures and fonts are loaded on first use and kept), every window size the
+// random play uses has been drawn, the window has gone to full screen and back, and one level has
+// played its whole history. What the tour must have shown is this list; a tour that missed a
+// screen still ends the warm-up, but the soak says which screens it missed.
+inline const std::vector<std::string>& TourScreens()
 {
-    long historyFrames = kHistoryFrames;
-    double minimumMinutes = 2.0;
+    static const std::vector<std::string> screens = {
+        "IntroGameState",      "MenuGameState",   "LevelSelectGameState", "GlobalScores",
+        "OptionsGameState",    "AudioOptionsState", "ControlOptionsState", "CreditsGameState",
+        "LoadingScreenGameState", "W1_L1GameState", "W1_L2GameState",     "W1_L3GameState",
+        "TimeEditorState",     "CheatsGameState", "VictoryGameState",     "GameOverGameState"};
+    return screens;
+}
 
-    bool Reached(long longestLevelRun, double minutes) const
-    {
-        return longestLevelRun >= historyFrames && minutes >= minimumMinutes;
-    }
-};
+// The tour's screens not in `seen`, in the tour's order.
+template <typename Set>
+std::vector<std::string> MissingTourScreens(const Set& seen)
+{
+    std::vector<std::string> missing;
+    for (const std::string& screen : TourScreens())
+        if (seen.find(screen) == seen.end())
+            missing.push_back(screen);
+    return missing;
+}
 
 // Counts the frames a level has played in one visit: the frames under an overlay (pause, time
 // stop, a finished level's screen) are not counted, since the level records none then, but they

@@ -1,5 +1,9 @@
-// The soak's rules: what it reads from the window title, when warm-up ends, and its memory record.
+// The soak's rules: what it reads from the window title, the warm-up tour's screens, and its memory record.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 #include "../Bench/SoakRules.h"
 
@@ -63,11 +67,23 @@ TEST(SoakWarmUp, AVisitCountsThePlayedFramesOfOneLevel)
     see(2900, "W1_L2GameState");
     EXPECT_EQ(run.Current(), 200);
     EXPECT_EQ(run.Longest(), 1410);
+}
 
-    const soak::WarmUpRule rule;
-    EXPECT_FALSE(rule.Reached(1799, 10.0));
-    EXPECT_FALSE(rule.Reached(1800, 1.9));
-    EXPECT_TRUE(rule.Reached(1800, 2.0));
+// The screens a random 30-minute run visited, which left out two levels and the victory screen
+// (they came first in a later run, and the memory rose then): the tour's list names exactly those.
+TEST(SoakWarmUp, TheTourListNamesTheScreensARunHasNotSeen)
+{
+    const std::set<std::string> randomRun = {
+        "AudioOptionsState", "CheatsGameState",   "ControlOptionsState",    "CreditsGameState", "GameOverGameState",
+        "GlobalScores",      "IntroGameState",    "LevelSelectGameState",   "LoadingScreenGameState",
+        "MenuGameState",     "OptionsGameState",  "TimeEditorState",        "W1_L2GameState"};
+    EXPECT_EQ(soak::MissingTourScreens(randomRun),
+              (std::vector<std::string>{"W1_L1GameState", "W1_L3GameState", "VictoryGameState"}));
+
+    std::set<std::string> all(soak::TourScreens().begin(), soak::TourScreens().end());
+    all.insert("ShowcaseGameState");  // a screen the tour need not show changes nothing
+    EXPECT_TRUE(soak::MissingTourScreens(all).empty());
+    EXPECT_EQ(soak::MissingTourScreens(std::set<std::string>{}).size(), soak::TourScreens().size());
 }
 
 TEST(SoakMemory, GrowthIsFromTheFirstWarmSampleToTheLast)
