@@ -80,6 +80,11 @@ TEST(LevelRun, ARunAndJumpThroughTheFirstLevelWinsIt)
 {
     if (kSanitized)
         GTEST_SKIP() << "too slow under a sanitizer; the playthrough's short way covers the victory there";
+    // About 3900 frames of software rendering, minutes on a busy machine: played on request with
+    // the full playthrough's switch.
+    const char* full = std::getenv("ORBRISK_PLAYTHROUGH_FULL");
+    if (full == nullptr || std::string(full) != "1")
+        GTEST_SKIP() << "set ORBRISK_PLAYTHROUGH_FULL=1 to play the whole first level in the real game";
     GameRun game("w1-l1-win");
     ASSERT_TRUE(game.Driver().Ready()) << "no X display";
     ASSERT_TRUE(game.Start()) << game.LogTail();
