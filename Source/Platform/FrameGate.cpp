@@ -11,9 +11,9 @@
 namespace
 {
 const char* const kGateVariable = "ORBRISK_FRAME_GATE_FD";
+}  // namespace
 
-// Sends or receives all `size` bytes, riding out interruptions; false when the peer has gone.
-bool SendAll(int fd, const void* data, std::size_t size)
+bool SendAllBytes(int fd, const void* data, std::size_t size)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0)
@@ -29,7 +29,7 @@ bool SendAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
-bool ReceiveAll(int fd, void* data, std::size_t size)
+bool ReceiveAllBytes(int fd, void* data, std::size_t size)
 {
     auto* bytes = static_cast<unsigned char*>(data);
     while (size > 0)
@@ -44,7 +44,6 @@ bool ReceiveAll(int fd, void* data, std::size_t size)
     }
     return true;
 }
-}  // namespace
 
 std::unique_ptr<FrameGate> FrameGate::FromEnvironment()
 {
@@ -70,5 +69,5 @@ FrameGate::~FrameGate() { close(m_fd); }
 bool FrameGate::Pass(std::uint64_t framesDrawn)
 {
     char go = 0;
-    return SendAll(m_fd, &framesDrawn, sizeof framesDrawn) && ReceiveAll(m_fd, &go, 1);
+    return SendAllBytes(m_fd, &framesDrawn, sizeof framesDrawn) && ReceiveAllBytes(m_fd, &go, 1);
 }

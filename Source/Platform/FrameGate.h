@@ -5,8 +5,14 @@
 // frame it was recorded for however slowly the machine draws. Without the switch nothing waits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+
+// Sends or receives all `size` bytes on a connected socket, riding out interruptions; false when
+// the peer has gone (or the socket failed). Never raises SIGPIPE.
+bool SendAllBytes(int fd, const void* data, std::size_t size);
+bool ReceiveAllBytes(int fd, void* data, std::size_t size);
 
 class FrameGate
 {

@@ -1,6 +1,7 @@
 #include "Game/GameDriver.h"
 
 #include "Game/KeyScript.h"
+#include "Platform/FrameGate.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -109,7 +110,7 @@ private:
         for (;;)
         {
             std::uint64_t drawn = 0;
-            if (!ReceiveAll(&drawn, sizeof drawn))
+            if (!ReceiveAllBytes(m_fd, &drawn, sizeof drawn))
                 break;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
@@ -124,28 +125,12 @@ private:
                 m_waiting = false;
             }
             const char go = 1;
-            if (send(m_fd, &go, 1, MSG_NOSIGNAL) != 1)
+            if (!SendAllBytes(m_fd, &go, 1))
                 break;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
         m_gone = true;
         m_changed.notify_all();
-    }
-
-    bool ReceiveAll(void* data, std::size_t size)
-    {
-        auto* bytes = static_cast<unsigned char*>(data);
-        while (size > 0)
-        {
-            const ssize_t got = recv(m_fd, bytes, size, 0);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            bytes += got;
-            size -= static_cast<std::size_t>(got);
-        }
-        return true;
     }
 
     const int m_fd;
