@@ -66,8 +66,11 @@ TEST(Playthrough, FromTheIntroThroughTheThreeLevelsAndTheCreditsToTheHighScoresA
     ASSERT_TRUE(game.WaitFor("MenuGameState")) << game.Failure();
 
     // Down, Down moves the highlight over PLAY to HIGH SCORES.
+    // A few frames between the taps, so that the menu sees two presses rather than one held key.
     game.Driver().Tap("Down");
+    game.Driver().WaitFrames(5);
     game.Driver().Tap("Down");
+    game.Driver().WaitFrames(5);
     ASSERT_TRUE(game.TapUntil("Return", "GlobalScores", 3)) << game.Failure();
     ASSERT_TRUE(game.WaitFor("GlobalScores")) << game.Failure();
     std::multiset<unsigned> added;
