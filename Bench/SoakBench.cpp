@@ -376,19 +376,26 @@ private:
         Tap("Return", 2);
         return WaitForScreen(expect, 30.0);
     }
+    // From a freshly built menu, the k-th button pressed; the screen it opens (`expect`, empty for
+    // a toggle that opens none) is looked at for a while.
+    bool PressNthAndLook(int k, const std::string& expect)
+    {
+        Taps("Down", k);
+        Tap("Return", 2);
+        if (expect.empty())
+        {
+            m_driver.WaitFrames(10, 20.0);
+            return true;
+        }
+        return WaitForScreen(expect, 30.0) && WaitAWhile(20);
+    }
     // The main menu's options, the k-th button pressed; a screen it opens (`expect`, empty for
     // the full-screen toggle) is looked at and left, then the options, back to the main menu.
     bool OptionsButton(int k, const std::string& expect)
     {
         if (!MainMenuButton(3, "OptionsGameState"))
             return false;
-        Taps("Down", k);
-        Tap("Return", 2);
-        bool shown = true;
-        if (!expect.empty())
-            shown = WaitForScreen(expect, 30.0) && WaitAWhile(20);
-        else
-            m_driver.WaitFrames(10, 20.0);
+        const bool shown = PressNthAndLook(k, expect);
         return BackToMenu() && shown;
     }
     bool StartLevel(const char* key, const std::string& level)
@@ -456,13 +463,7 @@ private:
         if (!WaitForScreen("OptionsGameState", 20.0))
             return false;
         ++pauses;
-        Taps("Down", k);
-        Tap("Return", 2);
-        bool shown = true;
-        if (!expect.empty())
-            shown = WaitForScreen(expect, 30.0) && WaitAWhile(20);
-        else
-            m_driver.WaitFrames(10, 20.0);
+        const bool shown = PressNthAndLook(k, expect);
         return ResumeLevel() && shown;
     }
     // Out of a level to the main menu: the pause menu's "return to the menu" answered Yes (in focus).

@@ -414,9 +414,9 @@ void Engine::Update()
     FrameSteps& steps = *m_->frameSteps;
     GameStateManager& states = *m_->gameStateManager;
     states.Update(&m_->frameTime);
-    // After the states' update: a level that has just loaded (and frozen time until the first
-    // input) runs no physics in its first frame with the time of the screen before it.
-    const float scaledDt = IsTimeFrozen() ? 0.0f : (1.0f - m_->slowDownFactor) * m_->frameTime;
+    // After the states' update: a level that has just loaded froze time, which zeroed what was
+    // left of this frame, so it runs no physics with the time of the screen before it.
+    const float scaledDt = (1.0f - m_->slowDownFactor) * m_->frameTime;
 
     // A cancel unwinds only under the time-stop overlay, whose cursor it steps; one left over
     // without that overlay is dropped.
