@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Game/KeyScript.h"
+
 namespace
 {
 const std::string kProgram = std::string(ORBRISK_RUN_DIR) + "/../orbrisk";
@@ -78,6 +80,11 @@ bool GameRun::TapUntil(const std::string& key, const std::string& state, int tri
 bool GameRun::Play(const std::string& script, long* latestKey)
 {
     std::string error;
+    if (!m_driver.WaitFrames(kKeyScriptLeadInFrames))
+    {
+        Failed("the level stopped drawing before its run began");
+        return false;
+    }
     if (PlayKeyScript(m_driver, kRuns + script, &error, latestKey))
         return true;
     Failed(error);
