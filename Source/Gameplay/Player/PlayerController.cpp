@@ -264,7 +264,13 @@ void PlayerController::ActOnInput()
         {64, InputAction::CrouchOrPound}, {65, InputAction::CrouchOrPound}, {66, InputAction::CrouchOrPound},
         {68, InputAction::CrouchOrPound}, {70, InputAction::CrouchOrPound},
     };
-    switch (Lookup(kInputTable, m_input, InputAction::Nothing))
+    // From a standstill the idle bit joins whatever was pressed. The table lists it beside single
+    // inputs (5 runs right, 9 jumps) but not beside pairs, so a direction and a jump pressed in the
+    // same update (13) would lose the jump: a word the table does not list is read without it.
+    InputAction action = Lookup(kInputTable, m_input, InputAction::Nothing);
+    if (action == InputAction::Nothing && (m_input & IDLE) != 0 && m_input != IDLE)
+        action = Lookup(kInputTable, m_input & ~static_cast<std::uint32_t>(IDLE), InputAction::Nothing);
+    switch (action)
     {
     case InputAction::Idle:
         if (m_state != IDLING)

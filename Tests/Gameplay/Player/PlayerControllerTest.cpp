@@ -102,8 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"NoJumpWhileCrouching", CROUCHING, {S::Jump}, CROUCHING, nullptr, 0.0f, 0.0f},
         WordCase{"RightJumpWhileRunning", MOVING, {S::MoveRight, S::Jump}, MOVING | JUMPING, "run to jump",
                  (300.0f + 150.0f) * 0.98f, 800.0f, 300.0f},
-        // From a standstill the idle bit joins the word (13), which no row lists.
-        WordCase{"RightJumpFromStandingIsNoWord", IDLING, {S::MoveRight, S::Jump}, EX_NONE, nullptr, 0.0f, 0.0f},
+        // From a standstill the idle bit joins the word (13, 11, 21), which no row lists: read
+        // without it, the pair acts as it does while running.
+        WordCase{"RightJumpFromStanding", IDLING, {S::MoveRight, S::Jump}, MOVING | JUMPING, "run to jump", 150.0f * 0.98f,
+                 800.0f},
+        WordCase{"LeftJumpFromStanding", IDLING, {S::MoveLeft, S::Jump}, MOVING | JUMPING, "run to jump", -150.0f * 0.98f,
+                 800.0f},
+        WordCase{"RightDashFromStanding", IDLING, {S::MoveRight, S::Dash}, DASHING, "dash", 0.0f, 0.0f},
         WordCase{"DashStarts", IDLING, {S::Dash}, DASHING, "dash", 0.0f, 0.0f},
         WordCase{"PoundOnTheGroundCrouches", IDLING, {S::Pound}, CROUCHING, "platform boost", 0.0f, 0.0f},
         WordCase{"PoundInTheAirPounds", JUMPING, {S::Pound}, JUMPING | POUNDING, "ground pound", 0.0f, 0.0f},
