@@ -33,6 +33,7 @@
 #include "Engine/States/GameStateManager.h"
 #include "Game/KeyScript.h"
 #include "GameStates/Levels/W1_L2GameState.h"
+#include "GameStates/Levels/W1_L3GameState.h"
 #include "Gameplay/Player/PlayerController.h"
 #include "Gameplay/Player/PlayerFlags.h"
 #include "Physics/BoxCollider.h"
@@ -45,6 +46,7 @@ namespace
 constexpr float kCell = 64.0f;
 constexpr std::uint32_t kEnemyGroup = 4;
 constexpr std::uint32_t kSwarmGroup = 0x20;  // swarmers and their mother
+constexpr std::uint32_t kMorosGroup = 0x40;
 // A key sent to the game's window arrives up to this many frames after the frame it was meant for.
 constexpr int kMostLate = 1;
 // The driver's tap holds a key this many frames.
@@ -229,13 +231,14 @@ RunResult Play(GameState* level, std::vector<ScriptEvent> events, int trace, con
             if (trace > 0 && frame % trace == 0)
             {
                 const glm::vec2 v = player->GetComponent<RigidBody>("Default")->GetVelocity();
-                // And the enemies (swarms too) within twenty cells: name, column, height.
+                // And the enemies (swarms and the Moros too) within twenty cells: name, column, height.
                 std::string near;
                 for (GameObject* object : engine.Objects().GetUpdateList())
                 {
                     if (object == player || !object->HasComponent<BoxCollider>() || !object->HasComponent<TransformComponent>() ||
                         (object->GetComponent<BoxCollider>()->GetCollisionGroup() != kEnemyGroup &&
-                         object->GetComponent<BoxCollider>()->GetCollisionGroup() != kSwarmGroup))
+                         object->GetComponent<BoxCollider>()->GetCollisionGroup() != kSwarmGroup &&
+                         object->GetComponent<BoxCollider>()->GetCollisionGroup() != kMorosGroup))
                         continue;
                     const glm::vec3 o = object->GetComponent<TransformComponent>("Default")->GetTranslation();
                     if (std::abs(o.x - at.x) < 20.0f * kCell)
@@ -270,8 +273,7 @@ struct LevelRun
 
 const LevelRun kRuns[] = {
     {"W1_L2_Win.keys", [] { return static_cast<GameState*>(new W1_L2GameState()); }},
-    // W1_L3_Win.keys (from W1_L3_Win.plan) won the third level before a level's first input came
-    // to run its whole frame; its plan now ends at column 210 and waits to be played again.
+    {"W1_L3_Win.keys", [] { return static_cast<GameState*>(new W1_L3GameState()); }},
 };
 }  // namespace
 
