@@ -198,19 +198,22 @@ public:
                   WaitAWhile(60) && BackToMenu());
 
         // Last, each level again until it has played its whole history (and a little more, as the
-        // rewinds of the random play shorten it again). The levels' snapshots differ in size (W1_L3
-        // with its swarms holds the largest), and a full history of the largest is the most the game
-        // holds at once: warm until each has been filled once.
-        const std::pair<const char*, const char*> kLevels[] = {
-            {"1", "W1_L1GameState"}, {"2", "W1_L2GameState"}, {"3", "W1_L3GameState"}};
-        for (const auto& [key, level] : kLevels)
-        {
-            const std::string name = std::string(level).substr(0, 5);
-            if (!Check(name + " again", AtMainMenu() || BackToMenu() || LeaveLevel()) ||
-                !Check(name + " from level select", StartLevel(key, level)))
-                return TourNote("ends early: no level for the history");
-            Check(name + " played its whole history", PlayHistory(level));
-        }
+        // rewinds of the random play shorten it again), one after the other through their victory
+        // screens. The levels' snapshots differ in size (W1_L3 with its swarms holds the largest),
+        // and a full history of the largest is the most the game holds at once: warm once each has
+        // been filled.
+        if (!Check("W1_L1 again", AtMainMenu() || BackToMenu() || LeaveLevel()) ||
+            !Check("W1_L1 from level select", StartLevel("1", "W1_L1GameState")))
+            return TourNote("ends early: no level for the history");
+        Check("W1_L1 played its whole history", PlayHistory("W1_L1GameState"));
+        if (!Check("W1_L1 won again", Finish("F8", "VictoryGameState") &&
+                                          NextFromOverlay("VictoryGameState", "W1_L2GameState")))
+            return TourNote("ends early: no W1_L2 for its history");
+        Check("W1_L2 played its whole history", PlayHistory("W1_L2GameState"));
+        if (!Check("W1_L2 won again", Finish("F8", "VictoryGameState") &&
+                                          NextFromOverlay("VictoryGameState", "W1_L3GameState")))
+            return TourNote("ends early: no W1_L3 for its history");
+        Check("W1_L3 played its whole history", PlayHistory("W1_L3GameState"));
         const std::vector<std::string> missing = soak::MissingTourScreens(states);
         std::string list;
         for (const std::string& screen : missing)

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <string>
@@ -51,18 +50,14 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 // Ordinary play wins the first level: through the victory box to the victory overlay, whose
 // score is recorded in the high-score file. The script's jumps are timed to the frame; the driver
-// holds the game's frames to it, so every key is read at its own frame. The sanitizer builds skip
-// it: a sanitized game draws a frame several times slower, and a whole level of play (about 3900
-// frames) would take too long; the playthrough test's short way covers the victory there.
+// holds the game's frames to it, so every key is read at its own frame, and the real game plays
+// the run exactly as its in-process replay does. The sanitizer builds skip it: a sanitized game
+// draws a frame several times slower, and a whole level of play (about 3900 frames) would take too
+// long; the playthrough test's short way covers the victory there.
 TEST(LevelRun, ARunAndJumpThroughTheFirstLevelWinsIt)
 {
     if (kSanitized)
         GTEST_SKIP() << "too slow under a sanitizer; the playthrough's short way covers the victory there";
-    // The playthrough plays this same run as its first level (and checks the same overlay), so the
-    // suite does not play it twice: on its own on request.
-    const char* full = std::getenv("ORBRISK_PLAYTHROUGH_FULL");
-    if (full == nullptr || std::string(full) != "1")
-        GTEST_SKIP() << "the playthrough plays this run; set ORBRISK_PLAYTHROUGH_FULL=1 to play it on its own";
     GameRun game("w1-l1-win");
     ASSERT_TRUE(game.Driver().Ready()) << "no X display";
     ASSERT_TRUE(game.Start()) << game.LogTail();
@@ -97,5 +92,3 @@ TEST(LevelRun, AWalkIntoTheFirstPitLosesTheFirstLevel)
     EXPECT_TRUE(game.WaitFor("W1_L1GameState+GameOverGameState", GameOverShows, 120.0)) << game.Failure();
     game.Driver().Kill();
 }
-
-

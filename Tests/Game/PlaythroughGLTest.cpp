@@ -9,9 +9,10 @@
 // W1_L1GameState+VictoryGameState"), which tells where the game is; every checkpoint also checks
 // the screen read back. A failure saves the screen it stopped at and prints the game's log.
 //
-// The levels are won by their recorded runs (about 11,000 frames of software rendering, minutes).
-// The sanitizer builds take the short way (a run, then the developer key F8): a sanitized game
-// draws a frame several times slower. ORBRISK_PLAYTHROUGH_FULL=0 takes the short way in any build.
+// By default the levels are won the short way (a run, then the developer key F8), which keeps the
+// suite's time; ORBRISK_PLAYTHROUGH_FULL=1 plays the recorded runs of ordinary play through all
+// three levels instead (about 11,000 frames of software rendering). The sanitizer builds always
+// take the short way: a sanitized game draws a frame several times slower.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,7 +35,7 @@ constexpr bool kSanitized = false;
 bool FullRuns()
 {
     const char* full = std::getenv("ORBRISK_PLAYTHROUGH_FULL");
-    return !kSanitized && (full == nullptr || std::string(full) != "0");
+    return !kSanitized && full != nullptr && std::string(full) == "1";
 }
 
 TEST(Playthrough, FromTheIntroThroughTheThreeLevelsAndTheCreditsToTheHighScoresAndOut)
