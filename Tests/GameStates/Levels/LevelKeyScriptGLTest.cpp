@@ -24,10 +24,11 @@ TEST(LevelKeyScripts, OrdinaryPlayWinsTheFirstLevel)
     const std::vector<KeyScriptEvent> events = ReadRunEvents("W1_L1_Win.keys");
     ASSERT_FALSE(events.empty());
     for (const KeyScriptEvent& event : events)
-        ASSERT_TRUE(IsPlayKey(event.key)) << "line " << event.lineNumber << " presses '" << event.key << "', not a play key";
+        ASSERT_TRUE(IsPlayKey(event.key))
+            << "line " << event.lineNumber << " presses '" << event.key << "', not a play key";
 
     LevelEngine engine;
-    const RunResult run = PlayRun(engine, new W1_L1GameState(), events, 0);
+    const RunResult run = PlayRun(engine, new W1_L1GameState(), events, KeyLatencyForRun("W1_L1_Win.keys"));
     EXPECT_FALSE(run.timeStopped) << "an enemy caught the player; " << run.where;
     EXPECT_FALSE(run.defeat) << run.where;
     EXPECT_TRUE(run.victory) << run.where;
@@ -47,12 +48,15 @@ TEST(LevelKeyScripts, ThePitScriptLosesTheFirstLevelOnTimeAndWithLateKeys)
         unsigned seed;  // 0: every key `most` frames late
         int most;
     };
-    const Lateness kLateness[] = {{"on time", 0, 0}, {"every key two frames late", 0, 2}, {"each key late by 0-2 frames", 1, 2}};
+    const Lateness kLateness[] = {
+        {"on time", 0, 0}, {"every key two frames late", 0, 2}, {"each key late by 0-2 frames", 1, 2}};
     for (const Lateness& lateness : kLateness)
     {
         SCOPED_TRACE(lateness.name);
         LevelEngine engine;
-        const RunResult run = PlayRun(engine, new W1_L1GameState(), LateEvents(events, lateness.seed, lateness.most), 0);
+        const RunResult run =
+            PlayRun(engine, new W1_L1GameState(), LateEvents(events, lateness.seed, lateness.most),
+                    KeyLatencyForRun("W1_L1_Pit.keys"));
         EXPECT_TRUE(run.defeat) << run.where;
         EXPECT_FALSE(run.victory);
         EXPECT_EQ(run.outcome, "GameOverGameState") << run.where;
@@ -63,8 +67,11 @@ TEST(LevelKeyScripts, ThePitScriptLosesTheFirstLevelOnTimeAndWithLateKeys)
 // the changes stay in frame order.
 TEST(LevelKeyScripts, LateKeysKeepTheirOrder)
 {
-    const std::vector<KeyScriptEvent> events = {
-        {10, "d", true, 1}, {10, "d", false, 1}, {11, "space", true, 2}, {12, "d", true, 3}, {14, "space", false, 2}};
+    const std::vector<KeyScriptEvent> events = {{10, "d", true, 1},
+                                                {10, "d", false, 1},
+                                                {11, "space", true, 2},
+                                                {12, "d", true, 3},
+                                                {14, "space", false, 2}};
     const std::vector<KeyScriptEvent> late = LateEvents(events, 0, 2);
     std::vector<std::pair<long, std::string>> got;
     for (const KeyScriptEvent& event : late)

@@ -25,10 +25,10 @@
 #include "Gameplay/Debug/DebugKeys.h"
 #include "Gameplay/Player/PlayerController.h"
 #include "Gameplay/Player/PlayerFlags.h"
+#include "LevelTestSupport.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/RigidBody.h"
 #include "Platform/KeyCodes.h"
-#include "LevelTestSupport.h"
 
 namespace
 {
@@ -37,12 +37,16 @@ constexpr std::uint32_t kEnemyGroup = 4;
 constexpr std::uint32_t kSwarmGroup = 0x20;  // swarmers and their mother
 constexpr std::uint32_t kMorosGroup = 0x40;
 
-GameObject* Player(LevelEngine& engine) { return engine->GetGameStateManager()->GetPlayer(); }
+GameObject* Player(LevelEngine& engine)
+{
+    return engine->GetGameStateManager()->GetPlayer();
+}
 
 glm::vec3 PlayerPlace(LevelEngine& engine)
 {
     GameObject* player = Player(engine);
-    return player != nullptr ? player->GetComponent<TransformComponent>("Default")->GetTranslation() : glm::vec3(0.0f);
+    return player != nullptr ? player->GetComponent<TransformComponent>("Default")->GetTranslation()
+                             : glm::vec3(0.0f);
 }
 
 // On the ground as the controller sees it: landed, so a jump is taken.
@@ -77,7 +81,7 @@ std::string Where(LevelEngine& engine, long frame)
 {
     char text[256];
     GameObject* player = Player(engine);
-    if (player == nullptr)
+    if (player == nullptr || !player->HasComponent<PlayerController>() || !player->HasComponent<RigidBody>())
     {
         std::snprintf(text, sizeof text, "%5ld no player", frame);
         return text;
@@ -85,8 +89,9 @@ std::string Where(LevelEngine& engine, long frame)
     const glm::vec3 at = PlayerPlace(engine);
     const glm::vec2 v = player->GetComponent<RigidBody>("Default")->GetVelocity();
     const GameState* overlay = engine->GetGameStateManager()->GetOverlayState();
-    std::snprintf(text, sizeof text, "%5ld col %6.1f at (%7.0f %6.0f) v (%5.0f %5.0f) %3u %s %s%s", frame, at.x / kCell, at.x,
-                  at.y, v.x, v.y, player->GetComponent<PlayerController>()->GetStateWord(),
+    std::snprintf(text, sizeof text, "%5ld col %6.1f at (%7.0f %6.0f) v (%5.0f %5.0f) %3u %s %s%s", frame,
+                  at.x / kCell, at.x, at.y, v.x, v.y,
+                  player->GetComponent<PlayerController>()->GetStateWord(),
                   player->GetComponent<BoxCollider>("Default")->IsGrounded() ? "ground" : "air   ",
                   engine->IsTimeFrozen() ? "frozen " : "", overlay != nullptr ? overlay->GetStateName() : "");
     std::string where = text;
@@ -97,7 +102,8 @@ std::string Where(LevelEngine& engine, long frame)
     }
     for (GameObject* object : engine.Objects().GetUpdateList())
     {
-        if (object == player || !object->HasComponent<BoxCollider>() || !object->HasComponent<TransformComponent>())
+        if (object == player || !object->HasComponent<BoxCollider>() ||
+            !object->HasComponent<TransformComponent>())
             continue;
         const std::uint32_t group = object->GetComponent<BoxCollider>()->GetCollisionGroup();
         if (group != kEnemyGroup && group != kSwarmGroup && group != kMorosGroup)
@@ -130,14 +136,22 @@ bool Holds(const PlanCommand& command, LevelEngine& engine, long frame, long sin
     using Kind = PlanCommand::Kind;
     switch (command.kind)
     {
-    case Kind::XAtLeast: return PlayerPlace(engine).x >= command.value;
-    case Kind::XAtMost: return PlayerPlace(engine).x <= command.value;
-    case Kind::CellAtLeast: return PlayerPlace(engine).x / kCell >= command.value;
-    case Kind::TileAtLeast: return NearestTileX(engine) >= command.value;
-    case Kind::TileAtMost: return NearestTileX(engine) <= command.value;
-    case Kind::Wait: return frame >= since + static_cast<long>(command.value);
-    case Kind::Landed: return frame >= since + kLandedAfterFrames && PlayerGrounded(engine);
-    case Kind::Key: return true;
+        case Kind::XAtLeast:
+            return PlayerPlace(engine).x >= command.value;
+        case Kind::XAtMost:
+            return PlayerPlace(engine).x <= command.value;
+        case Kind::CellAtLeast:
+            return PlayerPlace(engine).x / kCell >= command.value;
+        case Kind::TileAtLeast:
+            return NearestTileX(engine) >= command.value;
+        case Kind::TileAtMost:
+            return NearestTileX(engine) <= command.value;
+        case Kind::Wait:
+            return frame >= since + static_cast<long>(command.value);
+        case Kind::Landed:
+            return frame >= since + kLandedAfterFrames && PlayerGrounded(engine);
+        case Kind::Key:
+            return true;
     }
     return true;
 }
@@ -150,14 +164,15 @@ int KeyCodeOf(const std::string& name)
     if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0])))
         return Key::Digit0 + (name[0] - '0');
     if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
-        std::all_of(name.begin() + 1, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        std::all_of(name.begin() + 1, name.end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         if (const int number = std::atoi(name.c_str() + 1); number >= 1 && number <= 12)
             return Key::F1 + number - 1;
     static const std::pair<const char*, int> kNamed[] = {
-        {"space", Key::Space},     {"Shift_L", Key::LeftShift}, {"Control_L", Key::LeftControl},
-        {"Alt_L", Key::LeftAlt},   {"Escape", Key::Escape},     {"Return", Key::Enter},
-        {"Tab", Key::Tab},         {"Left", Key::Left},         {"Right", Key::Right},
-        {"Up", Key::Up},           {"Down", Key::Down},
+        {"space", Key::Space},   {"Shift_L", Key::LeftShift}, {"Control_L", Key::LeftControl},
+        {"Alt_L", Key::LeftAlt}, {"Escape", Key::Escape},     {"Return", Key::Enter},
+        {"Tab", Key::Tab},       {"Left", Key::Left},         {"Right", Key::Right},
+        {"Up", Key::Up},         {"Down", Key::Down},
     };
     for (const auto& [keyName, code] : kNamed)
         if (name == keyName)
@@ -173,7 +188,8 @@ bool IsPlayKey(const std::string& name)
 
 bool ReadPlan(const std::string& path, std::vector<PlanCommand>& plan, std::string* error)
 {
-    auto fail = [&](int number, const std::string& what) {
+    auto fail = [&](int number, const std::string& what)
+    {
         if (error)
             *error = path + ":" + std::to_string(number) + ": " + what;
         return false;
@@ -187,8 +203,9 @@ bool ReadPlan(const std::string& path, std::vector<PlanCommand>& plan, std::stri
     }
     using Kind = PlanCommand::Kind;
     static const std::map<std::string, Kind> kWaits = {
-        {"x>=", Kind::XAtLeast},     {"x<=", Kind::XAtMost},     {"cell>=", Kind::CellAtLeast}, {"tile>=", Kind::TileAtLeast},
-        {"tile<=", Kind::TileAtMost}, {"wait", Kind::Wait},       {"landed", Kind::Landed},
+        {"x>=", Kind::XAtLeast},       {"x<=", Kind::XAtMost},       {"cell>=", Kind::CellAtLeast},
+        {"tile>=", Kind::TileAtLeast}, {"tile<=", Kind::TileAtMost}, {"wait", Kind::Wait},
+        {"landed", Kind::Landed},
     };
     plan.clear();
     std::string line;
@@ -228,8 +245,10 @@ bool ReadPlan(const std::string& path, std::vector<PlanCommand>& plan, std::stri
                 char* end = nullptr;
                 command.value = std::strtof(argument.c_str(), &end);
                 if (argument.empty() || *end != '\0' || !rest.empty() || !std::isfinite(command.value) ||
-                    (command.kind == Kind::Wait && (command.value < 0.0f || command.value != std::floor(command.value))))
-                    return fail(number, "expected '" + word + (command.kind == Kind::Wait ? " <frames>'" : " <number>'"));
+                    (command.kind == Kind::Wait &&
+                     (command.value < 0.0f || command.value != std::floor(command.value))))
+                    return fail(number, "expected '" + word +
+                                            (command.kind == Kind::Wait ? " <frames>'" : " <number>'"));
             }
         }
         else
@@ -239,8 +258,8 @@ bool ReadPlan(const std::string& path, std::vector<PlanCommand>& plan, std::stri
     return true;
 }
 
-RunResult PlayRun(LevelEngine& engine, GameState* level, const std::vector<KeyScriptEvent>& scripted, int keyLatency,
-                  const std::vector<PlanCommand>* plan)
+RunResult PlayRun(LevelEngine& engine, GameState* level, const std::vector<KeyScriptEvent>& scripted,
+                  int keyLatency, const std::vector<PlanCommand>* plan)
 {
     const int trace = RunTraceEvery();
     engine.SetLogicFrameTime(kRunFrameTime);
@@ -272,7 +291,8 @@ RunResult PlayRun(LevelEngine& engine, GameState* level, const std::vector<KeySc
                 const std::vector<KeyScriptEvent> changes = KeyScriptEvents({result.pressed.back()});
                 events.insert(events.end(), changes.begin(), changes.end());
                 std::stable_sort(events.begin() + static_cast<std::ptrdiff_t>(next), events.end(),
-                                 [](const KeyScriptEvent& a, const KeyScriptEvent& b) { return a.frame < b.frame; });
+                                 [](const KeyScriptEvent& a, const KeyScriptEvent& b)
+                                 { return a.frame < b.frame; });
                 last = std::max(last, changes.back().frame);
             }
             ++cursor.next;
@@ -281,7 +301,8 @@ RunResult PlayRun(LevelEngine& engine, GameState* level, const std::vector<KeySc
         for (; next < events.size() && events[next].frame + keyLatency <= frame; ++next)
         {
             const int code = KeyCodeOf(events[next].key);
-            EXPECT_GE(code, 0) << "line " << events[next].lineNumber << ": unknown key '" << events[next].key << "'";
+            EXPECT_GE(code, 0) << "line " << events[next].lineNumber << ": unknown key '" << events[next].key
+                               << "'";
             if (code < 0)
                 continue;
             if (events[next].down)
@@ -338,7 +359,10 @@ std::vector<KeyScriptEvent> LateEvents(std::vector<KeyScriptEvent> events, unsig
     return events;
 }
 
-std::string RunFile(const std::string& file) { return std::string(ORBRISK_TEST_DATA_DIR) + "/Game/Runs/" + file; }
+std::string RunFile(const std::string& file)
+{
+    return std::string(ORBRISK_TEST_DATA_DIR) + "/Game/Runs/" + file;
+}
 
 std::vector<KeyScriptEvent> ReadRunEvents(const std::string& file)
 {
@@ -353,7 +377,9 @@ std::string KeyScriptText(const std::vector<KeyScriptLine>& lines)
     std::ostringstream text;
     for (const KeyScriptLine& line : lines)
         text << line.frame << " "
-             << (line.action == KeyScriptLine::Action::Down ? "down" : line.action == KeyScriptLine::Action::Up ? "up" : "tap")
+             << (line.action == KeyScriptLine::Action::Down ? "down"
+                 : line.action == KeyScriptLine::Action::Up ? "up"
+                                                            : "tap")
              << " " << line.key << "\n";
     return text.str();
 }

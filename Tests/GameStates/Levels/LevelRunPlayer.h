@@ -84,8 +84,8 @@ struct RunResult
 // mode is turned off again before it returns.
 // The game reads a key changed at frame f at frame f + keyLatency (see KeyLatencyForRun).
 // ORBRISK_RUN_TRACE=<n> prints the player's place every n frames.
-RunResult PlayRun(LevelEngine& engine, GameState* level, const std::vector<KeyScriptEvent>& events, int keyLatency,
-                  const std::vector<PlanCommand>* plan = nullptr);
+RunResult PlayRun(LevelEngine& engine, GameState* level, const std::vector<KeyScriptEvent>& events,
+                  int keyLatency, const std::vector<PlanCommand>* plan = nullptr);
 
 // The frames after its frame at which a recorded run's keys are read, by the run's or plan's file
 // name: 0 for W1_L1's runs, read at their frames as the whole-game driver sends them; 1 for the

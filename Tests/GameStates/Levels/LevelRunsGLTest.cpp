@@ -34,8 +34,8 @@ constexpr int kMostLate = 1;
 
 void PrintRun(const std::string& name, const RunResult& run)
 {
-    std::printf("%s: %s at frame %ld, furthest column %.1f\n", name.c_str(), run.outcome.empty() ? "no end" : run.outcome.c_str(),
-                run.frame, run.furthestColumn);
+    std::printf("%s: %s at frame %ld, furthest column %.1f\n", name.c_str(),
+                run.outcome.empty() ? "no end" : run.outcome.c_str(), run.frame, run.furthestColumn);
 }
 }  // namespace
 
@@ -56,18 +56,22 @@ TEST(LevelRuns, TheRecordedRunsWinTheirLevelsByPlay)
         const std::vector<KeyScriptEvent> events = ReadRunEvents(script);
         ASSERT_FALSE(events.empty());
         for (const KeyScriptEvent& event : events)
-            ASSERT_TRUE(IsPlayKey(event.key)) << "line " << event.lineNumber << " presses '" << event.key << "', not a play key";
+            ASSERT_TRUE(IsPlayKey(event.key))
+                << "line " << event.lineNumber << " presses '" << event.key << "', not a play key";
         {
             LevelEngine engine;
             const RunResult run = PlayRun(engine, MakeLevelForRun(script), events, KeyLatencyForRun(script));
             PrintRun(script, run);
-            EXPECT_EQ(run.outcome, "VictoryGameState") << "the run ended at column " << run.furthestColumn << ": " << run.where;
+            EXPECT_EQ(run.outcome, "VictoryGameState")
+                << "the run ended at column " << run.furthestColumn << ": " << run.where;
         }
         for (unsigned seed = 1; seed <= seeds; ++seed)
         {
             LevelEngine engine;
-            const RunResult late = PlayRun(engine, MakeLevelForRun(script), LateEvents(events, seed, kMostLate), KeyLatencyForRun(script));
-            PrintRun(std::string(script) + ", keys up to " + std::to_string(kMostLate) + " frame late, seed " + std::to_string(seed),
+            const RunResult late = PlayRun(engine, MakeLevelForRun(script),
+                                           LateEvents(events, seed, kMostLate), KeyLatencyForRun(script));
+            PrintRun(std::string(script) + ", keys up to " + std::to_string(kMostLate) +
+                         " frame late, seed " + std::to_string(seed),
                      late);
         }
     }
@@ -98,12 +102,14 @@ TEST_P(LevelRunPlans, ThePlanWritesItsRecordedKeyScript)
            KeyScriptText({played.pressed[differs]}) == KeyScriptText({recorded[differs]}))
         ++differs;
     EXPECT_EQ(KeyScriptText(played.pressed), KeyScriptText(recorded))
-        << "first difference at the script's line " << (differs < recorded.size() ? recorded[differs].lineNumber : -1)
-        << ", the plan's line " << (differs < played.pressed.size() ? played.pressed[differs].lineNumber : -1);
+        << "first difference at the script's line "
+        << (differs < recorded.size() ? recorded[differs].lineNumber : -1) << ", the plan's line "
+        << (differs < played.pressed.size() ? played.pressed[differs].lineNumber : -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(WinningRuns, LevelRunPlans, ::testing::Values("W1_L1_Win", "W1_L2_Win", "W1_L3_Win"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const ::testing::TestParamInfo<const char*>& info)
+                         { return std::string(info.param); });
 
 // A plan that cannot be read is refused with its file and line, before anything is played.
 TEST(LevelRuns, AMalformedPlanIsRefusedWithItsLine)
@@ -163,7 +169,8 @@ TEST(LevelRuns, WriteAKeyScriptFromAPlan)
     std::string error;
     ASSERT_TRUE(ReadPlan(planPath, plan, &error)) << error;
     GameState* level = MakeLevelForRun(planPath);
-    ASSERT_NE(level, nullptr) << "no level for '" << planPath << "': its name starts with the level's (W1_L2_...)";
+    ASSERT_NE(level, nullptr) << "no level for '" << planPath
+                              << "': its name starts with the level's (W1_L2_...)";
     LevelEngine engine;
     const RunResult played = PlayRun(engine, level, {}, KeyLatencyForRun(planPath), &plan);
     std::ofstream keys(output);
