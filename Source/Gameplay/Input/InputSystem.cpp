@@ -466,7 +466,10 @@ void InputSystem::HandleGameplayKey(int key, bool down)
 {
     if (down)
     {
-        LiftTimeFreeze();
+        // Only a key pressed in the level starts it: one still held from the screen before (the
+        // Enter that chose "Next Level") would start its clock before the player has seen it.
+        if (AreKeysTriggered({key}))
+            LiftTimeFreeze();
         const KeyBindingTable& bindings = Bindings(InputMode::Gameplay);
         switch (bindings.GetAction(key))
         {

@@ -28,7 +28,7 @@ TEST(LevelKeyScripts, OrdinaryPlayWinsTheFirstLevel)
             << "line " << event.lineNumber << " presses '" << event.key << "', not a play key";
 
     LevelEngine engine;
-    const RunResult run = PlayRun(engine, new W1_L1GameState(), events, KeyLatencyForRun("W1_L1_Win.keys"));
+    const RunResult run = PlayRun(engine, new W1_L1GameState(), events, 0);
     EXPECT_FALSE(run.timeStopped) << "an enemy caught the player; " << run.where;
     EXPECT_FALSE(run.defeat) << run.where;
     EXPECT_TRUE(run.victory) << run.where;
@@ -56,7 +56,7 @@ TEST(LevelKeyScripts, ThePitScriptLosesTheFirstLevelOnTimeAndWithLateKeys)
         LevelEngine engine;
         const RunResult run =
             PlayRun(engine, new W1_L1GameState(), LateEvents(events, lateness.seed, lateness.most),
-                    KeyLatencyForRun("W1_L1_Pit.keys"));
+                    0);
         EXPECT_TRUE(run.defeat) << run.where;
         EXPECT_FALSE(run.victory);
         EXPECT_EQ(run.outcome, "GameOverGameState") << run.where;

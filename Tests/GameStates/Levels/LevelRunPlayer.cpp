@@ -259,7 +259,7 @@ bool ReadPlan(const std::string& path, std::vector<PlanCommand>& plan, std::stri
 }
 
 RunResult PlayRun(LevelEngine& engine, GameState* level, const std::vector<KeyScriptEvent>& scripted,
-                  int keyLatency, const std::vector<PlanCommand>* plan)
+                  int planKeyDelay, const std::vector<PlanCommand>* plan)
 {
     const int trace = RunTraceEvery();
     engine.SetLogicFrameTime(kRunFrameTime);
@@ -287,7 +287,7 @@ RunResult PlayRun(LevelEngine& engine, GameState* level, const std::vector<KeySc
                 break;
             if (command.kind == PlanCommand::Kind::Key)
             {
-                result.pressed.push_back({frame, command.action, command.key, command.lineNumber});
+                result.pressed.push_back({frame + planKeyDelay, command.action, command.key, command.lineNumber});
                 const std::vector<KeyScriptEvent> changes = KeyScriptEvents({result.pressed.back()});
                 events.insert(events.end(), changes.begin(), changes.end());
                 std::stable_sort(events.begin() + static_cast<std::ptrdiff_t>(next), events.end(),
@@ -298,7 +298,7 @@ RunResult PlayRun(LevelEngine& engine, GameState* level, const std::vector<KeySc
             ++cursor.next;
             cursor.since = -1;
         }
-        for (; next < events.size() && events[next].frame + keyLatency <= frame; ++next)
+        for (; next < events.size() && events[next].frame <= frame; ++next)
         {
             const int code = KeyCodeOf(events[next].key);
             EXPECT_GE(code, 0) << "line " << events[next].lineNumber << ": unknown key '" << events[next].key
@@ -397,11 +397,11 @@ GameState* MakeLevelForRun(const std::string& fileName)
     return nullptr;
 }
 
-int KeyLatencyForRun(const std::string& fileName)
+int PlanKeyDelay(const std::string& fileName)
 {
-    // The second and third levels' runs were made by a replay that pressed a frame's keys after
-    // the frame had read its input, so the game took each key a frame after its own; they are
-    // replayed (and their plans played) alike, or they would no longer be the same runs.
+    // The second and third levels' plans were written for a replay that pressed each key a frame
+    // after the frame its wait ended: they press their keys so, and their scripts hold the frames
+    // the game read the keys.
     const std::string name = fileName.substr(fileName.find_last_of('/') + 1);
     return name.rfind("W1_L1", 0) == 0 ? 0 : 1;
 }

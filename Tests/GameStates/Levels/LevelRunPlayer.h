@@ -82,16 +82,16 @@ struct RunResult
 // idle frames, then the key changes at their frames, or the plan's as the player goes, until an
 // end overlay comes up or kFramesAfterLastKey frames after the last key change. A victory's god
 // mode is turned off again before it returns.
-// The game reads a key changed at frame f at frame f + keyLatency (see KeyLatencyForRun).
-// ORBRISK_RUN_TRACE=<n> prints the player's place every n frames.
+// Every key change is read at its own frame, as the whole-game driver sends it; a plan's key goes
+// `planKeyDelay` frames after the frame its wait ended (see PlanKeyDelay) and is recorded at the
+// frame it goes. ORBRISK_RUN_TRACE=<n> prints the player's place every n frames.
 RunResult PlayRun(LevelEngine& engine, GameState* level, const std::vector<KeyScriptEvent>& events,
-                  int keyLatency, const std::vector<PlanCommand>* plan = nullptr);
+                  int planKeyDelay, const std::vector<PlanCommand>* plan = nullptr);
 
-// The frames after its frame at which a recorded run's keys are read, by the run's or plan's file
-// name: 0 for W1_L1's runs, read at their frames as the whole-game driver sends them; 1 for the
-// other levels' runs, which were recorded with each key read a frame after its own (the same as
-// starting them one idle frame later).
-int KeyLatencyForRun(const std::string& fileName);
+// How many frames after its wait a plan's key goes, by the plan's file name: 0 for W1_L1's plan;
+// 1 for the other levels' plans, which were written for a replay that pressed each key a frame
+// after its wait ended.
+int PlanKeyDelay(const std::string& fileName);
 
 // The events, each late by 0 to `most` frames (chosen by `seed`; seed 0: every one `most` late),
 // as a window may send them: a key still goes down before it comes up, a frame or more apart.

@@ -60,7 +60,7 @@ TEST(LevelRuns, TheRecordedRunsWinTheirLevelsByPlay)
                 << "line " << event.lineNumber << " presses '" << event.key << "', not a play key";
         {
             LevelEngine engine;
-            const RunResult run = PlayRun(engine, MakeLevelForRun(script), events, KeyLatencyForRun(script));
+            const RunResult run = PlayRun(engine, MakeLevelForRun(script), events, 0);
             PrintRun(script, run);
             EXPECT_EQ(run.outcome, "VictoryGameState")
                 << "the run ended at column " << run.furthestColumn << ": " << run.where;
@@ -69,7 +69,7 @@ TEST(LevelRuns, TheRecordedRunsWinTheirLevelsByPlay)
         {
             LevelEngine engine;
             const RunResult late = PlayRun(engine, MakeLevelForRun(script),
-                                           LateEvents(events, seed, kMostLate), KeyLatencyForRun(script));
+                                           LateEvents(events, seed, kMostLate), 0);
             PrintRun(std::string(script) + ", keys up to " + std::to_string(kMostLate) +
                          " frame late, seed " + std::to_string(seed),
                      late);
@@ -94,7 +94,7 @@ TEST_P(LevelRunPlans, ThePlanWritesItsRecordedKeyScript)
     ASSERT_TRUE(ReadKeyScript(RunFile(run + ".keys"), recorded, &error)) << error;
 
     LevelEngine engine;
-    const RunResult played = PlayRun(engine, MakeLevelForRun(run), {}, KeyLatencyForRun(run), &plan);
+    const RunResult played = PlayRun(engine, MakeLevelForRun(run), {}, PlanKeyDelay(run), &plan);
     EXPECT_EQ(played.outcome, "VictoryGameState") << played.where;
     EXPECT_FALSE(played.timeStopped) << "an enemy caught the player";
     std::size_t differs = 0;
@@ -172,7 +172,7 @@ TEST(LevelRuns, WriteAKeyScriptFromAPlan)
     ASSERT_NE(level, nullptr) << "no level for '" << planPath
                               << "': its name starts with the level's (W1_L2_...)";
     LevelEngine engine;
-    const RunResult played = PlayRun(engine, level, {}, KeyLatencyForRun(planPath), &plan);
+    const RunResult played = PlayRun(engine, level, {}, PlanKeyDelay(planPath), &plan);
     std::ofstream keys(output);
     keys << KeyScriptText(played.pressed);
     EXPECT_TRUE(keys.good()) << "cannot write '" << output << "'";

@@ -140,6 +140,32 @@ TEST(LevelStates, AFreshLevelStaysFrozenUntilTheFirstInput)
     EXPECT_LT(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
 }
 
+// A key held down from the screen before (the Enter that chose the level, a direction) does not
+// start the level: only a key pressed while it shows does.
+TEST(LevelStates, AKeyHeldFromTheScreenBeforeDoesNotStartTheLevel)
+{
+    for (const int held : {Key::Enter, Key::D})
+    {
+        SCOPED_TRACE(held);
+        LevelEngine engine;
+        engine.Input().Press(held);
+        engine.RunLogic(2);
+        engine.Start(new W1_L1GameState());
+        LevelGameState* level = Level(engine);
+        ASSERT_NE(level, nullptr);
+        engine.RunLogic(8);
+        EXPECT_TRUE(engine->IsTimeFrozen());
+        EXPECT_EQ(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
+
+        engine.Input().Release(held);
+        engine.RunLogic(2);
+        EXPECT_TRUE(engine->IsTimeFrozen()) << "letting go is no input";
+        engine.Input().Press(Key::Space);
+        engine.RunLogic(2);
+        EXPECT_FALSE(engine->IsTimeFrozen());
+    }
+}
+
 // The countdown's end opens one game-over overlay, although the time-up test fires every frame
 // after it; its retry is a fresh instance of the level.
 TEST(LevelStates, TimeUpOpensExactlyOneGameOver)
