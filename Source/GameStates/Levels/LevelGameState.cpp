@@ -205,6 +205,9 @@ void LevelGameState::OnVictory()
         centre = camera->GetComponent<TransformComponent>("Default")->GetTranslation();
     WinVortexController::Instance().Start(kVortexSeconds, centre.x, centre.y, true, 0.0f, kVortexRadius, 0.0f,
                                           kVortexSwirl);
+    // The player cannot be hurt while the victory plays; the god mode the victory turned on ends
+    // with the level (a developer's own stays).
+    m_godModeByVictory = !IsGodMode();
     EnableGodMode();
     m_levelData->GetTimer().TogglePause();
     GetEngine()->SetInputSuspended(true);
@@ -246,4 +249,7 @@ void LevelGameState::OnUnload()
     engine.GetTracer().SetModeForLine(1).WriteString(m_statistics.Report()).EndLine(std::endl);
     engine.GetFrameDeque().Clear();
     m_levelData->ReleaseBloom();
+    if (m_godModeByVictory)
+        DisableGodMode();
+    m_godModeByVictory = false;
 }

@@ -101,6 +101,7 @@ private:
     LevelBaseData* m_levelData;
     LevelRules m_rules;
     bool m_victoryHandled = false;
+    bool m_godModeByVictory = false;  // the victory turned god mode on; it ends with the level
     bool m_defeatHandled = false;
     std::vector<GameObject*> m_deathBoxes;
     Statistics m_statistics;

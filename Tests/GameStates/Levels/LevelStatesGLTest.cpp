@@ -219,6 +219,11 @@ TEST(LevelStates, TheVictoryScoresTheTimeLeftInTheHudAndTheOverlay)
     EXPECT_NE(dynamic_cast<W1_L2GameState*>(victory->GetNextLevel()), nullptr);
     EXPECT_EQ(engine.Objects().FindObject("VictoryBox")->GetComponent<LevelDataComponent>("Default")->GetScore(), 152);
     EXPECT_EQ(Overlay<GameOverGameState>(engine), nullptr);
+
+    // The victory's god mode ends with the level: the next one starts without it.
+    engine->GetGameStateManager()->SetGameState(new W1_L2GameState());
+    engine.RunLogic(4);
+    EXPECT_FALSE(IsGodMode());
     DisableGodMode();
 }
 
