@@ -350,8 +350,12 @@ glm::vec3 WallCrawl::OutlinePoint(float t) const
     return CatmullRomVec3(at(i - 1), at(i), at(i + 1), at(i + 2), u);
 }
 
-void WallCrawl::Update(float* /*dt*/)
+void WallCrawl::Update(float* dt)
 {
+    // A step along the outline each update; a frame without time (a level waiting for its first
+    // input) takes none.
+    if (dt != nullptr && *dt == 0.0f)
+        return;
     if (!IsAttached() || !m_samples || m_samples->empty() || !(m_outlineLength > 0.0f))
         return;
     GetOwner()->GetComponent<RigidBody>()->SetVelocity3(glm::vec3(0.0f));

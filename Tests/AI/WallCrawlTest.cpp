@@ -71,6 +71,23 @@ TEST(WallCrawl, OnASingleFaceItWalksTheTopAndTurnsAtTheEnds)
     EXPECT_LE(CrawlOf(crawler).GetT2(), 1.0f);
 }
 
+// A frame without time (a level frozen until its first input) moves the crawler not at all.
+TEST(WallCrawl, AFrameWithoutTimeTakesNoStep)
+{
+    AITest::Level level;
+    level.AddTile({0.0f, 0.0f}, {256.0f, 64.0f});
+    GameObject* crawler = SpawnCrawler(level, {0.0f, 80.0f}, 300.0f, true, true);
+    ASSERT_TRUE(level.RunUntil([&] { return CrawlOf(crawler).IsAttached(); }, 120));
+    const float t1 = CrawlOf(crawler).GetT1();
+    float frozen = 0.0f;
+    for (int i = 0; i < 30; ++i)
+        CrawlOf(crawler).Update(&frozen);
+    EXPECT_EQ(CrawlOf(crawler).GetT1(), t1);
+    float dt = 1.0f / 60.0f;
+    CrawlOf(crawler).Update(&dt);
+    EXPECT_NE(CrawlOf(crawler).GetT1(), t1);
+}
+
 // Touching tiles in a row make one outline, the length of the ring it walks, all the way round.
 TEST(WallCrawl, AroundARowOfTilesItCirclesTheWholeOutline)
 {

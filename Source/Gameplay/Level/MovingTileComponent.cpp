@@ -90,8 +90,12 @@ void MovingTileComponent::SwapEnds()
     std::swap(m_start, m_endPoint);
 }
 
-void MovingTileComponent::Update(float* /*dt*/)
+void MovingTileComponent::Update(float* dt)
 {
+    // The speed builds up a share per update; a frame without time (a level waiting for its first
+    // input) builds none, or the platform's run would depend on how long the player waited.
+    if (dt != nullptr && *dt == 0.0f)
+        return;
     RigidBody* body = GetOwner()->GetComponent<RigidBody>("Default");
     if (m_pathLength <= 0.0f)
     {

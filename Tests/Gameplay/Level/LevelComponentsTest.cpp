@@ -366,6 +366,28 @@ TEST(MovingTileComponent, AcceleratesBrakesAndTurnsRound)
     EXPECT_EQ(tile->GetEndPoint(), glm::vec2(0.0f, 0.0f));
 }
 
+// Frames without time (a level frozen until its first input) build no speed: the tile's run does
+// not depend on how long the level waited.
+TEST(MovingTileComponent, AFrameWithoutTimeBuildsNoSpeed)
+{
+    LevelTestWorld world;
+    BoxSpec spec;
+    spec.name = "MovingTile";
+    spec.physType = kPhysInfiniteMass;
+    GameObject* object = world.AddBox(spec);
+    auto* tile = new MovingTileComponent();
+    tile->SetEndPoint({400.0f, 0.0f});
+    object->AddComponent(tile, "Default");
+    world.Start(object);
+    float frozen = 0.0f;
+    for (int i = 0; i < 50; ++i)
+        tile->Update(&frozen);
+    EXPECT_EQ(tile->GetVelocity().x, 0.0f);
+    float dt = LevelTestWorld::kFrame;
+    tile->Update(&dt);
+    EXPECT_FLOAT_EQ(tile->GetVelocity().x, 4.0f) << "one update's share of 400";
+}
+
 // An end point on the start gives the tile no way to go: it stands still, with no NaN anywhere.
 TEST(MovingTileComponent, WithItsEndOnItsStartItStandsStill)
 {
