@@ -250,6 +250,6 @@ void LevelGameState::OnUnload()
     engine.GetFrameDeque().Clear();
     m_levelData->ReleaseBloom();
     if (m_godModeByVictory)
-        DisableGodMode();
+        ForgetGodMode();
     m_godModeByVictory = false;
 }

@@ -243,6 +243,11 @@ void DisableGodMode()
     GodModeOff();
 }
 
+void ForgetGodMode()
+{
+    g_settings.godMode = false;
+}
+
 void LeaveDebugMode()
 {
     g_settings.debugMode = false;

@@ -41,6 +41,9 @@ void HandleDebugModeInput();
 void EnableGodMode();
 // God mode off and the bits 0x24 cleared from the player's mask.
 void DisableGodMode();
+// God mode off for the player a level makes next; the current player's mask stays as it is (its
+// level is going away with it).
+void ForgetGodMode();
 // Leaves debug mode at once (the player's mask as before, gravity on).
 void LeaveDebugMode();
 // The current state's victory and defeat hooks.

@@ -77,6 +77,32 @@ TEST(LevelRuns, TheRecordedRunsWinTheirLevelsByPlay)
     }
 }
 
+// A run plays the same however long its level stood frozen before the first key: the real game
+// starts a run some frames later than a replay does (its driver first waits to see the HUD), and
+// nothing may count those frames (a moving platform once built up speed in them). W1_L3, with its
+// moving platforms, wall crawler and swarms, played with every key nine frames later, wins nine
+// frames later.
+TEST(LevelRuns, ARunPlaysTheSameHoweverLongItsLevelWaited)
+{
+    constexpr int kLater = 9;
+    const std::vector<KeyScriptEvent> events = ReadRunEvents("W1_L3_Win.keys");
+    ASSERT_FALSE(events.empty());
+    RunResult run;
+    RunResult later;
+    {
+        LevelEngine engine;
+        run = PlayRun(engine, MakeLevelForRun("W1_L3_Win.keys"), events, 0);
+    }
+    {
+        LevelEngine engine;
+        later = PlayRun(engine, MakeLevelForRun("W1_L3_Win.keys"), LateEvents(events, 0, kLater), 0);
+    }
+    EXPECT_EQ(run.outcome, "VictoryGameState") << run.where;
+    EXPECT_EQ(later.outcome, run.outcome) << later.where;
+    EXPECT_EQ(later.frame, run.frame + kLater);
+    EXPECT_EQ(later.furthestColumn, run.furthestColumn);
+}
+
 // Each winning run's plan, played, wins its level and presses exactly the committed key script:
 // the plan is the run's source, and a change that moves the player shows up here as the first
 // line where plan and script part.
