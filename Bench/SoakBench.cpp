@@ -206,14 +206,17 @@ public:
             !Check("W1_L1 from level select", StartLevel("1", "W1_L1GameState")))
             return TourNote("ends early: no level for the history");
         Check("W1_L1 played its whole history", PlayHistory("W1_L1GameState"));
+        Check("W1_L1 rewound far", LongRewind());
         if (!Check("W1_L1 won again", Finish("F8", "VictoryGameState") &&
                                           NextFromOverlay("VictoryGameState", "W1_L2GameState")))
             return TourNote("ends early: no W1_L2 for its history");
         Check("W1_L2 played its whole history", PlayHistory("W1_L2GameState"));
+        Check("W1_L2 rewound far", LongRewind());
         if (!Check("W1_L2 won again", Finish("F8", "VictoryGameState") &&
                                           NextFromOverlay("VictoryGameState", "W1_L3GameState")))
             return TourNote("ends early: no W1_L3 for its history");
         Check("W1_L3 played its whole history", PlayHistory("W1_L3GameState"));
+        Check("W1_L3 rewound far", LongRewind());
         const std::vector<std::string> missing = soak::MissingTourScreens(states);
         std::string list;
         for (const std::string& screen : missing)
@@ -447,6 +450,33 @@ private:
             Tap("e", 2);
             ++cancels;
         }
+        return Look().overlay.empty();
+    }
+    // With a full history: a time stop, a long rewind and a resume, so that the ghost replays a
+    // long span while the history fills again (the most the time control holds at once).
+    bool LongRewind()
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            Tap("Shift_L", 2);
+            if (Look().overlay == "TimeEditorState")
+                break;
+            m_driver.WaitFrames(30, 20.0);
+        }
+        if (Look().overlay != "TimeEditorState")
+            return false;
+        ++timeStops;
+        Tap("a", 600);
+        ++rewinds;
+        Tap("Shift_L", 2);
+        ++resumes;
+        m_driver.WaitFrames(5, 10.0);
+        if (Look().overlay == "TimeEditorState")
+        {
+            Tap("e", 2);
+            ++cancels;
+        }
+        Play(600);
         return Look().overlay.empty();
     }
     // Escape until the level plays again (a pause menu or one of its screens left).
@@ -908,7 +938,7 @@ int main(int argc, char** argv)
     std::printf("resident memory at start: %.1f MB\n", Mb(memory.atStart));
     if (memory.Warm())
         std::printf("warm-up: the tour finished at minute %.1f, sampled at minute %.1f (every screen once, the five window sizes, full "
-                    "screen and back, each level played its %ld-frame history); steps that failed: %d\n",
+                    "screen and back, each level played its %ld-frame history and rewound far); steps that failed: %d\n",
                     soak.tourMinute, memory.warmUpMinute, soak::kHistoryFrames, soak.tourStepsFailed);
     else
         std::printf("warm-up: not reached (the tour did not finish; steps that failed: %d)\n", soak.tourStepsFailed);
