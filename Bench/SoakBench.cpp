@@ -476,7 +476,8 @@ private:
             Tap("e", 2);
             ++cancels;
         }
-        Play(600);
+        // The player stands while the ghost replays the span (a run could end in a death).
+        m_driver.WaitFrames(600, 120.0);
         return Look().overlay.empty();
     }
     // Escape until the level plays again (a pause menu or one of its screens left).
