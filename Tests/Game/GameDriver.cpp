@@ -345,6 +345,7 @@ void GameDriver::KeyDown(const std::string& key)
     const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(key.c_str()));
     XTestFakeKeyEvent(m_display, code, True, CurrentTime);
     XFlush(m_display);
+    m_heldKeys.insert(key);
 }
 
 void GameDriver::KeyUp(const std::string& key)
@@ -352,6 +353,15 @@ void GameDriver::KeyUp(const std::string& key)
     const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(key.c_str()));
     XTestFakeKeyEvent(m_display, code, False, CurrentTime);
     XFlush(m_display);
+    m_heldKeys.erase(key);
+}
+
+void GameDriver::ReleaseHeldKeys()
+{
+    const std::set<std::string> held = m_heldKeys;
+    for (const std::string& key : held)
+        KeyUp(key);
+    SyncKeys();
 }
 
 void GameDriver::SyncKeys()

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
     // Key presses by X key-symbol name ("Return", "Escape", "space", "Shift_L", "d").
     void KeyDown(const std::string& key);
     void KeyUp(const std::string& key);
+    // Lets go of every key still held (a script may end with a key down: the next level must not
+    // begin with it).
+    void ReleaseHeldKeys();
     // Holds a key for `frames` game frames, then releases it.
     void Tap(const std::string& key, long frames = 3);
     // Waits until the X server has handed the keys sent so far to the game's window.
@@ -101,6 +105,7 @@ private:
     unsigned long FindGameWindow();
 
     _XDisplay* m_display = nullptr;
+    std::set<std::string> m_heldKeys;
     int m_pid = -1;
     int m_exitCode = -1;
     bool m_exited = false;

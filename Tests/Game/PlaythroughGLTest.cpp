@@ -54,6 +54,8 @@ TEST(Playthrough, FromTheIntroThroughTheThreeLevelsAndTheCreditsToTheHighScoresA
         const std::string script = std::string(levels[i]) + (FullRuns() ? "_Win.keys" : "_Short.keys");
         ASSERT_TRUE(game.Play(script)) << game.Failure();
         ASSERT_TRUE(game.WaitFor(level + "+VictoryGameState", VictoryShows)) << game.Failure();
+        // A run may end with a key still down; the next level begins with none.
+        game.Driver().ReleaseHeldKeys();
         // Enter goes on to the next level; after the last one Escape leads to the credits.
         if (i < 2)
             ASSERT_TRUE(game.TapUntil("Return", std::string(levels[i + 1]) + "GameState")) << game.Failure();

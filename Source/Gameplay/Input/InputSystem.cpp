@@ -467,9 +467,16 @@ void InputSystem::HandleGameplayKey(int key, bool down)
     if (down)
     {
         // Only a key pressed in the level starts it: one still held from the screen before (the
-        // Enter that chose "Next Level") would start its clock before the player has seen it.
+        // Enter that chose "Next Level", a direction held through the victory) would start its
+        // clock before the player has seen it. Until then held keys do nothing (a held direction
+        // would gather speed in frames without time).
         if (AreKeysTriggered({key}))
             LiftTimeFreeze();
+        if (GetEngine()->IsTimeFrozen())
+        {
+            m_routes->CheckDebugKeys();
+            return;
+        }
         const KeyBindingTable& bindings = Bindings(InputMode::Gameplay);
         switch (bindings.GetAction(key))
         {

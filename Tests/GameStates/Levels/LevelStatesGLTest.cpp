@@ -36,6 +36,7 @@
 #include "Graphics/Gpu/TextureLoader.h"
 #include "Graphics/ParallaxComponent.h"
 #include "Graphics/SpriteComponent.h"
+#include "Physics/RigidBody.h"
 #include "Platform/KeyCodes.h"
 #include "LevelTestSupport.h"
 
@@ -156,6 +157,8 @@ TEST(LevelStates, AKeyHeldFromTheScreenBeforeDoesNotStartTheLevel)
         engine.RunLogic(8);
         EXPECT_TRUE(engine->IsTimeFrozen());
         EXPECT_EQ(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
+        // Nor does a held direction gather speed while the level waits.
+        EXPECT_EQ(engine->GetGameStateManager()->GetPlayer()->GetComponent<RigidBody>("Default")->GetVelocity().x, 0.0f);
 
         engine.Input().Release(held);
         engine.RunLogic(2);
