@@ -426,7 +426,8 @@ private:
         Tap("a", frames / 2);
         Tap("space", 4);
     }
-    bool TimeStopTour()
+    // Shift stops time (tried a few times: a death's own time stop may be on its way).
+    bool StopTime()
     {
         for (int attempt = 0; attempt < 5; ++attempt)
         {
@@ -438,10 +439,11 @@ private:
         if (Look().overlay != "TimeEditorState")
             return false;
         ++timeStops;
-        Tap("a", 60);
-        ++rewinds;
-        Tap("d", 30);
-        ++unwinds;
+        return true;
+    }
+    // Shift resumes; where the resume is refused (a death's time stop), E cancels.
+    void ResumeTime()
+    {
         Tap("Shift_L", 2);
         ++resumes;
         m_driver.WaitFrames(5, 10.0);
@@ -450,32 +452,27 @@ private:
             Tap("e", 2);
             ++cancels;
         }
+    }
+    bool TimeStopTour()
+    {
+        if (!StopTime())
+            return false;
+        Tap("a", 60);
+        ++rewinds;
+        Tap("d", 30);
+        ++unwinds;
+        ResumeTime();
         return Look().overlay.empty();
     }
     // With a full history: a time stop, a long rewind and a resume, so that the ghost replays a
     // long span while the history fills again (the most the time control holds at once).
     bool LongRewind()
     {
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            Tap("Shift_L", 2);
-            if (Look().overlay == "TimeEditorState")
-                break;
-            m_driver.WaitFrames(30, 20.0);
-        }
-        if (Look().overlay != "TimeEditorState")
+        if (!StopTime())
             return false;
-        ++timeStops;
         Tap("a", 600);
         ++rewinds;
-        Tap("Shift_L", 2);
-        ++resumes;
-        m_driver.WaitFrames(5, 10.0);
-        if (Look().overlay == "TimeEditorState")
-        {
-            Tap("e", 2);
-            ++cancels;
-        }
+        ResumeTime();
         // The player stands while the ghost replays the span (a run could end in a death).
         m_driver.WaitFrames(600, 120.0);
         return Look().overlay.empty();

@@ -323,18 +323,32 @@ TEST(GroundPoundTileComponent, ThePlayerFallsThroughAndTheTileStays)
     EXPECT_EQ(At(tile).y, 0.0f);
 }
 
+namespace
+{
+BoxSpec MovingTileSpec()
+{
+    BoxSpec spec;
+    spec.name = "MovingTile";
+    spec.physType = kPhysInfiniteMass;
+    return spec;
+}
+
+MovingTileComponent* AddMovingTile(GameObject& object, const glm::vec2& endPoint)
+{
+    auto* tile = new MovingTileComponent();
+    tile->SetEndPoint(endPoint);
+    object.AddComponent(tile, "Default");
+    return tile;
+}
+}  // namespace
+
 // From (0, 0) towards (400, 0): full speed after 100 updates, braking past 380 units, and half a
 // second later heading back with (400, 0) as the new start.
 TEST(MovingTileComponent, AcceleratesBrakesAndTurnsRound)
 {
     LevelTestWorld world;
-    BoxSpec spec;
-    spec.name = "MovingTile";
-    spec.physType = kPhysInfiniteMass;
-    GameObject* object = world.AddBox(spec);
-    auto* tile = new MovingTileComponent();
-    tile->SetEndPoint({400.0f, 0.0f});
-    object->AddComponent(tile, "Default");
+    GameObject* object = world.AddBox(MovingTileSpec());
+    auto* tile = AddMovingTile(*object, {400.0f, 0.0f});
     world.Start(object);
     EXPECT_FALSE(object->GetComponent<RigidBody>("Default")->UsesGravity());
     EXPECT_FLOAT_EQ(tile->GetPathLength(), 400.0f);
@@ -371,13 +385,8 @@ TEST(MovingTileComponent, AcceleratesBrakesAndTurnsRound)
 TEST(MovingTileComponent, AFrameWithoutTimeBuildsNoSpeed)
 {
     LevelTestWorld world;
-    BoxSpec spec;
-    spec.name = "MovingTile";
-    spec.physType = kPhysInfiniteMass;
-    GameObject* object = world.AddBox(spec);
-    auto* tile = new MovingTileComponent();
-    tile->SetEndPoint({400.0f, 0.0f});
-    object->AddComponent(tile, "Default");
+    GameObject* object = world.AddBox(MovingTileSpec());
+    auto* tile = AddMovingTile(*object, {400.0f, 0.0f});
     world.Start(object);
     float frozen = 0.0f;
     for (int i = 0; i < 50; ++i)
