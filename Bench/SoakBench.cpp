@@ -473,8 +473,9 @@ private:
         Tap("a", 600);
         ++rewinds;
         ResumeTime();
-        // The player stands while the ghost replays the span (a run could end in a death).
-        m_driver.WaitFrames(600, 120.0);
+        // The ghost takes the span at the resume; the level is won straight after (standing there
+        // an enemy may come).
+        m_driver.WaitFrames(30, 20.0);
         return Look().overlay.empty();
     }
     // Escape until the level plays again (a pause menu or one of its screens left).
