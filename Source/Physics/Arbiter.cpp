@@ -64,11 +64,18 @@ Arbiter::Arbiter(Collider* x, Collider* y)
 
 void Arbiter::Build(Collider* x, Collider* y)
 {
-    if (!ComesFirst(*x, *y))
-        std::swap(x, y);
-    m_first = x->GetBody();
-    m_second = y->GetBody();
-    Collide(x, y, m_data);
+    Build(*x->GetRecord(), *y->GetRecord());
+}
+
+void Arbiter::Build(ColliderRecord& x, ColliderRecord& y)
+{
+    ColliderRecord* first = &x;
+    ColliderRecord* second = &y;
+    if (first->body->GetSequence() > second->body->GetSequence())
+        std::swap(first, second);
+    m_first = first->body;
+    m_second = second->body;
+    Collide(*first, *second, m_data);
     m_contactCount = m_data.count;
 }
 

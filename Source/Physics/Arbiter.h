@@ -18,6 +18,7 @@
 #include "Physics/CollisionData.h"
 
 class Collider;
+struct ColliderRecord;
 class RigidBody;
 
 class Arbiter
@@ -39,6 +40,8 @@ public:
 
     // Builds this arbiter afresh for the pair, as the constructor does: zero accumulated impulses.
     void Build(Collider* x, Collider* y);
+    // The same from the colliders' records.
+    void Build(ColliderRecord& x, ColliderRecord& y);
 
     void PreStep(float dt);
     void ApplyImpulse();

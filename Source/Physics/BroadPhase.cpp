@@ -42,6 +42,12 @@ IndexBox ToIndexBox(const AABB& box)
     return IndexBox(glm::vec2(box.GetMin()), glm::vec2(box.GetMax()));
 }
 
+ColliderRecord* RecordOf(const AABB& box)
+{
+    const Collider* const collider = box.GetCollider();
+    return collider != nullptr ? collider->GetRecord() : nullptr;
+}
+
 // A box whose collider has no body, or a static one, moves only when code refits it.
 bool IsStaticBox(const AABB& box)
 {
@@ -214,7 +220,7 @@ void BroadPhase::RebuildMoving()
                 high[axis] = m_moving.empty() ? centre[axis] : std::max(high[axis], centre[axis]);
             }
             m_moving.push_back(
-                MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(i), &box, box.GetCollider()});
+                MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(i), &box, RecordOf(box)});
             m_movingSlots.push_back(static_cast<std::uint32_t>(i));
         }
         m_sweepAxis = (high[1] - low[1]) > (high[0] - low[0]) ? 1 : 0;
@@ -263,9 +269,9 @@ void BroadPhase::BuildStaticSweep()
         if (!s.indexed)
             continue;
         const auto slot = static_cast<std::uint32_t>(i);
-        Collider* const collider = m_boxes[i]->GetCollider();
-        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, slot, m_boxes[i], collider}
-                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, slot, m_boxes[i], collider};
+        ColliderRecord* const record = RecordOf(*m_boxes[i]);
+        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, slot, m_boxes[i], record}
+                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, slot, m_boxes[i], record};
         if (bounds.maxA - bounds.minA > ordinary)
         {
             m_staticLarge.push_back(bounds);
@@ -433,15 +439,16 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
     Search(box, [&out](const MovingBounds& found) { out.push_back(found.slot); });
 }
 
-void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out, std::vector<Collider*>& colliders)
+void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out,
+                                   std::vector<ColliderRecord*>& records)
 {
     out.clear();
-    colliders.clear();
+    records.clear();
     Search(box,
-           [&out, &colliders](const MovingBounds& found)
+           [&out, &records](const MovingBounds& found)
            {
                out.push_back(found.slot);
-               colliders.push_back(found.collider);
+               records.push_back(found.record);
            });
 }
 

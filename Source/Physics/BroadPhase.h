@@ -23,6 +23,7 @@
 
 class AABB;
 class Collider;
+struct ColliderRecord;
 
 class BroadPhase
 {
@@ -61,8 +62,9 @@ public:
     // The same positions in the index's order (static boxes first), for callers that do not
     // depend on the order.
     void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out);
-    // The same, with each found box's collider beside its position.
-    void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out, std::vector<Collider*>& colliders);
+    // The same, with the record of each found box's collider beside its position (null for a
+    // box without a collider).
+    void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out, std::vector<ColliderRecord*>& records);
     // List positions of the boxes that the segment meets (a start inside counts), ascending.
     void QuerySegment(const glm::vec2& from, const glm::vec2& to, std::vector<std::uint32_t>& out);
     // List positions of the boxes whose interior strictly holds the point, ascending.
@@ -90,7 +92,10 @@ private:
         float minA, maxA, minB, maxB;
         std::uint32_t slot;  // the box's list position, kept with the list
         const AABB* box;
-        Collider* collider;  // the box's, so that a search hands it out without reading the box
+        // The record of the box's collider, so that a search hands it out without reading the
+        // box; it stays while the box is listed (a collider's record moves only when it joins or
+        // leaves a world).
+        ColliderRecord* record;
     };
     template <class Emit>
     void Search(const AABB& box, Emit emit);
