@@ -97,13 +97,20 @@ private:
         // leaves a world).
         ColliderRecord* record;
     };
+    // The bounds alone, which the static sweep scans: a search reads the rest of an entry only
+    // for a box it finds.
+    struct SweepBounds
+    {
+        float minA, maxA, minB, maxB;
+    };
     template <class Emit>
     void Search(const AABB& box, Emit emit);
     // The first position of the sorted list whose minA is not below value, as std::lower_bound
     // finds it, searched outwards from hint (the previous search's answer). The step's searches
     // come in list order, which follows the level, so each starts near where the one before
     // ended: the search reads a few neighbouring entries, whatever the length of the list.
-    static std::size_t LowerBound(const std::vector<MovingBounds>& list, float value, std::size_t& hint);
+    template <class Bounds>
+    static std::size_t LowerBound(const std::vector<Bounds>& list, float value, std::size_t& hint);
 
     void EnsureIndex();
     // The tree over the moving copies, for the public searches.
@@ -131,6 +138,7 @@ private:
     float m_widestMoving = 0.0f;  // the largest maxA - minA of the list
     // The step's copy of the static tree: a list sorted along m_staticAxis and the long boxes.
     std::vector<MovingBounds> m_staticSweep;
+    std::vector<SweepBounds> m_staticSweepBounds;  // the same entries' bounds, by the same index
     std::vector<MovingBounds> m_staticLarge;
     std::size_t m_staticHint = 0;
     int m_staticAxis = 0;

@@ -61,7 +61,8 @@ struct alignas(64) ColliderRecord
     float area = 0.0f;
     float inertia = 0.0f;
 
-    // The world shape.
+    // The world shape. A test of a box reads the record up to the faces and adds its corner
+    // sources after them; a shape update writes it up to the rotation: six lines each.
     BoxGeometry geometry;
     BoxFaces faces{};
     glm::vec3 centroid{0.0f, 0.0f, 0.0f};
