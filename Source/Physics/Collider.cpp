@@ -36,6 +36,8 @@ void Collider::MoveRecordTo(ColliderRecord* record)
         return;
     *record = *m_record;
     record->collider = this;
+    // The record left behind is no collider's any more: whoever kept its address finds out.
+    m_record->collider = nullptr;
     m_record = record;
 }
 

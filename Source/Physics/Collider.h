@@ -109,6 +109,11 @@ public:
         return (record.cornerBits & bits) == bits;
     }
     static void AddCornerBits(ColliderRecord& record, const Collider* source, std::uint32_t bits);
+    // The collider's record when the one kept (from an earlier look) is no longer it.
+    static const ColliderRecord& CurrentRecord(const ColliderRecord* kept, const Collider& collider)
+    {
+        return kept != nullptr && kept->collider == &collider ? *kept : *collider.m_record;
+    }
     static void ClearCornerBits(ColliderRecord& record)
     {
         record.cornerBits = 0;

@@ -859,14 +859,14 @@ void PhysicsWorld::SolveContacts(int iterations)
         if (i + kPartsAhead < count)
         {
             const Arbiter& ahead = m_ordered[i + kPartsAhead]->arbiter;
+            // The colliders' first lines (their owners) and their records' first lines.
             for (const Collider* collider : {ahead.GetData().colliderA, ahead.GetData().colliderB})
             {
                 if (collider != nullptr)
-                {
-                    PrefetchBytes(collider, kColliderHeadBytes);
-                    PrefetchBytes(collider->GetRecord(), 64);
-                }
+                    __builtin_prefetch(collider);
             }
+            __builtin_prefetch(ahead.KeptRecordA());
+            __builtin_prefetch(ahead.KeptRecordB());
             for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
             {
                 if (body != nullptr)
@@ -880,9 +880,7 @@ void PhysicsWorld::SolveContacts(int iterations)
             }
         }
         const ArbiterEntry* const entry = m_ordered[i];
-        const CollisionData& data = entry->arbiter.GetData();
-        if (!entry->removed &&
-            (data.colliderA->HasCollisionCallbacks() || data.colliderB->HasCollisionCallbacks()))
+        if (!entry->removed && (entry->arbiter.GetRecordA().hasCallbacks || entry->arbiter.GetRecordB().hasCallbacks))
         {
             anyCallbacks = true;
             break;
@@ -901,7 +899,7 @@ void PhysicsWorld::SolveContacts(int iterations)
             m_anyRemoved = true;
             continue;
         }
-        if (!Collider::CanTouch(*data.colliderA, *data.colliderB))
+        if (!Collider::CanTouch(arbiter.GetRecordA(), arbiter.GetRecordB()))
             continue;
         if (!anyCallbacks)
         {
@@ -941,8 +939,7 @@ void PhysicsWorld::SolveContacts(int iterations)
     for (ArbiterEntry* entry : m_ordered)
     {
         Arbiter& arbiter = entry->arbiter;
-        const CollisionData& data = arbiter.GetData();
-        if (Collider::CanTouch(*data.colliderA, *data.colliderB) && arbiter.GetFirstBody() != nullptr &&
+        if (Collider::CanTouch(arbiter.GetRecordA(), arbiter.GetRecordB()) && arbiter.GetFirstBody() != nullptr &&
             arbiter.GetSecondBody() != nullptr)
             m_solver.Add(arbiter, !anyCallbacks);
     }
