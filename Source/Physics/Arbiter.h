@@ -66,12 +66,14 @@ public:
     const ColliderRecord* KeptRecordB() const { return m_recordB; }
 
 private:
+    // The head that the step's passes read: bodies, records, contact count, then the record's
+    // head and first contacts.
     RigidBody* m_first = nullptr;
     RigidBody* m_second = nullptr;
-    int m_contactCount = 0;
-    CollisionData m_data;
     const ColliderRecord* m_recordA = nullptr;
     const ColliderRecord* m_recordB = nullptr;
+    int m_contactCount = 0;
+    CollisionData m_data;
 };
 
 // The impulse passes after the callback pass, over flat copies of what they read and write.
