@@ -37,6 +37,24 @@ public:
     // From a filled record whose A and B belong to first and second, without the narrow phase.
     Arbiter(RigidBody* first, RigidBody* second, const CollisionData& data);
 
+    // No bodies, records or contacts, and a record holding nothing; the contacts' slots are left
+    // as they are (only the first count are ever read).
+    void ResetHead()
+    {
+        m_first = nullptr;
+        m_second = nullptr;
+        m_recordA = nullptr;
+        m_recordB = nullptr;
+        m_contactCount = 0;
+        m_data.objectA = nullptr;
+        m_data.objectB = nullptr;
+        m_data.colliderA = nullptr;
+        m_data.colliderB = nullptr;
+        m_data.normal = glm::vec3(0.0f);
+        m_data.penetration = 0.0f;
+        m_data.count = 0;
+    }
+
     // Builds this arbiter afresh for the pair, as the constructor does: zero accumulated impulses.
     void Build(Collider* x, Collider* y);
     // The same from the colliders' records.

@@ -137,7 +137,9 @@ void BoxCollider::ComputeWorldShape(const Transformation& transform, const Shape
     UpdateRotation();
     const glm::vec3 oldMin = m_box.GetMin();
     const glm::vec3 oldMax = m_box.GetMax();
-    m_box.RefitFromVertices();
+    // The linked vertices are the corners just copied: the box is fitted from the copy at hand.
+    if (m_box.GetVertices() != nullptr)
+        m_box.RefitFromPoints(record.geometry.vertices, BoxGeometry::kCorners);
     NoteBoundsFrom(oldMin, oldMax);
     record.faces = MakeBoxFaces(record.geometry);
     record.shapeInputs = inputs;

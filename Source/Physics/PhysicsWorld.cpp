@@ -130,8 +130,12 @@ PhysicsWorld::ArbiterEntry* PhysicsWorld::NewEntry(const ArbiterKey& key)
     }
     ArbiterEntry* const entry = m_freeEntries.back();
     m_freeEntries.pop_back();
-    *entry = ArbiterEntry();
+    // Only the head starts afresh: a new arbiter is built at once, and its build writes every
+    // contact it keeps (nothing reads a contact past the count).
     entry->key = key;
+    entry->metInStep = 0;
+    entry->removed = false;
+    entry->arbiter.ResetHead();
     return entry;
 }
 
