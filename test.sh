@@ -41,7 +41,15 @@ run_suite build
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORBRISK_SANITIZE=address >/dev/null
 cmake --build build-asan -j"$JOBS"
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1" \
+# intercept_tls_get_addr=0: GCC 12's leak checker guesses the bounds of a dlopen'ed library's
+# thread-local block from an old glibc's layout whenever the block starts 16 bytes into a page,
+# reading them from what is, under this allocator, a chunk header, and at exit its tracer dies
+# on the bogus range ("Tracer caught signal 11", "LeakSanitizer has encountered a fatal error").
+# Mesa's software driver (libLLVM) has such a block on the main thread of every GL test; where
+# it lands moves with the heap, so now and then a GL test passed and then failed at exit.
+# Without the interception those blocks are still reached through the thread's own TLS, and
+# leaks are still reported (Tests/Sanitizers/dtls_probe.sh shows both).
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:intercept_tls_get_addr=0" \
 LSAN_OPTIONS="suppressions=$ROOT/Tests/Sanitizers/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   run_suite build-asan

@@ -8,8 +8,8 @@
 // and full-screen buttons), then W1_L1 with a time stop (rewind, unwind, resume), the pause
 // menu's screens (controls, audio, cheats, full screen there and back), F11 there and back and
 // the five window sizes of the random play; W1_L1 won (F8, the victory screen), W1_L2 lost (F9,
-// the game over screen) and retried, then won, W1_L3 won and the credits; last, W1_L1 played
-// gently until it has filled its 1800-frame history. A step that does not reach its screen is
+// the game over screen) and retried, then won, W1_L3 won and the credits; last, each of the three
+// levels played gently until it has filled its 1800-frame history. A step that does not reach its screen is
 // written to the error output and the tour goes on.
 //
 // Then the random play: the keys follow what the window title says (the game runs with
@@ -197,12 +197,20 @@ public:
               Finish("F8", "VictoryGameState") && NextFromOverlay("VictoryGameState", "CreditsGameState", "Escape") &&
                   WaitAWhile(60) && BackToMenu());
 
-        // Last, W1_L1 again until it has played its whole history (and a little more, as the
-        // rewinds of the random play shorten it again).
-        if (!Check("W1_L1 again", AtMainMenu() || BackToMenu() || LeaveLevel()) ||
-            !Check("W1_L1 from level select", StartLevel("1", "W1_L1GameState")))
-            return TourNote("ends early: no level for the history");
-        Check("W1_L1 played its whole history", PlayHistory("W1_L1GameState"));
+        // Last, each level again until it has played its whole history (and a little more, as the
+        // rewinds of the random play shorten it again). The levels' snapshots differ in size (W1_L3
+        // with its swarms holds the largest), and a full history of the largest is the most the game
+        // holds at once: warm until each has been filled once.
+        const std::pair<const char*, const char*> kLevels[] = {
+            {"1", "W1_L1GameState"}, {"2", "W1_L2GameState"}, {"3", "W1_L3GameState"}};
+        for (const auto& [key, level] : kLevels)
+        {
+            const std::string name = std::string(level).substr(0, 5);
+            if (!Check(name + " again", AtMainMenu() || BackToMenu() || LeaveLevel()) ||
+                !Check(name + " from level select", StartLevel(key, level)))
+                return TourNote("ends early: no level for the history");
+            Check(name + " played its whole history", PlayHistory(level));
+        }
         const std::vector<std::string> missing = soak::MissingTourScreens(states);
         std::string list;
         for (const std::string& screen : missing)
@@ -293,11 +301,11 @@ private:
     {
         std::fprintf(stderr, "SoakBench: tour at minute %.1f: %s\n", Minutes(), text.c_str());
     }
-    bool Check(const char* step, bool done)
+    bool Check(const std::string& step, bool done)
     {
         if (!done)
         {
-            TourNote(std::string(step) + ": FAILED (title: " + m_driver.Title() + ")");
+            TourNote(step + ": FAILED (title: " + m_driver.Title() + ")");
             ++tourStepsFailed;
         }
         return done;
@@ -897,7 +905,7 @@ int main(int argc, char** argv)
     std::printf("resident memory at start: %.1f MB\n", Mb(memory.atStart));
     if (memory.Warm())
         std::printf("warm-up: the tour finished at minute %.1f, sampled at minute %.1f (every screen once, the five window sizes, full "
-                    "screen and back, W1_L1 played its %ld-frame history); steps that failed: %d\n",
+                    "screen and back, each level played its %ld-frame history); steps that failed: %d\n",
                     soak.tourMinute, memory.warmUpMinute, soak::kHistoryFrames, soak.tourStepsFailed);
     else
         std::printf("warm-up: not reached (the tour did not finish; steps that failed: %d)\n", soak.tourStepsFailed);

@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <limits>
 
+#include "Physics/Arbiter.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/CircleCollider.h"
 #include "Physics/CollisionData.h"
@@ -17,19 +18,35 @@ constexpr int kCorners = BoxGeometry::kCorners;
 // Depths start below every real distance, so that the first plane always raises them.
 constexpr float kNoDepth = std::numeric_limits<float>::lowest();
 
+// A box resting on a floor sinks up to the allowed penetration into it. Where two floor boxes meet,
+// a box standing over the seam reaches into the second one's side by less than that, and the side
+// would be the axis of least overlap: a wall at floor level, which stops a walk for good (the push
+// out of so shallow a touch is within the allowed penetration, so nothing ever moves the box off
+// it). A side touch shallower than the allowed penetration therefore gives way to a top or bottom
+// overlap of at most this much: the box stands on the seam. A real wall reaches over the box's
+// height, far beyond it.
+constexpr float kSeamDepth = 1.0f;
+
 struct BestAxis
 {
     float overlap = std::numeric_limits<float>::max();
     int face = -1;
     bool ownerIsA = true;
+    bool sideways = false;  // the axis runs more along x than along y
+};
+
+struct AxisChoice
+{
+    BestAxis least;        // the axis of least overlap
+    BestAxis leastUpright; // the least among the axes that run more along y
 };
 
 // Tests the four face axes of owner against other. Raises other's per-vertex depths to the
 // largest signed distance from owner's face planes (a vertex is inside or on owner when its
-// depth is 0 or less) and keeps the axis of least overlap; a later axis wins only when its
+// depth is 0 or less) and keeps the axis of least overlap, and the least of the upright ones; a later axis wins only when its
 // overlap is strictly smaller. False when an axis separates the boxes.
 bool TestFaceAxes(const BoxFaces& owner, const BoxGeometry& other, float (&otherDepth)[kCorners], bool ownerIsA,
-                  BestAxis& best)
+                  AxisChoice& choice)
 {
     for (int face = 0; face < kCorners; ++face)
     {
@@ -55,12 +72,11 @@ bool TestFaceAxes(const BoxFaces& owner, const BoxGeometry& other, float (&other
         if (otherMin > ownMax || otherMax < ownMin)
             return false;
         const float overlap = std::min(ownMax, otherMax) - std::max(ownMin, otherMin);
-        if (overlap < best.overlap)
-        {
-            best.overlap = overlap;
-            best.face = face;
-            best.ownerIsA = ownerIsA;
-        }
+        const bool sideways = std::abs(axis.x) > std::abs(axis.y);
+        if (overlap < choice.least.overlap)
+            choice.least = {overlap, face, ownerIsA, sideways};
+        if (!sideways && overlap < choice.leastUpright.overlap)
+            choice.leastUpright = {overlap, face, ownerIsA, sideways};
     }
     return true;
 }
@@ -127,11 +143,14 @@ bool CollideBoxGeometry(const BoxGeometry& a, const BoxFaces& facesA, const BoxG
     result = BoxBoxResult();
     float depthA[kCorners] = {kNoDepth, kNoDepth, kNoDepth, kNoDepth};
     float depthB[kCorners] = {kNoDepth, kNoDepth, kNoDepth, kNoDepth};
-    BestAxis best;
-    if (!TestFaceAxes(facesA, b, depthB, true, best))
+    AxisChoice choice;
+    if (!TestFaceAxes(facesA, b, depthB, true, choice))
         return false;
-    if (!TestFaceAxes(facesB, a, depthA, false, best))
+    if (!TestFaceAxes(facesB, a, depthA, false, choice))
         return false;
+    const bool seam = choice.least.sideways && choice.least.overlap < Arbiter::kAllowedPenetration &&
+                      choice.leastUpright.overlap <= kSeamDepth;
+    const BestAxis& best = seam ? choice.leastUpright : choice.least;
 
     const glm::vec3& faceNormal = best.ownerIsA ? a.normals[best.face] : b.normals[best.face];
     glm::vec3 normal = faceNormal / glm::length(faceNormal);

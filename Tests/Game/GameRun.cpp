@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Game/KeyScript.h"
+
 namespace
 {
 const std::string kProgram = std::string(ORBRISK_RUN_DIR) + "/../orbrisk";
@@ -27,6 +29,28 @@ bool LevelHudShows(const ScreenCapture& screen)
 {
     return ScreenDrawn(screen) &&
            screen.MeanBrightness(screen.width / 4, screen.height / 60, screen.width / 2, screen.height / 60 + 2) > 90.0;
+}
+
+// The victory overlay over the level: the "Next Level" and "Back to Main Menu" buttons, navy
+// (13, 13, 128) panels in the middle of the screen (about 60 % of that box, the rest their white
+// labels), under the yellow "Score: N" (about 35 % of its band).
+bool VictoryShows(const ScreenCapture& screen)
+{
+    auto share = [&](int left, int top, int width, int height, auto test) {
+        int hits = 0, all = 0;
+        for (int y = top; y < top + height; y += 2)
+            for (int x = left; x < left + width; x += 2, ++all)
+            {
+                const std::uint32_t c = screen.At(x, y);
+                hits += test(int(c >> 16) & 255, int(c >> 8) & 255, int(c) & 255) ? 1 : 0;
+            }
+        return all > 0 ? double(hits) / all : 0.0;
+    };
+    const double navy = share(screen.width / 2 - 100, screen.height / 2 - 50, 200, 100,
+                              [](int r, int g, int b) { return b > 100 && r < 50 && g < 50; });
+    const double yellow = share(screen.width * 43 / 100, screen.height * 40 / 100, screen.width * 23 / 100, screen.height * 6 / 100,
+                                [](int r, int g, int b) { return r > 200 && g > 170 && b < 90; });
+    return navy > 0.4 && yellow > 0.15;
 }
 
 GameRun::GameRun(const std::string& name) : m_name(name) {}
@@ -78,6 +102,11 @@ bool GameRun::TapUntil(const std::string& key, const std::string& state, int tri
 bool GameRun::Play(const std::string& script, long* latestKey)
 {
     std::string error;
+    if (!m_driver.WaitFrames(kKeyScriptLeadInFrames))
+    {
+        Failed("the level stopped drawing before its run began");
+        return false;
+    }
     if (PlayKeyScript(m_driver, kRuns + script, &error, latestKey))
         return true;
     Failed(error);

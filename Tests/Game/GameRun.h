@@ -17,6 +17,8 @@ std::string StateOfTitle(const std::string& title);
 bool ScreenDrawn(const ScreenCapture& screen);
 // A level in play: the HUD's time gauge glows across the top of the screen.
 bool LevelHudShows(const ScreenCapture& screen);
+// The victory overlay over a level: its two navy buttons in the middle under the yellow score.
+bool VictoryShows(const ScreenCapture& screen);
 
 // Whether a key pressed now would reach a level in play or one being loaded ("W1_L2GameState",
 // "LoadingScreenGameState"; not a level under an overlay): there it would be the level's first

@@ -29,6 +29,12 @@ struct KeyScriptLine
 // A tap holds its key for this many frames.
 constexpr long kKeyScriptTapFrames = 3;
 
+// A run's frame 0 comes this many frames after its level's first frame. Five frames after the level
+// loads, the player's box is fitted to the pose its skeleton stands in: a key before then fits the
+// box to a running pose, and the whole run plays differently. Every player takes longer than that
+// to press a key; the replays wait the same, so a run plays alike in-process and in the real game.
+constexpr int kKeyScriptLeadInFrames = 10;
+
 // Reads a key script; false with a message naming the file (and the line) when it cannot.
 inline bool ReadKeyScript(const std::string& path, std::vector<KeyScriptLine>& lines, std::string* error)
 {

@@ -26,28 +26,6 @@ constexpr bool kSanitized = false;
 // The default high-score list tops out here; a level's score lies above it.
 constexpr unsigned kDefaultTopScore = 45000;
 
-// The victory overlay over the level: the "Next Level" and "Back to Main Menu" buttons, navy
-// (13, 13, 128) panels in the middle of the screen (about 60 % of that box, the rest their white
-// labels), under the yellow "Score: N" (about 35 % of its band).
-bool VictoryShows(const ScreenCapture& screen)
-{
-    auto share = [&](int left, int top, int width, int height, auto test) {
-        int hits = 0, all = 0;
-        for (int y = top; y < top + height; y += 2)
-            for (int x = left; x < left + width; x += 2, ++all)
-            {
-                const std::uint32_t c = screen.At(x, y);
-                hits += test(int(c >> 16) & 255, int(c >> 8) & 255, int(c) & 255) ? 1 : 0;
-            }
-        return all > 0 ? double(hits) / all : 0.0;
-    };
-    const double navy = share(screen.width / 2 - 100, screen.height / 2 - 50, 200, 100,
-                              [](int r, int g, int b) { return b > 100 && r < 50 && g < 50; });
-    const double yellow = share(screen.width * 43 / 100, screen.height * 40 / 100, screen.width * 23 / 100, screen.height * 6 / 100,
-                                [](int r, int g, int b) { return r > 200 && g > 170 && b < 90; });
-    return navy > 0.4 && yellow > 0.15;
-}
-
 // The game-over overlay's picture: the cracked red orb in the middle of a dark night-blue screen,
 // in place of the level's bright sky (the HUD stays drawn over it).
 bool GameOverShows(const ScreenCapture& screen)
@@ -80,11 +58,11 @@ TEST(LevelRun, ARunAndJumpThroughTheFirstLevelWinsIt)
 {
     if (kSanitized)
         GTEST_SKIP() << "too slow under a sanitizer; the playthrough's short way covers the victory there";
-    // About 3900 frames of software rendering, minutes on a busy machine: played on request with
-    // the full playthrough's switch.
+    // The playthrough plays this same run as its first level (and checks the same overlay), so the
+    // suite does not play it twice: on its own on request.
     const char* full = std::getenv("ORBRISK_PLAYTHROUGH_FULL");
     if (full == nullptr || std::string(full) != "1")
-        GTEST_SKIP() << "set ORBRISK_PLAYTHROUGH_FULL=1 to play the whole first level in the real game";
+        GTEST_SKIP() << "the playthrough plays this run; set ORBRISK_PLAYTHROUGH_FULL=1 to play it on its own";
     GameRun game("w1-l1-win");
     ASSERT_TRUE(game.Driver().Ready()) << "no X display";
     ASSERT_TRUE(game.Start()) << game.LogTail();

@@ -9,10 +9,9 @@
 // W1_L1GameState+VictoryGameState"), which tells where the game is; every checkpoint also checks
 // the screen read back. A failure saves the screen it stopped at and prints the game's log.
 //
-// By default the levels are won the short way (a run, then the developer key F8), which keeps the
-// suite's time; ORBRISK_PLAYTHROUGH_FULL=1 plays the recorded runs through all three levels
-// (about 10,000 frames of software rendering). The sanitizer builds always take the short way: a
-// sanitized game draws a frame several times slower.
+// The levels are won by their recorded runs (about 11,000 frames of software rendering, minutes).
+// The sanitizer builds take the short way (a run, then the developer key F8): a sanitized game
+// draws a frame several times slower. ORBRISK_PLAYTHROUGH_FULL=0 takes the short way in any build.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,7 +34,7 @@ constexpr bool kSanitized = false;
 bool FullRuns()
 {
     const char* full = std::getenv("ORBRISK_PLAYTHROUGH_FULL");
-    return !kSanitized && full != nullptr && std::string(full) == "1";
+    return !kSanitized && (full == nullptr || std::string(full) != "0");
 }
 
 TEST(Playthrough, FromTheIntroThroughTheThreeLevelsAndTheCreditsToTheHighScoresAndOut)
@@ -53,7 +52,7 @@ TEST(Playthrough, FromTheIntroThroughTheThreeLevelsAndTheCreditsToTheHighScoresA
         ASSERT_TRUE(game.WaitFor(level, LevelHudShows)) << game.Failure();
         const std::string script = std::string(levels[i]) + (FullRuns() ? "_Win.keys" : "_Short.keys");
         ASSERT_TRUE(game.Play(script)) << game.Failure();
-        ASSERT_TRUE(game.WaitFor(level + "+VictoryGameState")) << game.Failure();
+        ASSERT_TRUE(game.WaitFor(level + "+VictoryGameState", VictoryShows)) << game.Failure();
         // Enter goes on to the next level; after the last one Escape leads to the credits.
         if (i < 2)
             ASSERT_TRUE(game.TapUntil("Return", std::string(levels[i + 1]) + "GameState")) << game.Failure();

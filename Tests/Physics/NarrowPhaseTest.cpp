@@ -122,8 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Crossing bars overlap with no corner inside the other: a touch without contacts.
         BoxPairCase{
             "Crossing", {{0, 0}, {128, 16}}, {{0, 0}, {16, 128}}, true, 0, {-1, 0}, -16, kLeft, kRight},
+        // Corners that only meet: no overlap either way, and B stands on A's corner.
         BoxPairCase{
-            "CornersMeet", {{0, 0}, kSquare}, {{64, 64}, kSquare}, true, 2, {1, 0}, 0, kRight, kLeft | 1},
+            "CornersMeet", {{0, 0}, kSquare}, {{64, 64}, kSquare}, true, 2, {0, 1}, 0, kTop, kBottom},
+        // A box resting 0.1 deep on a floor box and reaching 0.04 over the seam into the next
+        // floor box: it stands on the second box too, no wall at its feet.
+        BoxPairCase{
+            "OverAFloorSeam", {{0, 0}, kSquare}, {{63.96f, -63.9f}, kSquare}, true, 2, {0, -1}, -0.1f, kBottom, kTop},
+        // The same shallow side touch against a box as tall as a wall stays a side contact.
+        BoxPairCase{
+            "ShallowTouchOfAWall", {{0, 0}, kSquare}, {{63.96f, 10}, kSquare}, true, 2, {1, 0}, -0.04f, kRight, kLeft},
         // A diamond pressing one corner 2 units into a box's top: the flat box's face gives the
         // least overlap, so the normal is axial and both get face bits.
         BoxPairCase{"DiamondCornerIn",

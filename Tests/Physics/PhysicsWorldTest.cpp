@@ -541,6 +541,6 @@ TEST(PhysicsWorld, TheLevelSceneKeepsItsRunnersAboveTheFloor)
         EXPECT_GT(Y(object) - 24.0f, 32.0f - 12.0f) << "no runner sinks through the floor";
     }
     EXPECT_GE(overTheFloor, 59);
-    EXPECT_EQ(rig.HashPositions(), 0x2656687550756280ull) << std::hex << rig.HashPositions();
+    EXPECT_EQ(rig.HashPositions(), 0xf728093e1ddb7021ull) << std::hex << rig.HashPositions();
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -147,9 +148,19 @@ LevelGameState* Replay(LevelEngine& engine, const std::vector<KeyScriptEvent>& e
     engine.SetLogicFrameTime(kFixedFrame);
     engine.Start(new W1_L1GameState());
     auto* level = dynamic_cast<LevelGameState*>(engine.Current());
+    for (int i = 0; i < kKeyScriptLeadInFrames; ++i)
+        Step(engine);
     std::vector<std::pair<long, const KeyScriptEvent*>> due;
+    // A late key still goes down before it comes up, at least a frame apart, as a window sends it.
+    std::map<std::string, long> lastOfKey;
     for (std::size_t i = 0; i < events.size(); ++i)
-        due.emplace_back(events[i].frame + late(i), &events[i]);
+    {
+        long frame = events[i].frame + late(i);
+        if (const auto last = lastOfKey.find(events[i].key); last != lastOfKey.end())
+            frame = std::max(frame, last->second + 1);
+        lastOfKey[events[i].key] = frame;
+        due.emplace_back(frame, &events[i]);
+    }
     std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const long last = due.empty() ? 0 : due.back().first;
     std::size_t next = 0;
@@ -267,6 +278,8 @@ public:
         m_engine.SetLogicFrameTime(kFixedFrame);
         m_engine.Start(new W1_L1GameState());
         auto* level = dynamic_cast<LevelGameState*>(m_engine.Current());
+        for (int i = 0; i < kKeyScriptLeadInFrames; ++i)
+            Frame();
         const long start = m_engine.GetFrame();
         std::string line;
         int number = 0;

@@ -31,6 +31,7 @@
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateManager.h"
+#include "Game/KeyScript.h"
 #include "GameStates/Levels/W1_L2GameState.h"
 #include "Gameplay/Player/PlayerController.h"
 #include "Gameplay/Player/PlayerFlags.h"
@@ -169,6 +170,7 @@ RunResult Play(GameState* level, std::vector<ScriptEvent> events, int trace, con
 {
     LevelEngine engine;
     engine.Start(level);
+    engine.RunLogic(kKeyScriptLeadInFrames);
     GameStateManager* states = engine->GetGameStateManager();
     int last = events.empty() ? 0 : events.back().frame;
     RunResult result;
