@@ -13,20 +13,10 @@ void AABB::RefitFromVertices()
 {
     if (m_vertices == nullptr || m_vertices->empty())
         return;
-    const std::vector<glm::vec3>& vertices = *m_vertices;
-    glm::vec2 minimum(vertices[0]);
-    glm::vec2 maximum(vertices[0]);
-    for (const glm::vec3& vertex : vertices)
-    {
-        minimum.x = std::min(minimum.x, vertex.x);
-        minimum.y = std::min(minimum.y, vertex.y);
-        maximum.x = std::max(maximum.x, vertex.x);
-        maximum.y = std::max(maximum.y, vertex.y);
-    }
-    m_min = glm::vec3(minimum, vertices[0].z);
-    m_max = glm::vec3(maximum, vertices[0].z);
-    m_centre = (minimum + maximum) * 0.5f;
+    RefitFromPoints(m_vertices->data(), m_vertices->size());
 }
+
+
 
 void AABB::RefitFromCircle(const glm::vec3& centre, float radius)
 {

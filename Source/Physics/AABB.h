@@ -5,6 +5,8 @@
 // touch still intersect, which is how a box resting exactly on another finds its support.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -27,6 +29,24 @@ public:
 
     // Minimum and maximum over the linked vertices (z from the first one); nothing without any.
     void RefitFromVertices();
+    // The same over count (at least one) points that hold the same values as the linked vertices,
+    // for a caller that has them at hand.
+    void RefitFromPoints(const glm::vec3* vertices, std::size_t count)
+    {
+        glm::vec2 minimum(vertices[0]);
+        glm::vec2 maximum(vertices[0]);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const glm::vec3& vertex = vertices[i];
+            minimum.x = std::min(minimum.x, vertex.x);
+            minimum.y = std::min(minimum.y, vertex.y);
+            maximum.x = std::max(maximum.x, vertex.x);
+            maximum.y = std::max(maximum.y, vertex.y);
+        }
+        m_min = glm::vec3(minimum, vertices[0].z);
+        m_max = glm::vec3(maximum, vertices[0].z);
+        m_centre = (minimum + maximum) * 0.5f;
+    }
     // Centre -/+ radius in x and y, z of the centre.
     void RefitFromCircle(const glm::vec3& centre, float radius);
 

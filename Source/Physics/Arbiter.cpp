@@ -64,11 +64,20 @@ Arbiter::Arbiter(Collider* x, Collider* y)
 
 void Arbiter::Build(Collider* x, Collider* y)
 {
-    if (!ComesFirst(*x, *y))
-        std::swap(x, y);
-    m_first = x->GetBody();
-    m_second = y->GetBody();
-    Collide(x, y, m_data);
+    Build(*x->GetRecord(), *y->GetRecord());
+}
+
+void Arbiter::Build(ColliderRecord& x, ColliderRecord& y)
+{
+    ColliderRecord* first = &x;
+    ColliderRecord* second = &y;
+    if (first->body->GetSequence() > second->body->GetSequence())
+        std::swap(first, second);
+    m_first = first->body;
+    m_second = second->body;
+    m_recordA = first;
+    m_recordB = second;
+    Collide(*first, *second, m_data);
     m_contactCount = m_data.count;
 }
 
@@ -76,6 +85,7 @@ Arbiter::Arbiter(RigidBody* first, RigidBody* second, const CollisionData& data)
     : m_first(first), m_second(second), m_contactCount(data.count), m_data(data)
 {
 }
+
 
 void Arbiter::PreStep(float dt)
 {
@@ -121,7 +131,11 @@ float Arbiter::ChooseFriction() const
     // of the two bodies came first: a body slides down a wall alike on both sides of the pair.
     for (const Collider* box : {m_data.colliderA, m_data.colliderB})
     {
-        if (box != nullptr && box->IsBox() && (box->IsTouchingRight() || box->IsTouchingLeft()))
+        if (box == nullptr)
+            continue;
+        const ColliderRecord& record = Collider::CurrentRecord(box == m_data.colliderA ? m_recordA : m_recordB, *box);
+        if (record.shapeKind == Collider::kShapeBox && (Collider::HasAllBits(record, Collider::kTouchingRightBits) ||
+                                                        Collider::HasAllBits(record, Collider::kTouchingLeftBits)))
             return 0.0f;
     }
     return kFriction;
@@ -181,9 +195,11 @@ std::atomic<std::uint64_t> g_solverStamps{0};
 void ContactSolver::Begin()
 {
     m_bodies.clear();
+    m_bodyLinks.clear();
     m_points.clear();
     m_reaches.clear();
     m_pairs.clear();
+    m_pairArbiters.clear();
     m_stamp = g_solverStamps.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
@@ -198,7 +214,8 @@ std::uint32_t ContactSolver::SlotOf(RigidBody& body)
         const bool plain = !rotating && body.GetAngularVelocity() == 0.0f && v.z == 0.0f && std::isfinite(v.x) &&
                            std::isfinite(v.y) && std::isfinite(body.GetInverseMass());
         m_bodies.push_back(Body{v, body.GetAngularVelocity(), body.GetInverseMass(), body.GetInverseInertia(),
-                                rotating, plain, &body});
+                                rotating, plain});
+        m_bodyLinks.push_back(&body);
     }
     return body.m_solverSlot;
 }
@@ -212,7 +229,6 @@ void ContactSolver::Add(Arbiter& arbiter, bool offsetsCurrent)
     pair.second = SlotOf(second);
     pair.begin = static_cast<std::uint32_t>(m_points.size());
     pair.friction = arbiter.ChooseFriction();
-    pair.arbiter = &arbiter;
     CollisionData& data = arbiter.GetData();
     // The shortened pass needs both bodies plain and every normal along one axis.
     int axis = m_bodies[pair.first].plain && m_bodies[pair.second].plain ? -2 : -1;
@@ -242,6 +258,7 @@ void ContactSolver::Add(Arbiter& arbiter, bool offsetsCurrent)
     pair.axis = axis;
     pair.end = static_cast<std::uint32_t>(m_points.size());
     m_pairs.push_back(pair);
+    m_pairArbiters.push_back(&arbiter);
 }
 
 namespace
@@ -406,14 +423,15 @@ void ContactSolver::Solve(int iterations)
 
 void ContactSolver::Finish()
 {
-    for (const Body& body : m_bodies)
+    for (std::size_t i = 0; i < m_bodies.size(); ++i)
     {
-        body.body->SetVelocity3(body.velocity);
-        body.body->SetAngularVelocity(body.angularVelocity);
+        m_bodyLinks[i]->SetVelocity3(m_bodies[i].velocity);
+        m_bodyLinks[i]->SetAngularVelocity(m_bodies[i].angularVelocity);
     }
-    for (const Pair& pair : m_pairs)
+    for (std::size_t i = 0; i < m_pairs.size(); ++i)
     {
-        Contact* const contacts = pair.arbiter->GetData().contacts;
+        const Pair& pair = m_pairs[i];
+        Contact* const contacts = m_pairArbiters[i]->GetData().contacts;
         for (std::uint32_t k = pair.begin; k < pair.end; ++k)
         {
             Contact& contact = contacts[k - pair.begin];

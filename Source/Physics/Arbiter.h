@@ -15,9 +15,9 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "Physics/Collider.h"
 #include "Physics/CollisionData.h"
 
-class Collider;
 class RigidBody;
 
 class Arbiter
@@ -37,8 +37,28 @@ public:
     // From a filled record whose A and B belong to first and second, without the narrow phase.
     Arbiter(RigidBody* first, RigidBody* second, const CollisionData& data);
 
+    // No bodies, records or contacts, and a record holding nothing; the contacts' slots are left
+    // as they are (only the first count are ever read).
+    void ResetHead()
+    {
+        m_first = nullptr;
+        m_second = nullptr;
+        m_recordA = nullptr;
+        m_recordB = nullptr;
+        m_contactCount = 0;
+        m_data.objectA = nullptr;
+        m_data.objectB = nullptr;
+        m_data.colliderA = nullptr;
+        m_data.colliderB = nullptr;
+        m_data.normal = glm::vec3(0.0f);
+        m_data.penetration = 0.0f;
+        m_data.count = 0;
+    }
+
     // Builds this arbiter afresh for the pair, as the constructor does: zero accumulated impulses.
     void Build(Collider* x, Collider* y);
+    // The same from the colliders' records.
+    void Build(ColliderRecord& x, ColliderRecord& y);
 
     void PreStep(float dt);
     void ApplyImpulse();
@@ -55,9 +75,21 @@ public:
     // The friction of the next impulse pass, from the corner bits as they stand.
     float ChooseFriction() const;
 
+    // The records of colliders A and B, as the arbiter last saw them (each checked against its
+    // collider before use: a collider's record moves when it joins or leaves a world).
+    const ColliderRecord& GetRecordA() const { return Collider::CurrentRecord(m_recordA, *m_data.colliderA); }
+    const ColliderRecord& GetRecordB() const { return Collider::CurrentRecord(m_recordB, *m_data.colliderB); }
+    // The addresses kept, unchecked: for asking for their memory ahead.
+    const ColliderRecord* KeptRecordA() const { return m_recordA; }
+    const ColliderRecord* KeptRecordB() const { return m_recordB; }
+
 private:
+    // The head that the step's passes read: bodies, records, contact count, then the record's
+    // head and first contacts.
     RigidBody* m_first = nullptr;
     RigidBody* m_second = nullptr;
+    const ColliderRecord* m_recordA = nullptr;
+    const ColliderRecord* m_recordB = nullptr;
     int m_contactCount = 0;
     CollisionData m_data;
 };
@@ -84,6 +116,8 @@ public:
     void Finish();
 
 private:
+    // What a pass reads and writes of a body; the body itself, which only Finish needs, lies
+    // apart (m_bodyLinks), so that the passes stream through as few lines as possible.
     struct Body
     {
         glm::vec3 velocity;
@@ -92,7 +126,6 @@ private:
         float inverseInertia;
         bool rotating;
         bool plain;  // turns not at all (no spin, no turning kind) and moves only in x and y
-        RigidBody* body;
     };
     // What every pass reads and writes of a contact; the offsets and the normal, which only the
     // full formulas read, lie apart (Reach).
@@ -119,14 +152,15 @@ private:
         std::uint32_t end;
         float friction;
         int axis;  // 0 or 1: every normal lies along x or y and both bodies are plain; else negative
-        Arbiter* arbiter;
     };
 
     std::uint32_t SlotOf(RigidBody& body);
 
     std::vector<Body> m_bodies;
+    std::vector<RigidBody*> m_bodyLinks;  // by the same index
     std::vector<Point> m_points;
     std::vector<Reach> m_reaches;  // by the same index
     std::vector<Pair> m_pairs;
+    std::vector<Arbiter*> m_pairArbiters;  // by the same index
     std::uint64_t m_stamp = 0;
 };

@@ -44,11 +44,13 @@ BoxCollider::BoxCollider() : Collider(TypeInfo(), kShapeBox)
     m_worldVertices.assign(BoxGeometry::kCorners, glm::vec3(0.0f));
 }
 
-BoxCollider::BoxCollider(const BoxCollider& other)
-    : Collider(other), m_width(other.m_width), m_height(other.m_height)
+BoxCollider::BoxCollider(const BoxCollider& other) : Collider(other)
 {
+    m_record->width = other.m_record->width;
+    m_record->height = other.m_record->height;
     m_worldVertices.assign(BoxGeometry::kCorners, glm::vec3(0.0f));
-    for (int i = 0; i < BoxGeometry::kCorners; ++i) m_geometry.normals[i] = other.m_geometry.normals[i];
+    for (int i = 0; i < BoxGeometry::kCorners; ++i)
+        m_record->geometry.normals[i] = other.m_record->geometry.normals[i];
 }
 
 BaseComponent* BoxCollider::Clone() const
@@ -72,8 +74,8 @@ PropertyGroup BoxCollider::BuildPropertyGroup()
         return field;
     };
     PropertyGroup scale("Scale");
-    scale.AddField(side(&m_width, "Width"));
-    scale.AddField(side(&m_height, "Height"));
+    scale.AddField(side(&m_record->width, "Width"));
+    scale.AddField(side(&m_record->height, "Height"));
     PropertyGroup group("BoxCollider Data");
     group.AddGroup(std::move(scale));
     return group;
@@ -82,34 +84,47 @@ PropertyGroup BoxCollider::BuildPropertyGroup()
 void BoxCollider::Save(DataNode& node) const
 {
     node.SetName(GetClassName());
-    node.AddVec2("Scale", m_width, m_height);
-    node.AddUnsigned("CollisionGroup", m_group);
+    node.AddVec2("Scale", m_record->width, m_record->height);
+    node.AddUnsigned("CollisionGroup", m_record->group);
 }
 
 void BoxCollider::Load(const DataNode& node)
 {
-    node.GetVec2("Scale", m_width, m_height);
-    node.GetUnsigned("CollisionGroup", m_group);
+    node.GetVec2("Scale", m_record->width, m_record->height);
+    node.GetUnsigned("CollisionGroup", m_record->group);
 }
 
 void BoxCollider::UpdateWorldShape(bool /*draw*/)
 {
-    const Transformation& transform = OwnerTransformation();
+    UpdateWorldShape(*m_record);
+}
+
+void BoxCollider::UpdateWorldShape(ColliderRecord& record)
+{
+    const Transformation& transform =
+        record.transform != nullptr ? *record.transform
+                                    : static_cast<BoxCollider*>(record.collider)->OwnerTransformation();
     const ShapeInputs inputs{transform.GetTranslation().x, transform.GetTranslation().y, transform.GetRotation(),
-                             m_offset.x,                   m_offset.y,                   m_width,
-                             m_height};
-    if (m_shapeCurrent && SameBits(inputs, m_shapeInputs))
+                             record.offset.x,              record.offset.y,              record.width,
+                             record.height};
+    if (record.shapeCurrent && SameBits(inputs, record.shapeInputs))
     {
         // The same inputs give the same shape, vertices and bounding box.
         return;
     }
-    m_shapeCurrent = false;
-    m_massCurrent = false;
-    m_geometry = MakeBoxGeometry(glm::vec2(transform.GetTranslation()), transform.GetRotation(), m_offset,
-                                 m_width, m_height);
+    static_cast<BoxCollider*>(record.collider)->ComputeWorldShape(transform, inputs);
+}
+
+void BoxCollider::ComputeWorldShape(const Transformation& transform, const ShapeInputs& inputs)
+{
+    ColliderRecord& record = *m_record;
+    record.shapeCurrent = false;
+    record.massCurrent = false;
+    record.geometry = MakeBoxGeometry(glm::vec2(transform.GetTranslation()), transform.GetRotation(), record.offset,
+                                      record.width, record.height);
     for (int i = 0; i < BoxGeometry::kCorners; ++i)
     {
-        if (!std::isfinite(m_geometry.vertices[i].x) || !std::isfinite(m_geometry.vertices[i].y))
+        if (!std::isfinite(record.geometry.vertices[i].x) || !std::isfinite(record.geometry.vertices[i].y))
         {
             const GameObject* owner = GetOwner();
             throw Tracer::InvalidOperation(
@@ -117,35 +132,45 @@ void BoxCollider::UpdateWorldShape(bool /*draw*/)
                 "' has left the finite world (its transform or size is not a number)");
         }
     }
-    m_worldVertices.assign(m_geometry.vertices, m_geometry.vertices + BoxGeometry::kCorners);
-    m_centroid = m_geometry.centroid;
+    m_worldVertices.assign(record.geometry.vertices, record.geometry.vertices + BoxGeometry::kCorners);
+    record.centroid = record.geometry.centroid;
     UpdateRotation();
     const glm::vec3 oldMin = m_box.GetMin();
     const glm::vec3 oldMax = m_box.GetMax();
-    m_box.RefitFromVertices();
+    // The linked vertices are the corners just copied: the box is fitted from the copy at hand.
+    if (m_box.GetVertices() != nullptr)
+        m_box.RefitFromPoints(record.geometry.vertices, BoxGeometry::kCorners);
     NoteBoundsFrom(oldMin, oldMax);
-    m_faces = MakeBoxFaces(m_geometry);
-    m_shapeInputs = inputs;
-    m_shapeCurrent = true;
+    record.faces = MakeBoxFaces(record.geometry);
+    record.shapeInputs = inputs;
+    record.shapeCurrent = true;
 }
 
 void BoxCollider::ComputeMass(RigidBody& body)
 {
-    UpdateWorldShape(true);
+    ComputeMass(*m_record, body);
+}
+
+void BoxCollider::ComputeMass(ColliderRecord& record, RigidBody& body)
+{
+    UpdateWorldShape(record);
     const int kind = body.GetPhysType();
     if (kind == kPhysStatic || kind == kPhysInfiniteMass)
     {
         body.SetInfiniteMass();
         return;
     }
-    if (m_massCurrent)
+    if (record.massCurrent)
     {
-        body.SetMass(m_area);
-        body.SetInverseMass(m_area != 0.0f ? 1.0f / m_area : 0.0f);
-        body.SetInertia(m_inertia);
-        body.SetInverseInertia(m_inertia != 0.0f ? 1.0f / m_inertia : 0.0f);
+        body.SetMass(record.area);
+        body.SetInverseMass(record.area != 0.0f ? 1.0f / record.area : 0.0f);
+        body.SetInertia(record.inertia);
+        body.SetInverseInertia(record.inertia != 0.0f ? 1.0f / record.inertia : 0.0f);
         return;
     }
+    const BoxGeometry& geometry = record.geometry;
+    const float width = record.width;
+    const float height = record.height;
     // The polygon formulas over the corners, each coordinate multiplied by the side it runs
     // along, so a w by h box weighs w^2 h^2: the game's tuning. The corners are taken about the
     // box's centre, so that neither value depends on where the box stands.
@@ -154,20 +179,20 @@ void BoxCollider::ComputeMass(RigidBody& body)
     for (int i = 0; i < BoxGeometry::kCorners; ++i)
     {
         const int next = (i + 1) % BoxGeometry::kCorners;
-        const glm::vec3 here = m_geometry.vertices[i] - m_geometry.centroid;
-        const glm::vec3 there = m_geometry.vertices[next] - m_geometry.centroid;
-        const float xi = here.x * m_width;
-        const float yi = here.y * m_height;
-        const float xn = there.x * m_width;
-        const float yn = there.y * m_height;
+        const glm::vec3 here = geometry.vertices[i] - geometry.centroid;
+        const glm::vec3 there = geometry.vertices[next] - geometry.centroid;
+        const float xi = here.x * width;
+        const float yi = here.y * height;
+        const float xn = there.x * width;
+        const float yn = there.y * height;
         const float cross = xi * yn - xn * yi;
         area += 0.5f * (xn * yi - xi * yn);
         moment += std::abs((3.0f * xi * yn + 2.0f * xn * yn + xn * yi) * cross);
     }
     const float inertia = moment / kInertiaDivisor;
-    m_area = area;
-    m_inertia = inertia;
-    m_massCurrent = m_shapeCurrent;
+    record.area = area;
+    record.inertia = inertia;
+    record.massCurrent = record.shapeCurrent;
     body.SetMass(area);
     body.SetInverseMass(area != 0.0f ? 1.0f / area : 0.0f);
     body.SetInertia(inertia);
@@ -176,10 +201,10 @@ void BoxCollider::ComputeMass(RigidBody& body)
 
 void BoxCollider::RebuildShape()
 {
-    m_shapeCurrent = false;
-    m_massCurrent = false;
+    m_record->shapeCurrent = false;
+    m_record->massCurrent = false;
     m_worldVertices.assign(BoxGeometry::kCorners, glm::vec3(0.0f));
-    for (glm::vec3& normal : m_geometry.normals) normal = glm::vec3(0.0f);
+    for (glm::vec3& normal : m_record->geometry.normals) normal = glm::vec3(0.0f);
     ScheduleSkeletonFit();
     UpdateWorldShape(true);
     if (RigidBody* body = FindBody())
@@ -243,17 +268,17 @@ bool BoxCollider::FitToSkeleton(const std::vector<glm::vec2>& skeletonVertices, 
     if (width == 0.0f || (fitHeight && height == 0.0f))
         return false;
 
-    m_offset.x = middle.x;
-    m_width = width;
+    m_record->offset.x = middle.x;
+    m_record->width = width;
     if (fitHeight)
     {
-        m_height = height;
-        m_offset.y = middle.y;
+        m_record->height = height;
+        m_record->offset.y = middle.y;
         const bool isPlayer = owner != nullptr && owner->GetArchetypeBinding().HasArchetype() &&
                               owner->GetArchetypeBinding().GetArchetypeName() == kPlayerArchetype;
         const bool isGhost = owner != nullptr && owner->GetName() == kGhostName;
         if (isPlayer || isGhost)
-            m_offset.y -= kPlayerFitDrop;
+            m_record->offset.y -= kPlayerFitDrop;
     }
     return true;
 }

@@ -38,6 +38,19 @@ public:
     // corners taken about the box's centre, each coordinate scaled by width and height.
     void ComputeMass(RigidBody& body) override;
     void UpdateWorldShape(bool draw) override;
+    // The same two on a box collider's record, for the world's passes: the component itself is
+    // read only when the shape has to be computed again.
+    static void UpdateWorldShape(ColliderRecord& record);
+    static void ComputeMass(ColliderRecord& record, RigidBody& body);
+    // What a box test does before it measures the box: the mass when it has a body (which
+    // refreshes the world shape first), else the world shape.
+    static void RefreshShape(ColliderRecord& record)
+    {
+        if (record.body != nullptr)
+            ComputeMass(record, *record.body);
+        else
+            UpdateWorldShape(record);
+    }
     // Zeroes the shape, schedules the skeleton fit when the owner has a skeleton, then
     // updates the shape and the body's mass.
     void RebuildShape() override;
@@ -49,34 +62,22 @@ public:
     // list, or a fit that would leave no width or no height, changes nothing and returns false.
     bool FitToSkeleton(const std::vector<glm::vec2>& skeletonVertices, bool fitHeight);
 
-    float GetWidth() const { return m_width; }
-    void SetWidth(float width) { m_width = width; }
-    float GetHeight() const { return m_height; }
-    void SetHeight(float height) { m_height = height; }
-    const BoxGeometry& GetGeometry() const { return m_geometry; }
-    const glm::vec3* GetEdgeNormals() const { return m_geometry.normals; }
+    float GetWidth() const { return m_record->width; }
+    void SetWidth(float width) { m_record->width = width; }
+    float GetHeight() const { return m_record->height; }
+    void SetHeight(float height) { m_record->height = height; }
+    const BoxGeometry& GetGeometry() const { return m_record->geometry; }
+    const glm::vec3* GetEdgeNormals() const { return m_record->geometry.normals; }
     // The face axes of the geometry as it stands after the last UpdateWorldShape.
-    const BoxFaces& GetFaces() const { return m_faces; }
+    const BoxFaces& GetFaces() const { return m_record->faces; }
 
 private:
-    // What the world shape is computed from. The shape is computed again only when one of
-    // these changes (compared bit for bit), so a box that the step meets many times pays once.
-    struct ShapeInputs
-    {
-        float x, y, rotation, offsetX, offsetY, width, height;
-    };
+    using ShapeInputs = ColliderRecord::ShapeInputs;
 
+    // Computes the world shape from the inputs (the shape update's work once they changed).
+    void ComputeWorldShape(const Transformation& transform, const ShapeInputs& inputs);
     void ScheduleSkeletonFit();
 
-    float m_width = 1.0f;
-    float m_height = 1.0f;
-    BoxGeometry m_geometry;
-    BoxFaces m_faces{};
-    ShapeInputs m_shapeInputs{};
-    bool m_shapeCurrent = false;  // m_geometry was computed from m_shapeInputs
-    bool m_massCurrent = false;   // and m_area, m_inertia from that geometry
-    float m_area = 0.0f;
-    float m_inertia = 0.0f;
     // Lets a scheduled skeleton fit notice that this collider has gone meanwhile.
     std::shared_ptr<char> m_fitToken;
 };

@@ -42,6 +42,12 @@ IndexBox ToIndexBox(const AABB& box)
     return IndexBox(glm::vec2(box.GetMin()), glm::vec2(box.GetMax()));
 }
 
+ColliderRecord* RecordOf(const AABB& box)
+{
+    const Collider* const collider = box.GetCollider();
+    return collider != nullptr ? collider->GetRecord() : nullptr;
+}
+
 // A box whose collider has no body, or a static one, moves only when code refits it.
 bool IsStaticBox(const AABB& box)
 {
@@ -128,6 +134,7 @@ void BroadPhase::Clear()
     m_moving.clear();
     m_movingSlots.clear();
     m_staticSweep.clear();
+    m_staticSweepBounds.clear();
     m_staticLarge.clear();
     m_indexCurrent = false;
     m_staticCurrent = false;
@@ -214,7 +221,7 @@ void BroadPhase::RebuildMoving()
                 high[axis] = m_moving.empty() ? centre[axis] : std::max(high[axis], centre[axis]);
             }
             m_moving.push_back(
-                MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(i), &box, box.GetCollider()});
+                MovingBounds{0.0f, 0.0f, 0.0f, 0.0f, static_cast<std::uint32_t>(i), &box, RecordOf(box)});
             m_movingSlots.push_back(static_cast<std::uint32_t>(i));
         }
         m_sweepAxis = (high[1] - low[1]) > (high[0] - low[0]) ? 1 : 0;
@@ -231,6 +238,7 @@ void BroadPhase::BuildStaticSweep()
     // few much longer than the others (a long floor, a wall) into a short list of their own, so
     // that they do not widen every sweep.
     m_staticSweep.clear();
+    m_staticSweepBounds.clear();
     m_staticLarge.clear();
     float low[2] = {0.0f, 0.0f};
     float high[2] = {0.0f, 0.0f};
@@ -263,9 +271,9 @@ void BroadPhase::BuildStaticSweep()
         if (!s.indexed)
             continue;
         const auto slot = static_cast<std::uint32_t>(i);
-        Collider* const collider = m_boxes[i]->GetCollider();
-        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, slot, m_boxes[i], collider}
-                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, slot, m_boxes[i], collider};
+        ColliderRecord* const record = RecordOf(*m_boxes[i]);
+        const MovingBounds bounds = a == 0 ? MovingBounds{s.minX, s.maxX, s.minY, s.maxY, slot, m_boxes[i], record}
+                                           : MovingBounds{s.minY, s.maxY, s.minX, s.maxX, slot, m_boxes[i], record};
         if (bounds.maxA - bounds.minA > ordinary)
         {
             m_staticLarge.push_back(bounds);
@@ -276,9 +284,13 @@ void BroadPhase::BuildStaticSweep()
     }
     std::stable_sort(m_staticSweep.begin(), m_staticSweep.end(),
                      [](const MovingBounds& x, const MovingBounds& y) { return x.minA < y.minA; });
+    m_staticSweepBounds.reserve(m_staticSweep.size());
+    for (const MovingBounds& bounds : m_staticSweep)
+        m_staticSweepBounds.push_back(SweepBounds{bounds.minA, bounds.maxA, bounds.minB, bounds.maxB});
 }
 
-std::size_t BroadPhase::LowerBound(const std::vector<MovingBounds>& list, float value, std::size_t& hint)
+template <class Bounds>
+std::size_t BroadPhase::LowerBound(const std::vector<Bounds>& list, float value, std::size_t& hint)
 {
     // Widens a range [low, high] around the hint, doubling the step, until the entry before low
     // lies below value and the entry at high does not (or the list ends); the answer lies in it.
@@ -321,7 +333,7 @@ std::size_t BroadPhase::LowerBound(const std::vector<MovingBounds>& list, float 
     }
     const auto found = std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(low),
                                         list.begin() + static_cast<std::ptrdiff_t>(high), value,
-                                        [](const MovingBounds& bounds, float x) { return bounds.minA < x; });
+                                        [](const Bounds& bounds, float x) { return bounds.minA < x; });
     hint = static_cast<std::size_t>(found - list.begin());
     return hint;
 }
@@ -402,12 +414,13 @@ void BroadPhase::Search(const AABB& box, Emit emit)
             if (large.minA <= maxA && large.maxA >= minA && large.minB <= maxB && large.maxB >= minB)
                 emit(large);
         }
-        auto found = m_staticSweep.begin() +
-                     static_cast<std::ptrdiff_t>(LowerBound(m_staticSweep, minA - m_widestStatic, m_staticHint));
-        for (; found != m_staticSweep.end() && found->minA <= maxA; ++found)
+        const std::size_t count = m_staticSweepBounds.size();
+        for (std::size_t i = LowerBound(m_staticSweepBounds, minA - m_widestStatic, m_staticHint);
+             i < count && m_staticSweepBounds[i].minA <= maxA; ++i)
         {
-            if (found->maxA >= minA && found->minB <= maxB && found->maxB >= minB)
-                emit(*found);
+            const SweepBounds& found = m_staticSweepBounds[i];
+            if (found.maxA >= minA && found.minB <= maxB && found.maxB >= minB)
+                emit(m_staticSweep[i]);
         }
     }
 
@@ -433,15 +446,16 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
     Search(box, [&out](const MovingBounds& found) { out.push_back(found.slot); });
 }
 
-void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out, std::vector<Collider*>& colliders)
+void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out,
+                                   std::vector<ColliderRecord*>& records)
 {
     out.clear();
-    colliders.clear();
+    records.clear();
     Search(box,
-           [&out, &colliders](const MovingBounds& found)
+           [&out, &records](const MovingBounds& found)
            {
                out.push_back(found.slot);
-               colliders.push_back(found.collider);
+               records.push_back(found.record);
            });
 }
 

@@ -23,6 +23,7 @@
 
 class AABB;
 class Collider;
+struct ColliderRecord;
 
 class BroadPhase
 {
@@ -61,8 +62,9 @@ public:
     // The same positions in the index's order (static boxes first), for callers that do not
     // depend on the order.
     void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out);
-    // The same, with each found box's collider beside its position.
-    void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out, std::vector<Collider*>& colliders);
+    // The same, with the record of each found box's collider beside its position (null for a
+    // box without a collider).
+    void QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out, std::vector<ColliderRecord*>& records);
     // List positions of the boxes that the segment meets (a start inside counts), ascending.
     void QuerySegment(const glm::vec2& from, const glm::vec2& to, std::vector<std::uint32_t>& out);
     // List positions of the boxes whose interior strictly holds the point, ascending.
@@ -90,7 +92,16 @@ private:
         float minA, maxA, minB, maxB;
         std::uint32_t slot;  // the box's list position, kept with the list
         const AABB* box;
-        Collider* collider;  // the box's, so that a search hands it out without reading the box
+        // The record of the box's collider, so that a search hands it out without reading the
+        // box; it stays while the box is listed (a collider's record moves only when it joins or
+        // leaves a world).
+        ColliderRecord* record;
+    };
+    // The bounds alone, which the static sweep scans: a search reads the rest of an entry only
+    // for a box it finds.
+    struct SweepBounds
+    {
+        float minA, maxA, minB, maxB;
     };
     template <class Emit>
     void Search(const AABB& box, Emit emit);
@@ -98,7 +109,8 @@ private:
     // finds it, searched outwards from hint (the previous search's answer). The step's searches
     // come in list order, which follows the level, so each starts near where the one before
     // ended: the search reads a few neighbouring entries, whatever the length of the list.
-    static std::size_t LowerBound(const std::vector<MovingBounds>& list, float value, std::size_t& hint);
+    template <class Bounds>
+    static std::size_t LowerBound(const std::vector<Bounds>& list, float value, std::size_t& hint);
 
     void EnsureIndex();
     // The tree over the moving copies, for the public searches.
@@ -126,6 +138,7 @@ private:
     float m_widestMoving = 0.0f;  // the largest maxA - minA of the list
     // The step's copy of the static tree: a list sorted along m_staticAxis and the long boxes.
     std::vector<MovingBounds> m_staticSweep;
+    std::vector<SweepBounds> m_staticSweepBounds;  // the same entries' bounds, by the same index
     std::vector<MovingBounds> m_staticLarge;
     std::size_t m_staticHint = 0;
     int m_staticAxis = 0;

@@ -24,8 +24,8 @@ CircleCollider::CircleCollider(const CircleCollider& other) : Collider(other), m
 {
     m_inertiaValues[0] = other.m_inertiaValues[0];
     m_inertiaValues[1] = other.m_inertiaValues[1];
-    m_group = kDefaultGroup;
-    m_mask = kDefaultMask;
+    m_record->group = kDefaultGroup;
+    m_record->mask = kDefaultMask;
 }
 
 BaseComponent* CircleCollider::Clone() const
@@ -37,7 +37,7 @@ void CircleCollider::Save(DataNode& node) const
 {
     BaseComponent::Save(node);
     node.AddFloat(kRadiusKey, m_radius);
-    node.AddLeaf(DataNode(kGroupKey, std::to_string(m_group)));
+    node.AddLeaf(DataNode(kGroupKey, std::to_string(m_record->group)));
 }
 
 void CircleCollider::Load(const DataNode& node)
@@ -50,7 +50,7 @@ void CircleCollider::Load(const DataNode& node)
     {
         const unsigned long group =
             ConvertLeaf(kGroupKey, leaves[1].GetValue(), [](const std::string& t) { return std::stoul(t); });
-        m_group = static_cast<std::uint32_t>(group);
+        m_record->group = static_cast<std::uint32_t>(group);
     }
 }
 
@@ -81,7 +81,7 @@ void CircleCollider::UpdateWorldShape(bool draw)
     const glm::vec3& translation = OwnerTransformation().GetTranslation();
     const glm::vec3 centre(translation.x, translation.y, 1.0f);
     m_worldVertices.assign(1, centre);
-    m_centroid = centre;
+    m_record->centroid = centre;
     UpdateRotation();
     // The outline goes to whatever debug drawing the world was given (none by default).
     if (draw && GetWorld() != nullptr)

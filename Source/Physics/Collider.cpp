@@ -11,18 +11,34 @@
 #include "Physics/RigidBody.h"
 
 Collider::Collider(const ComponentTypeInfo& type, int shapeKind, std::uint32_t group, std::uint32_t mask)
-    : BaseComponent(type), m_shapeKind(shapeKind), m_group(group), m_mask(mask)
+    : BaseComponent(type), m_record(&m_ownRecord)
 {
+    m_ownRecord.collider = this;
+    m_ownRecord.shapeKind = shapeKind;
+    m_ownRecord.group = group;
+    m_ownRecord.mask = mask;
 }
 
 Collider::Collider(const Collider& other)
-    : BaseComponent(other),
-      m_shapeKind(other.m_shapeKind),
-      m_group(other.m_group),
-      m_mask(other.m_mask),
-      m_offset(other.m_offset),
-      m_worldVertices(other.m_worldVertices)
+    : BaseComponent(other), m_record(&m_ownRecord), m_worldVertices(other.m_worldVertices)
 {
+    const ColliderRecord& from = *other.m_record;
+    m_ownRecord.collider = this;
+    m_ownRecord.shapeKind = from.shapeKind;
+    m_ownRecord.group = from.group;
+    m_ownRecord.mask = from.mask;
+    m_ownRecord.offset = from.offset;
+}
+
+void Collider::MoveRecordTo(ColliderRecord* record)
+{
+    if (record == m_record)
+        return;
+    *record = *m_record;
+    record->collider = this;
+    // The record left behind is no collider's any more: whoever kept its address finds out.
+    m_record->collider = nullptr;
+    m_record = record;
 }
 
 Collider::~Collider()
@@ -44,12 +60,12 @@ void Collider::Initialize()
         throw Tracer::InvalidOperation("the collider of '" + owner->GetName() +
                                        "' was initialised without an engine");
 
-    m_transform =
+    m_record->transform =
         owner->HasComponent<TransformComponent>() ? owner->GetComponent<TransformComponent>() : nullptr;
     if (owner->HasComponent<RigidBody>())
     {
-        m_body = owner->GetComponent<RigidBody>();
-        m_body->SetCollider(this);
+        m_record->body = owner->GetComponent<RigidBody>();
+        m_record->body->SetCollider(this);
     }
     else
     {
@@ -59,13 +75,13 @@ void Collider::Initialize()
         body->SetCollider(this);
         body->SetLifeState(kLifeInitialized);
         owner->AddComponent(body);
-        m_body = body;
+        m_record->body = body;
         body->Initialize();
     }
 
     TraceJoining(*engine, *owner);
-    m_world = &engine->GetPhysicsWorld();
-    m_world->AnnounceCollider(this);
+    m_record->world = &engine->GetPhysicsWorld();
+    m_record->world->AnnounceCollider(this);
     RebuildShape();
 }
 
@@ -86,15 +102,15 @@ void Collider::TraceJoining(Engine& engine, const GameObject& owner) const
 void Collider::Shutdown()
 {
     LeaveWorld();
-    m_transform = nullptr;
+    m_record->transform = nullptr;
 }
 
 void Collider::LeaveWorld()
 {
-    if (m_world == nullptr)
+    if (m_record->world == nullptr)
         return;
-    PhysicsWorld* const world = m_world;
-    m_world = nullptr;
+    PhysicsWorld* const world = m_record->world;
+    m_record->world = nullptr;
     world->RemoveCollider(this);
 }
 
@@ -106,6 +122,7 @@ void Collider::AddCollisionCallback(const BaseComponent* component, CollisionCal
     if (held != m_callbacks.end())
         return;
     m_callbacks.push_back({component, std::make_shared<CollisionCallback>(std::move(callback))});
+    m_record->hasCallbacks = true;
 }
 
 void Collider::RemoveCollisionCallback(const BaseComponent* component)
@@ -120,6 +137,7 @@ void Collider::RemoveCollisionCallback(const BaseComponent* component)
         held->component = nullptr;
     else
         m_callbacks.erase(held);
+    m_record->hasCallbacks = !m_callbacks.empty();
 }
 
 bool Collider::RunCollisionCallbacks(CollisionData& data)
@@ -150,6 +168,7 @@ bool Collider::RunCollisionCallbacks(CollisionData& data)
             std::remove_if(m_callbacks.begin(), m_callbacks.end(),
                            [](const CallbackEntry& entry) { return entry.component == nullptr; }),
             m_callbacks.end());
+        m_record->hasCallbacks = !m_callbacks.empty();
     }
     return answer;
 }
@@ -161,41 +180,66 @@ std::size_t Collider::GetCallbackCount() const
                                                   { return entry.component != nullptr; }));
 }
 
-void Collider::AddCornerBits(const Collider* source, std::uint32_t bits)
+void Collider::AddCornerBits(ColliderRecord& record, const Collider* source, std::uint32_t bits)
 {
     if (bits == 0)
         return;
-    m_cornerBits |= bits;
-    m_cornerSources.push_back({source, bits});
-    if (m_world != nullptr && !m_cornerBitsNoted)
-        m_world->NoteCornerBits(this);
-}
-
-void Collider::ClearCornerBits()
-{
-    m_cornerBits = 0;
-    m_cornerSources.clear();
+    record.cornerBits |= bits;
+    if (record.sourceCount < ColliderRecord::kInlineSources)
+    {
+        record.sources[record.sourceCount] = source;
+        record.sourceBits[record.sourceCount] = bits;
+    }
+    else
+        record.collider->m_moreCornerSources.push_back({source, bits});
+    ++record.sourceCount;
+    if (record.world != nullptr && !record.cornerBitsNoted)
+        record.world->NoteCornerBits(record.collider);
 }
 
 void Collider::DropCornerBitsFrom(const Collider* source)
 {
-    m_cornerSources.erase(
-        std::remove_if(m_cornerSources.begin(), m_cornerSources.end(),
-                       [source](const CornerSource& entry) { return entry.source == source; }),
-        m_cornerSources.end());
-    m_cornerBits = 0;
-    for (const CornerSource& entry : m_cornerSources) m_cornerBits |= entry.bits;
+    // The sources that stay close up in their order: those in the record first, then the rest.
+    ColliderRecord& record = *m_record;
+    std::vector<CornerSource> kept;
+    const std::size_t inRecord = std::min<std::size_t>(record.sourceCount, ColliderRecord::kInlineSources);
+    for (std::size_t i = 0; i < inRecord; ++i)
+    {
+        if (record.sources[i] != source)
+            kept.push_back({record.sources[i], record.sourceBits[i]});
+    }
+    for (const CornerSource& entry : m_moreCornerSources)
+    {
+        if (entry.source != source)
+            kept.push_back(entry);
+    }
+    record.cornerBits = 0;
+    record.sourceCount = 0;
+    m_moreCornerSources.clear();
+    for (const CornerSource& entry : kept)
+    {
+        record.cornerBits |= entry.bits;
+        if (record.sourceCount < ColliderRecord::kInlineSources)
+        {
+            record.sources[record.sourceCount] = entry.source;
+            record.sourceBits[record.sourceCount] = entry.bits;
+        }
+        else
+            m_moreCornerSources.push_back(entry);
+        ++record.sourceCount;
+    }
 }
 
 void Collider::NoteBoundsFrom(const glm::vec3& oldMin, const glm::vec3& oldMax) const
 {
-    if (m_world == nullptr || m_box.GetListSlot() == AABB::kNotListed)
+    const ColliderRecord& record = *m_record;
+    if (record.world == nullptr || m_box.GetListSlot() == AABB::kNotListed)
         return;
-    if (m_body != nullptr && m_body->GetPhysType() != kPhysStatic)
+    if (record.body != nullptr && record.body->GetPhysType() != kPhysStatic)
         return;
     if (oldMin.x != m_box.GetMin().x || oldMin.y != m_box.GetMin().y || oldMax.x != m_box.GetMax().x ||
         oldMax.y != m_box.GetMax().y)
-        m_world->GetBroadPhase().NoteStaticBoundsChanged();
+        record.world->GetBroadPhase().NoteStaticBoundsChanged();
 }
 
 void Collider::UpdateRotation()
@@ -203,18 +247,13 @@ void Collider::UpdateRotation()
     const float angle = OwnerTransformation().GetRotation();
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    m_rotation = glm::vec4(c, s, -s, c);
-}
-
-bool Collider::CanTouch(const Collider& a, const Collider& b)
-{
-    return (a.m_mask & b.m_group) != b.m_group && (b.m_mask & a.m_group) != a.m_group;
+    m_record->rotation = glm::vec4(c, s, -s, c);
 }
 
 Transformation& Collider::OwnerTransformation() const
 {
-    if (m_transform != nullptr)
-        return *m_transform;
+    if (m_record->transform != nullptr)
+        return *m_record->transform;
     GameObject* const owner = GetOwner();
     if (owner == nullptr)
         throw Tracer::InvalidOperation("a collider without an owner object has no transform");
@@ -223,8 +262,8 @@ Transformation& Collider::OwnerTransformation() const
 
 RigidBody* Collider::FindBody() const
 {
-    if (m_body != nullptr)
-        return m_body;
+    if (m_record->body != nullptr)
+        return m_record->body;
     GameObject* const owner = GetOwner();
     if (owner != nullptr && owner->HasComponent<RigidBody>())
         return owner->GetComponent<RigidBody>();

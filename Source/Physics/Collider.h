@@ -25,6 +25,7 @@
 
 #include "Engine/Objects/BaseComponent.h"
 #include "Physics/AABB.h"
+#include "Physics/ColliderRecord.h"
 #include "Physics/CollisionData.h"
 
 class Engine;
@@ -88,19 +89,38 @@ public:
     bool RunCollisionCallbacks(CollisionData& data);
     std::size_t GetCallbackCount() const;
     // Whether any callback is registered (or still listed while a run removes it).
-    bool HasCollisionCallbacks() const { return !m_callbacks.empty(); }
+    bool HasCollisionCallbacks() const { return m_record->hasCallbacks; }
 
-    bool IsTouchingRight() const { return (m_cornerBits & kTouchingRightBits) == kTouchingRightBits; }
-    bool IsGrounded() const { return (m_cornerBits & kGroundedBits) == kGroundedBits; }
-    bool IsTouchingTop() const { return (m_cornerBits & kTouchingTopBits) == kTouchingTopBits; }
-    bool IsTouchingLeft() const { return (m_cornerBits & kTouchingLeftBits) == kTouchingLeftBits; }
-    std::uint32_t GetCornerBits() const { return m_cornerBits; }
+    bool IsTouchingRight() const { return HasAllBits(*m_record, kTouchingRightBits); }
+    bool IsGrounded() const { return HasAllBits(*m_record, kGroundedBits); }
+    bool IsTouchingTop() const { return HasAllBits(*m_record, kTouchingTopBits); }
+    bool IsTouchingLeft() const { return HasAllBits(*m_record, kTouchingLeftBits); }
+    std::uint32_t GetCornerBits() const { return m_record->cornerBits; }
     // ORs bits set by the test against source.
-    void AddCornerBits(const Collider* source, std::uint32_t bits);
+    void AddCornerBits(const Collider* source, std::uint32_t bits) { AddCornerBits(*m_record, source, bits); }
     // The collider's turn in a step: every bit goes.
-    void ClearCornerBits();
+    void ClearCornerBits() { ClearCornerBits(*m_record); }
     // Withdraws the bits that tests against source set, keeping the others.
     void DropCornerBitsFrom(const Collider* source);
+
+    // The same on a collider's record, for the world's passes, which hold records.
+    static bool HasAllBits(const ColliderRecord& record, std::uint32_t bits)
+    {
+        return (record.cornerBits & bits) == bits;
+    }
+    static void AddCornerBits(ColliderRecord& record, const Collider* source, std::uint32_t bits);
+    // The collider's record when the one kept (from an earlier look) is no longer it.
+    static const ColliderRecord& CurrentRecord(const ColliderRecord* kept, const Collider& collider)
+    {
+        return kept != nullptr && kept->collider == &collider ? *kept : *collider.m_record;
+    }
+    static void ClearCornerBits(ColliderRecord& record)
+    {
+        record.cornerBits = 0;
+        if (record.sourceCount > ColliderRecord::kInlineSources)
+            record.collider->m_moreCornerSources.clear();
+        record.sourceCount = 0;
+    }
 
     // Called by the shape updates with the bounds from before: when a static collider's box has
     // moved, its world's broad phase is told.
@@ -110,24 +130,31 @@ public:
     void UpdateRotation();
 
     // Two colliders touch only when neither's mask holds all bits of the other's group.
-    static bool CanTouch(const Collider& a, const Collider& b);
+    static bool CanTouch(const Collider& a, const Collider& b) { return CanTouch(*a.m_record, *b.m_record); }
+    static bool CanTouch(const ColliderRecord& a, const ColliderRecord& b)
+    {
+        return (a.mask & b.group) != b.group && (b.mask & a.group) != a.group;
+    }
 
-    int GetShapeKind() const { return m_shapeKind; }
-    bool IsBox() const { return m_shapeKind == kShapeBox; }
-    std::uint32_t GetCollisionGroup() const { return m_group; }
-    void SetCollisionGroup(std::uint32_t group) { m_group = group; }
-    std::uint32_t GetIgnoreMask() const { return m_mask; }
-    void SetIgnoreMask(std::uint32_t mask) { m_mask = mask; }
-    const glm::vec2& GetOffset() const { return m_offset; }
-    void SetOffset(const glm::vec2& offset) { m_offset = offset; }
-    const glm::vec3& GetCentroid() const { return m_centroid; }
-    const glm::vec4& GetRotation() const { return m_rotation; }
+    int GetShapeKind() const { return m_record->shapeKind; }
+    bool IsBox() const { return m_record->shapeKind == kShapeBox; }
+    std::uint32_t GetCollisionGroup() const { return m_record->group; }
+    void SetCollisionGroup(std::uint32_t group) { m_record->group = group; }
+    std::uint32_t GetIgnoreMask() const { return m_record->mask; }
+    void SetIgnoreMask(std::uint32_t mask) { m_record->mask = mask; }
+    const glm::vec2& GetOffset() const { return m_record->offset; }
+    void SetOffset(const glm::vec2& offset) { m_record->offset = offset; }
+    const glm::vec3& GetCentroid() const { return m_record->centroid; }
+    const glm::vec4& GetRotation() const { return m_record->rotation; }
     const std::vector<glm::vec3>& GetWorldVertices() const { return m_worldVertices; }
     AABB& GetAABB() { return m_box; }
     const AABB& GetAABB() const { return m_box; }
-    RigidBody* GetBody() const { return m_body; }
+    RigidBody* GetBody() const { return m_record->body; }
     // The world the collider announced itself to; null outside Initialize .. Shutdown.
-    PhysicsWorld* GetWorld() const { return m_world; }
+    PhysicsWorld* GetWorld() const { return m_record->world; }
+    // Where the collider's step data lie now: in its world's records while it is in one, in the
+    // collider otherwise. For the world's passes; valid until the collider joins or leaves.
+    ColliderRecord* GetRecord() const { return m_record; }
 
 protected:
     // The owner's transform "Default" (cached while initialised); std::out_of_range when the
@@ -137,12 +164,8 @@ protected:
     RigidBody* FindBody() const;
 
     AABB m_box;
-    int m_shapeKind;
-    std::uint32_t m_group;
-    std::uint32_t m_mask;
-    glm::vec2 m_offset{0.0f, 0.0f};
-    glm::vec3 m_centroid{0.0f, 0.0f, 0.0f};
-    glm::vec4 m_rotation{1.0f, 0.0f, -0.0f, 1.0f};
+    // Points at m_ownRecord, or at the world's record while the collider is in a world.
+    ColliderRecord* m_record;
     std::vector<glm::vec3> m_worldVertices;
 
 private:
@@ -159,6 +182,12 @@ private:
         std::uint32_t bits;
     };
 
+    // The world moves the record into its own blocks when the collider joins, and back when it
+    // leaves (or the world forgets its colliders).
+    void MoveRecordTo(ColliderRecord* record);
+    void TakeRecordBack() { MoveRecordTo(&m_ownRecord); }
+    bool HasOwnRecord() const { return m_record == &m_ownRecord; }
+
     void LeaveWorld();
     // The line "--> collider : owner : owner's name" through the engine's tracer, in its verbose
     // mode only.
@@ -166,11 +195,7 @@ private:
 
     std::vector<CallbackEntry> m_callbacks;
     int m_runningCallbacks = 0;
-    RigidBody* m_body = nullptr;
-    PhysicsWorld* m_world = nullptr;
-    Transformation* m_transform = nullptr;
-    std::uint32_t m_cornerBits = 0;
-    std::vector<CornerSource> m_cornerSources;
-    // The world has this collider on its list of colliders that may hold corner bits.
-    bool m_cornerBitsNoted = false;
+    // Corner sources beyond the record's first few.
+    std::vector<CornerSource> m_moreCornerSources;
+    ColliderRecord m_ownRecord;
 };

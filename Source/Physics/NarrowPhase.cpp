@@ -117,8 +117,14 @@ void AddCornerContact(const glm::vec3& position, std::uint32_t feature, BoxBoxRe
     ++result.count;
 }
 
-void RefreshShape(Collider& collider)
+void RefreshShape(ColliderRecord& record)
 {
+    if (record.shapeKind == Collider::kShapeBox)
+    {
+        BoxCollider::RefreshShape(record);
+        return;
+    }
+    Collider& collider = *record.collider;
     if (RigidBody* body = collider.GetBody())
         collider.ComputeMass(*body);  // refreshes the world shape first
     else
@@ -243,15 +249,20 @@ bool CollideBoxCircleGeometry(const BoxGeometry& box, const glm::vec3& centre, f
 
 bool Collide(Collider* a, Collider* b, CollisionData& data)
 {
-    data.objectA = a->GetOwner();
-    data.objectB = b->GetOwner();
-    data.colliderA = a;
-    data.colliderB = b;
+    return Collide(*a->GetRecord(), *b->GetRecord(), data);
+}
+
+bool Collide(ColliderRecord& a, ColliderRecord& b, CollisionData& data)
+{
+    data.objectA = a.collider->GetOwner();
+    data.objectB = b.collider->GetOwner();
+    data.colliderA = a.collider;
+    data.colliderB = b.collider;
     data.count = 0;
-    const int kindA = a->GetShapeKind();
-    const int kindB = b->GetShapeKind();
+    const int kindA = a.shapeKind;
+    const int kindB = b.shapeKind;
     if (kindA == Collider::kShapeBox && kindB == Collider::kShapeBox)
-        return CollideBoxBox(data);
+        return CollideBoxBox(a, b, data);
     if ((kindA == Collider::kShapeBox && kindB == Collider::kShapeCircle) ||
         (kindA == Collider::kShapeCircle && kindB == Collider::kShapeBox))
         return CollideBoxCircle(data);
@@ -260,16 +271,19 @@ bool Collide(Collider* a, Collider* b, CollisionData& data)
 
 bool CollideBoxBox(CollisionData& data)
 {
-    auto& a = static_cast<BoxCollider&>(*data.colliderA);
-    auto& b = static_cast<BoxCollider&>(*data.colliderB);
-    RefreshShape(a);
-    RefreshShape(b);
+    return CollideBoxBox(*data.colliderA->GetRecord(), *data.colliderB->GetRecord(), data);
+}
+
+bool CollideBoxBox(ColliderRecord& a, ColliderRecord& b, CollisionData& data)
+{
+    BoxCollider::RefreshShape(a);
+    BoxCollider::RefreshShape(b);
 
     BoxBoxResult result;
-    if (!CollideBoxGeometry(a.GetGeometry(), a.GetFaces(), b.GetGeometry(), b.GetFaces(), result))
+    if (!CollideBoxGeometry(a.geometry, a.faces, b.geometry, b.faces, result))
         return false;
-    a.AddCornerBits(&b, result.bitsA);
-    b.AddCornerBits(&a, result.bitsB);
+    Collider::AddCornerBits(a, b.collider, result.bitsA);
+    Collider::AddCornerBits(b, a.collider, result.bitsB);
 
     data.normal = result.normal;
     data.penetration = result.penetration;
@@ -291,8 +305,8 @@ bool CollideBoxCircle(CollisionData& data)
     const bool boxIsA = data.colliderA->GetShapeKind() == Collider::kShapeBox;
     auto& box = static_cast<BoxCollider&>(boxIsA ? *data.colliderA : *data.colliderB);
     auto& circle = static_cast<CircleCollider&>(boxIsA ? *data.colliderB : *data.colliderA);
-    RefreshShape(box);
-    RefreshShape(circle);
+    RefreshShape(*box.GetRecord());
+    RefreshShape(*circle.GetRecord());
 
     glm::vec3 position;
     glm::vec3 normal;

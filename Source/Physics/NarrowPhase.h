@@ -11,6 +11,7 @@
 #include "Physics/BoxGeometry.h"
 
 class Collider;
+struct ColliderRecord;
 struct CollisionData;
 
 // What the box-box test finds for a pair of box shapes, before it is written into colliders.
@@ -44,6 +45,9 @@ bool CollideBoxCircleGeometry(const BoxGeometry& box, const glm::vec3& centre, f
 // count) and reports whether they touch. Box-box also refreshes both shapes and masses first
 // and ORs the corner bits into both colliders.
 bool Collide(Collider* a, Collider* b, CollisionData& data);
+// The same on the colliders' records (the world's passes hold records).
+bool Collide(ColliderRecord& a, ColliderRecord& b, CollisionData& data);
 bool CollideBoxBox(CollisionData& data);
+bool CollideBoxBox(ColliderRecord& a, ColliderRecord& b, CollisionData& data);
 // For a record holding a box and a circle in either order; the normal points from A toward B.
 bool CollideBoxCircle(CollisionData& data);

@@ -67,6 +67,10 @@ constexpr std::size_t kArbiterHeadBytes = 320;
 // The part of a game object that holds its life state.
 constexpr std::size_t kOwnerHeadBytes = 128;
 
+// The part of a collider the step reads besides its record: the owner, the record's address,
+// the bounding box, the vertices' buffer and the callbacks.
+constexpr std::size_t kColliderHeadBytes = sizeof(Collider) - sizeof(ColliderRecord);
+
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
 {
@@ -83,6 +87,7 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld()
 {
+    ReturnRecords();
     EventSystem<Collider*>::Unsubscribe(m_colliderListener);
     EventSystem<RigidBody*>::Unsubscribe(m_bodyListener);
 }
@@ -125,8 +130,12 @@ PhysicsWorld::ArbiterEntry* PhysicsWorld::NewEntry(const ArbiterKey& key)
     }
     ArbiterEntry* const entry = m_freeEntries.back();
     m_freeEntries.pop_back();
-    *entry = ArbiterEntry();
+    // Only the head starts afresh: a new arbiter is built at once, and its build writes every
+    // contact it keeps (nothing reads a contact past the count).
     entry->key = key;
+    entry->metInStep = 0;
+    entry->removed = false;
+    entry->arbiter.ResetHead();
     return entry;
 }
 
@@ -140,6 +149,7 @@ void PhysicsWorld::Clear()
     ForgetCornerBitHolders();
     ClearPairs();
     ForgetArbiters();
+    ReturnRecords();
     m_broadPhase.Clear();
     m_bodies.clear();
     m_movingBodies.clear();
@@ -190,21 +200,45 @@ void PhysicsWorld::OnColliderJoining(Collider* collider)
     if (waiting == m_joiningColliders.end())
         return;
     m_joiningColliders.erase(waiting);
+    // Listed boxes are searched through their records, so the record moves before the box is listed.
+    if (collider->HasOwnRecord() && collider->GetAABB().GetListSlot() == AABB::kNotListed)
+        collider->MoveRecordTo(m_records.Acquire());
     m_broadPhase.Add(&collider->GetAABB());
+}
+
+void PhysicsWorld::ReturnRecords()
+{
+    for (AABB* box : m_broadPhase.GetBoxes())
+    {
+        Collider* const collider = box->GetCollider();
+        if (collider == nullptr || collider->HasOwnRecord())
+            continue;
+        ColliderRecord* const record = collider->GetRecord();
+        collider->TakeRecordBack();
+        m_records.Release(record);
+    }
 }
 
 void PhysicsWorld::RemoveCollider(Collider* collider)
 {
     EraseValue(m_joiningColliders, collider);
-    if (collider->m_cornerBitsNoted)
+    if (collider->GetRecord()->cornerBitsNoted)
     {
         EraseValue(m_bitHolders, collider);
-        collider->m_cornerBitsNoted = false;
+        collider->GetRecord()->cornerBitsNoted = false;
     }
+    const bool listed = collider->GetAABB().GetListSlot() != AABB::kNotListed;
     m_broadPhase.Remove(&collider->GetAABB());
     DropArbitersWhere(
         [collider](const Arbiter& arbiter)
         { return arbiter.GetData().colliderA == collider || arbiter.GetData().colliderB == collider; });
+    // The collider keeps its values in its own record from now on.
+    if (listed && !collider->HasOwnRecord())
+    {
+        ColliderRecord* const record = collider->GetRecord();
+        collider->TakeRecordBack();
+        m_records.Release(record);
+    }
 }
 
 void PhysicsWorld::AnnounceBody(RigidBody* body)
@@ -391,14 +425,18 @@ void PhysicsWorld::RefitBroadPhase()
         if (i + kBoxAhead < count)
             PrefetchBytes(boxes[m_moved[i + kBoxAhead]], sizeof(AABB));
         if (i + kColliderAhead < count)
-            PrefetchBytes(boxes[m_moved[i + kColliderAhead]]->GetCollider(), sizeof(BoxCollider));
+        {
+            const Collider* const ahead = boxes[m_moved[i + kColliderAhead]]->GetCollider();
+            PrefetchBytes(ahead, kColliderHeadBytes);
+            PrefetchBytes(ahead->GetRecord(), sizeof(ColliderRecord));
+        }
         if (i + kPartsAhead < count)
         {
             const Collider* const ahead = boxes[m_moved[i + kPartsAhead]]->GetCollider();
             if (ahead->GetOwner() != nullptr)
                 PrefetchBytes(ahead->GetOwner(), kOwnerHeadBytes);
-            if (ahead->m_transform != nullptr)
-                PrefetchBytes(ahead->m_transform, sizeof(Transformation));
+            if (ahead->GetRecord()->transform != nullptr)
+                PrefetchBytes(ahead->GetRecord()->transform, sizeof(Transformation));
             if (!ahead->m_worldVertices.empty())
                 PrefetchBytes(ahead->m_worldVertices.data(), ahead->m_worldVertices.size() * sizeof(glm::vec3));
         }
@@ -426,17 +464,17 @@ void PhysicsWorld::FindPairs()
     // The colliders that search are those the refit updated: static colliders never search
     // (they are only found), nor do those whose owner has shut down.
     m_foundSearchers.clear();
-    m_foundColliders.clear();
+    m_foundRecords.clear();
     for (std::uint32_t searching : m_refitted)
     {
         m_searched[searching] = 1;
         // Nothing accepted until its turn in the tests.
         m_acceptedRanges[searching] = AcceptedRange{0, 0};
         m_searchers.push_back(searching);
-        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query, m_queryColliders);
+        m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query, m_queryRecords);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
-        m_foundColliders.insert(m_foundColliders.end(), m_queryColliders.begin(), m_queryColliders.end());
-        m_foundSearchers.insert(m_foundSearchers.end(), m_query.size(), boxes[searching]->GetCollider());
+        m_foundRecords.insert(m_foundRecords.end(), m_queryRecords.begin(), m_queryRecords.end());
+        m_foundSearchers.insert(m_foundSearchers.end(), m_query.size(), boxes[searching]->GetCollider()->GetRecord());
         m_foundEnds.push_back(m_found.size());
     }
 }
@@ -451,7 +489,7 @@ void PhysicsWorld::TestPairs()
     std::vector<Collider*>& holders = m_bitHoldersBefore;
     holders.clear();
     holders.swap(m_bitHolders);
-    for (Collider* holder : holders) holder->m_cornerBitsNoted = false;
+    for (Collider* holder : holders) holder->GetRecord()->cornerBitsNoted = false;
     // Clears of different colliders do not interact: each only has to happen after the
     // searchers before it in the list and before those after it. The holders known now are
     // sorted once; those that a test reaches before their turn wait in a small heap.
@@ -490,7 +528,11 @@ void PhysicsWorld::TestPairs()
             if (nextTurn + kBoxAhead < m_turns.size())
                 PrefetchBytes(boxes[m_turns[nextTurn + kBoxAhead]], sizeof(AABB));
             if (nextTurn + kColliderAhead < m_turns.size())
-                PrefetchBytes(boxes[m_turns[nextTurn + kColliderAhead]]->GetCollider(), sizeof(BoxCollider));
+            {
+                const Collider* const ahead = boxes[m_turns[nextTurn + kColliderAhead]]->GetCollider();
+                PrefetchBytes(ahead, kColliderHeadBytes);
+                PrefetchBytes(ahead->GetRecord(), sizeof(ColliderRecord));
+            }
             if (nextTurn + kOwnerAhead < m_turns.size())
             {
                 if (const GameObject* const owner = boxes[m_turns[nextTurn + kOwnerAhead]]->GetCollider()->GetOwner())
@@ -519,23 +561,25 @@ void PhysicsWorld::TestPairs()
         constexpr std::size_t kKeyAhead = 2;
         constexpr std::size_t kArbiterAhead = 1;
         if (i + kColliderAhead < found)
-            PrefetchBytes(m_foundColliders[i + kColliderAhead], sizeof(BoxCollider));
+        {
+            const ColliderRecord* const record = m_foundRecords[i + kColliderAhead];
+            PrefetchBytes(record, sizeof(ColliderRecord));
+            __builtin_prefetch(record->collider);
+        }
         if (i + kPartsAhead < found)
         {
-            const Collider* const collider = m_foundColliders[i + kPartsAhead];
-            if (collider->m_body != nullptr)
-                PrefetchBytes(collider->m_body, sizeof(RigidBody));
-            if (collider->m_transform != nullptr)
-                PrefetchBytes(collider->m_transform, sizeof(Transformation));
-            if (!collider->m_cornerSources.empty())
-                __builtin_prefetch(collider->m_cornerSources.data());
-            if (const RigidBody* const searcherBody = m_foundSearchers[i + kPartsAhead]->GetBody())
+            const ColliderRecord* const record = m_foundRecords[i + kPartsAhead];
+            if (record->body != nullptr)
+                PrefetchBytes(record->body, sizeof(RigidBody));
+            if (record->transform != nullptr)
+                PrefetchBytes(record->transform, sizeof(Transformation));
+            if (const RigidBody* const searcherBody = m_foundSearchers[i + kPartsAhead]->body)
                 PrefetchBytes(searcherBody, sizeof(RigidBody));
         }
         const auto keyAt = [this](std::size_t k, ArbiterKey& key) __attribute__((always_inline))
         {
-            const RigidBody* const first = m_foundSearchers[k]->GetBody();
-            const RigidBody* const second = m_foundColliders[k]->GetBody();
+            const RigidBody* const first = m_foundSearchers[k]->body;
+            const RigidBody* const second = m_foundRecords[k]->body;
             if (first == nullptr || second == nullptr || first == second)
                 return false;
             key = KeyOf(*first, *second);
@@ -556,8 +600,8 @@ void PhysicsWorld::TestPairs()
     {
         const std::uint32_t slot = m_searchers[searcher];
         takeTurnsBefore(slot);
-        Collider* const collider = boxes[slot]->GetCollider();
-        collider->ClearCornerBits();
+        ColliderRecord& record = *boxes[slot]->GetCollider()->GetRecord();
+        Collider::ClearCornerBits(record);
         const std::size_t noted = m_bitHolders.size();
         const std::size_t end = m_foundEnds[searcher];
         const auto acceptedBegin = static_cast<std::uint32_t>(m_accepted.size());
@@ -565,9 +609,10 @@ void PhysicsWorld::TestPairs()
         {
             prefetchAhead(i);
             const std::uint32_t candidate = m_found[i];
+            ColliderRecord& candidateRecord = *m_foundRecords[i];
             ArbiterEntry* stored = nullptr;
-            if (UpdatePairs(slot, candidate, stored))
-                m_accepted.push_back(Candidate{slot, candidate, stored});
+            if (UpdatePairs(slot, record, candidate, candidateRecord, stored))
+                m_accepted.push_back(Candidate{slot, candidate, stored, &record, &candidateRecord});
         }
         m_acceptedRanges[slot] = AcceptedRange{acceptedBegin, static_cast<std::uint32_t>(m_accepted.size())};
         begin = end;
@@ -586,30 +631,28 @@ void PhysicsWorld::TestPairs()
 
 void PhysicsWorld::NoteCornerBits(Collider* collider)
 {
-    collider->m_cornerBitsNoted = true;
+    collider->GetRecord()->cornerBitsNoted = true;
     m_bitHolders.push_back(collider);
 }
 
 void PhysicsWorld::ForgetCornerBitHolders()
 {
-    for (Collider* holder : m_bitHolders) holder->m_cornerBitsNoted = false;
+    for (Collider* holder : m_bitHolders) holder->GetRecord()->cornerBitsNoted = false;
     m_bitHolders.clear();
 }
 
-bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate, ArbiterEntry*& kept)
+bool PhysicsWorld::UpdatePairs(std::uint32_t searching, ColliderRecord& searchingRecord, std::uint32_t candidate,
+                               ColliderRecord& candidateRecord, ArbiterEntry*& kept)
 {
     if (searching == candidate)
         return false;
-    const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    Collider* const searchingCollider = boxes[searching]->GetCollider();
-    Collider* const candidateCollider = boxes[candidate]->GetCollider();
-    RigidBody* const searchingBody = searchingCollider->GetBody();
-    RigidBody* const candidateBody = candidateCollider->GetBody();
+    RigidBody* const searchingBody = searchingRecord.body;
+    RigidBody* const candidateBody = candidateRecord.body;
     // Two shapes of one body never collide with each other.
     if (candidateBody == nullptr || candidateBody == searchingBody)
         return false;
 
-    if (!Collider::CanTouch(*searchingCollider, *candidateCollider))
+    if (!Collider::CanTouch(searchingRecord, candidateRecord))
     {
         // Colliders that have come to ignore each other keep no contact either.
         if (ArbiterEntry* const stored = FindEntry(KeyOf(*searchingBody, *candidateBody)))
@@ -631,7 +674,7 @@ bool PhysicsWorld::UpdatePairs(std::uint32_t searching, std::uint32_t candidate,
     if (stored != nullptr)
     {
         // An existing contact is rebuilt with fresh impulses, or dropped once the shapes part.
-        stored->arbiter.Build(searchingCollider, candidateCollider);
+        stored->arbiter.Build(searchingRecord, candidateRecord);
         if (stored->arbiter.GetContactCount() == 0)
         {
             stored->removed = true;
@@ -692,15 +735,15 @@ void PhysicsWorld::CreateArbiters()
                 __builtin_prefetch(box.GetVertices()->data());
         }
         const Candidate& candidate = m_accepted[i];
-        Collider* const searchingCollider = boxes[candidate.searcher]->GetCollider();
-        Collider* const candidateCollider = boxes[candidate.slot]->GetCollider();
+        ColliderRecord& searchingRecord = *candidate.searcherRecord;
+        ColliderRecord& candidateRecord = *candidate.candidateRecord;
         // The arbiter that the candidate test rebuilt is the one the table holds for the key.
         ArbiterEntry* entry = candidate.stored;
         bool isNew = false;
         ArbiterKey key(0, 0);
         if (entry == nullptr)
         {
-            key = KeyOf(*searchingCollider->GetBody(), *candidateCollider->GetBody());
+            key = KeyOf(*searchingRecord.body, *candidateRecord.body);
             ArbiterEntry*& slot = m_arbiters.Insert(key);
             isNew = slot == nullptr;
             if (isNew)
@@ -710,7 +753,7 @@ void PhysicsWorld::CreateArbiters()
         if (isNew || entry->removed)
         {
             // A removed entry that is still listed is reused in place, as a fresh one.
-            entry->arbiter.Build(searchingCollider, candidateCollider);
+            entry->arbiter.Build(searchingRecord, candidateRecord);
             entry->metInStep = m_stepCount;
             entry->removed = entry->arbiter.GetContactCount() == 0;
             if (isNew && entry->removed)
@@ -723,8 +766,8 @@ void PhysicsWorld::CreateArbiters()
             else if (entry->removed)
                 m_anyRemoved = true;
         }
-        if (searchingCollider->IsBox())
-            searchingCollider->GetAABB().RefitFromVertices();
+        if (searchingRecord.shapeKind == Collider::kShapeBox)
+            searchingRecord.collider->GetAABB().RefitFromVertices();
     }
 }
 
@@ -815,17 +858,19 @@ void PhysicsWorld::SolveContacts(int iterations)
         // arbiters ahead.
         constexpr std::size_t kEntryAhead = 8;
         constexpr std::size_t kPartsAhead = 4;
-        constexpr std::size_t kColliderHeadBytes = 320;  // owner, group, callbacks, corner bits
         if (i + kEntryAhead < count)
             PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
         if (i + kPartsAhead < count)
         {
             const Arbiter& ahead = m_ordered[i + kPartsAhead]->arbiter;
+            // The colliders' first lines (their owners) and their records' first lines.
             for (const Collider* collider : {ahead.GetData().colliderA, ahead.GetData().colliderB})
             {
                 if (collider != nullptr)
-                    PrefetchBytes(collider, kColliderHeadBytes);
+                    __builtin_prefetch(collider);
             }
+            __builtin_prefetch(ahead.KeptRecordA());
+            __builtin_prefetch(ahead.KeptRecordB());
             for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
             {
                 if (body != nullptr)
@@ -839,9 +884,7 @@ void PhysicsWorld::SolveContacts(int iterations)
             }
         }
         const ArbiterEntry* const entry = m_ordered[i];
-        const CollisionData& data = entry->arbiter.GetData();
-        if (!entry->removed &&
-            (data.colliderA->HasCollisionCallbacks() || data.colliderB->HasCollisionCallbacks()))
+        if (!entry->removed && (entry->arbiter.GetRecordA().hasCallbacks || entry->arbiter.GetRecordB().hasCallbacks))
         {
             anyCallbacks = true;
             break;
@@ -860,7 +903,7 @@ void PhysicsWorld::SolveContacts(int iterations)
             m_anyRemoved = true;
             continue;
         }
-        if (!Collider::CanTouch(*data.colliderA, *data.colliderB))
+        if (!Collider::CanTouch(arbiter.GetRecordA(), arbiter.GetRecordB()))
             continue;
         if (!anyCallbacks)
         {
@@ -900,8 +943,7 @@ void PhysicsWorld::SolveContacts(int iterations)
     for (ArbiterEntry* entry : m_ordered)
     {
         Arbiter& arbiter = entry->arbiter;
-        const CollisionData& data = arbiter.GetData();
-        if (Collider::CanTouch(*data.colliderA, *data.colliderB) && arbiter.GetFirstBody() != nullptr &&
+        if (Collider::CanTouch(arbiter.GetRecordA(), arbiter.GetRecordB()) && arbiter.GetFirstBody() != nullptr &&
             arbiter.GetSecondBody() != nullptr)
             m_solver.Add(arbiter, !anyCallbacks);
     }

@@ -24,6 +24,7 @@
 
 #include "Physics/Arbiter.h"
 #include "Physics/BroadPhase.h"
+#include "Physics/ColliderRecord.h"
 #include "Physics/PairTable.h"
 
 class AABB;
@@ -124,6 +125,8 @@ private:
         std::uint32_t searcher;
         std::uint32_t slot;
         ArbiterEntry* stored;
+        ColliderRecord* searcherRecord;
+        ColliderRecord* candidateRecord;
     };
     // Where a searching box's accepted candidates lie in the step's list of them.
     struct AcceptedRange
@@ -145,7 +148,8 @@ private:
     // The searches of every searching box, then their candidate tests.
     void FindPairs();
     void TestPairs();
-    bool UpdatePairs(std::uint32_t searching, std::uint32_t candidate, ArbiterEntry*& stored);
+    bool UpdatePairs(std::uint32_t searching, ColliderRecord& searchingRecord, std::uint32_t candidate,
+                     ColliderRecord& candidateRecord, ArbiterEntry*& stored);
     void DropArbitersNotMet();
     void CreateArbiters();
     void IntegrateVelocities(float dt);
@@ -166,6 +170,8 @@ private:
     // the ordered list.
     void EraseRemovedArbiters();
     void ForgetCornerBitHolders();
+    // Every listed collider takes its record back (the world is forgetting its colliders).
+    void ReturnRecords();
 
     std::vector<RigidBody*> m_bodies;
     std::vector<RigidBody*> m_movingBodies;
@@ -183,13 +189,15 @@ private:
     std::vector<char> m_searched;
     std::vector<std::uint32_t> m_found;          // every search's results, one after the other
     std::vector<std::size_t> m_foundEnds;        // where each searcher's results end
-    std::vector<Collider*> m_foundColliders;     // the collider of each result
-    std::vector<Collider*> m_foundSearchers;     // and the searcher's
+    std::vector<ColliderRecord*> m_foundRecords;    // the collider record of each result
+    std::vector<ColliderRecord*> m_foundSearchers;  // and the searcher's
     // The moving colliders of the step, and those of them the refit updated (the searchers).
     std::vector<std::uint32_t> m_moved;
     std::vector<std::uint32_t> m_refitted;
     std::vector<std::uint32_t> m_query;
-    std::vector<Collider*> m_queryColliders;
+    std::vector<ColliderRecord*> m_queryRecords;
+    // The records of the colliders that have joined, one after the other in blocks.
+    ColliderRecords m_records;
     // Colliders that may hold corner bits (each noted once), and the queue of their turns.
     std::vector<Collider*> m_bitHolders;
     std::vector<Collider*> m_bitHoldersBefore;

@@ -11,6 +11,7 @@
 #include "Engine/Objects/GameObject.h"
 #include "Engine/States/GameStateManager.h"
 #include "Engine/Objects/Transformation.h"
+#include "Physics/Arbiter.h"
 #include "Physics/BoxCollider.h"
 #include "Physics/PhysicsWorld.h"
 #include "Physics/RigidBody.h"
@@ -376,6 +377,83 @@ TEST(PhysicsWorld, AColliderDeletedWithoutShutdownLeavesTheBroadPhase)
     EXPECT_EQ(rig.World().GetArbiterCount(), 0u);
     EXPECT_TRUE(rig.World().GetBodies().empty());
     rig.Step();
+}
+
+// A collider's step data move into the world's own memory when it joins and back when it leaves:
+// what gameplay reads and sets stays the collider's own throughout, and a collider that later
+// takes over the memory another one left shares nothing with it.
+TEST(PhysicsWorld, ACollidersValuesFollowItIntoAndOutOfTheWorld)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    PhysicsSceneRig::BoxSpec spec = Crate({0.0f, 20.0f});
+    spec.group = 4;
+    spec.mask = 2;
+    spec.size = {48.0f, 40.0f};
+    GameObject* crate = rig.AddBox(spec);
+    BoxCollider& box = PhysicsSceneRig::Box(*crate);
+    box.SetCollisionGroup(8);  // set while the collider waits to join
+    rig.Join();
+    rig.Step(3);
+    ASSERT_TRUE(box.IsGrounded());
+    const BoxGeometry shape = box.GetGeometry();
+    const std::uint32_t bits = box.GetCornerBits();
+
+    // Leaving keeps every value as it stood, and later changes stay with the collider.
+    crate->Shutdown();
+    EXPECT_EQ(box.GetCollisionGroup(), 8u);
+    EXPECT_EQ(box.GetIgnoreMask(), 2u);
+    EXPECT_EQ(box.GetWidth(), 48.0f);
+    EXPECT_EQ(box.GetHeight(), 40.0f);
+    EXPECT_EQ(box.GetCornerBits(), bits);
+    EXPECT_EQ(box.GetGeometry().vertices[2], shape.vertices[2]);
+    EXPECT_EQ(box.GetWorld(), nullptr);
+    box.SetCollisionGroup(16);
+
+    // A newcomer takes the memory the crate left.
+    PhysicsSceneRig::BoxSpec other = Crate({300.0f, 32.0f});
+    other.group = 32;
+    GameObject* next = rig.AddBox(other);
+    rig.Join();
+    rig.Step();
+    BoxCollider& nextBox = PhysicsSceneRig::Box(*next);
+    EXPECT_EQ(nextBox.GetCollisionGroup(), 32u);
+    EXPECT_EQ(nextBox.GetWidth(), 64.0f);
+    EXPECT_EQ(box.GetCollisionGroup(), 16u);
+    EXPECT_EQ(box.GetWidth(), 48.0f);
+    EXPECT_EQ(box.GetCornerBits(), bits);
+
+    // Forgetting every collider hands each its values back; they keep them afterwards.
+    nextBox.SetIgnoreMask(64);
+    rig.World().Clear();
+    EXPECT_EQ(nextBox.GetCollisionGroup(), 32u);
+    EXPECT_EQ(nextBox.GetIgnoreMask(), 64u);
+    GameObject* third = rig.AddBox(Crate({-300.0f, 32.0f}));
+    rig.Join();
+    rig.Step();
+    EXPECT_EQ(PhysicsSceneRig::Box(*third).GetIgnoreMask(), 0u);
+    EXPECT_EQ(nextBox.GetIgnoreMask(), 64u);
+    EXPECT_EQ(nextBox.GetCollisionGroup(), 32u);
+}
+
+// An arbiter remembers where its colliders' data lay when it was built; once they have joined
+// the world (and their data moved), it reads them where they are now.
+TEST(PhysicsWorld, AnArbiterBuiltBeforeItsCollidersJoinReadsTheirBitsAsTheyStand)
+{
+    PhysicsSceneRig rig;
+    GameObject* floor = rig.AddBox(Floor());
+    GameObject* crate = rig.AddBox(Crate({0.0f, 31.0f}));
+    BoxCollider& floorBox = PhysicsSceneRig::Box(*floor);
+    BoxCollider& crateBox = PhysicsSceneRig::Box(*crate);
+    Arbiter arbiter(&floorBox, &crateBox);
+    ASSERT_GT(arbiter.GetContactCount(), 0);
+    EXPECT_EQ(arbiter.ChooseFriction(), Arbiter::kFriction);
+    rig.Join();
+    crateBox.ClearCornerBits();
+    crateBox.AddCornerBits(&floorBox, Collider::kTouchingLeftBits);
+    EXPECT_EQ(arbiter.ChooseFriction(), 0.0f);
+    crateBox.ClearCornerBits();
+    EXPECT_EQ(arbiter.ChooseFriction(), Arbiter::kFriction);
 }
 
 TEST(PhysicsWorld, ClearForgetsEverythingIncludingTheIndex)
