@@ -470,12 +470,12 @@ private:
     {
         if (!StopTime())
             return false;
-        Tap("a", 600);
+        Tap("a", 300);
         ++rewinds;
         ResumeTime();
-        // The ghost takes the span at the resume; the level is won straight after (standing there
-        // an enemy may come).
-        m_driver.WaitFrames(30, 20.0);
+        // A refused resume is cancelled, which unwinds the span frame by frame.
+        for (int i = 0; i < 60 && !Look().overlay.empty() && m_driver.Running(); ++i)
+            m_driver.WaitFrames(15, 20.0);
         return Look().overlay.empty();
     }
     // Escape until the level plays again (a pause menu or one of its screens left).
