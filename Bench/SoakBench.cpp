@@ -493,9 +493,8 @@ private:
         }
         return Look().overlay.empty();
     }
-    // The pause menu opened afresh (see PauseMenu), the k-th button pressed, the screen it
-    // opens (`expect`, empty for the full-screen toggle) looked at, then back to the level.
-    bool PauseButton(int k, const std::string& expect)
+    // Back in the level, then Escape until the pause menu shows.
+    bool OpenPauseMenu()
     {
         if (!ResumeLevel())
             return false;
@@ -503,18 +502,22 @@ private:
         if (!WaitForScreen("OptionsGameState", 20.0))
             return false;
         ++pauses;
+        return true;
+    }
+    // The pause menu opened afresh (see PauseMenu), the k-th button pressed, the screen it
+    // opens (`expect`, empty for the full-screen toggle) looked at, then back to the level.
+    bool PauseButton(int k, const std::string& expect)
+    {
+        if (!OpenPauseMenu())
+            return false;
         const bool shown = PressNthAndLook(k, expect);
         return ResumeLevel() && shown;
     }
     // Out of a level to the main menu: the pause menu's "return to the menu" answered Yes (in focus).
     bool LeaveLevel()
     {
-        if (!ResumeLevel())
+        if (!OpenPauseMenu())
             return false;
-        Tap("Escape", 2);
-        if (!WaitForScreen("OptionsGameState", 20.0))
-            return false;
-        ++pauses;
         Taps("Down", 6);
         Tap("Return", 2);
         Tap("Return", 2);
