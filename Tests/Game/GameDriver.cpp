@@ -188,6 +188,12 @@ GameDriver::GameDriver()
     XSetErrorHandler(IgnoreXError);
 }
 
+GameDriver::GameDriver(const std::string& display) : m_displayName(display)
+{
+    m_display = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    XSetErrorHandler(IgnoreXError);
+}
+
 GameDriver::~GameDriver()
 {
     Kill();
@@ -226,6 +232,8 @@ bool GameDriver::Start(const std::string& program, const std::string& runFolder,
             dup2(fileno(log), 2);
         }
         setenv("XDG_DATA_HOME", userFolder.c_str(), 1);
+        if (!m_displayName.empty())
+            setenv("DISPLAY", m_displayName.c_str(), 1);
         setenv("ORBRISK_FRAME_TITLE", "1", 1);
         // Every frame gets exactly 1/60 s, so that a recorded run plays the same each time.
         setenv("ORBRISK_FIXED_FRAME_TIME", "1", 1);

@@ -38,6 +38,8 @@ class GameDriver
 public:
     // Opens the display named by DISPLAY; Ready() is false when there is none.
     GameDriver();
+    // Opens the display `display` (":93") and starts the game on it; an empty name is DISPLAY's.
+    explicit GameDriver(const std::string& display);
     ~GameDriver();
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
@@ -105,6 +107,7 @@ private:
     unsigned long FindGameWindow();
 
     _XDisplay* m_display = nullptr;
+    std::string m_displayName;  // empty: the game inherits DISPLAY
     std::set<std::string> m_heldKeys;
     int m_pid = -1;
     int m_exitCode = -1;

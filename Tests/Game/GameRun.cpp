@@ -1,7 +1,9 @@
 #include "Game/GameRun.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "Game/KeyScript.h"
@@ -33,27 +35,44 @@ bool LevelHudShows(const ScreenCapture& screen)
 
 // The victory overlay over the level: the "Next Level" and "Back to Main Menu" buttons, navy
 // (13, 13, 128) panels in the middle of the screen (about 60 % of that box, the rest their white
-// labels), under the yellow "Score: N" (about 35 % of its band).
+// labels), under the yellow "Score: N" (about 35 % of its band). The overlay is laid out in pixels
+// from the middle of the screen, whatever its size, and so are the boxes looked at.
 bool VictoryShows(const ScreenCapture& screen)
 {
     auto share = [&](int left, int top, int width, int height, auto test) {
         int hits = 0, all = 0;
-        for (int y = top; y < top + height; y += 2)
-            for (int x = left; x < left + width; x += 2, ++all)
+        for (int y = std::max(0, top); y < std::min(screen.height, top + height); y += 2)
+            for (int x = std::max(0, left); x < std::min(screen.width, left + width); x += 2, ++all)
             {
                 const std::uint32_t c = screen.At(x, y);
                 hits += test(int(c >> 16) & 255, int(c >> 8) & 255, int(c) & 255) ? 1 : 0;
             }
         return all > 0 ? double(hits) / all : 0.0;
     };
-    const double navy = share(screen.width / 2 - 100, screen.height / 2 - 50, 200, 100,
-                              [](int r, int g, int b) { return b > 100 && r < 50 && g < 50; });
-    const double yellow = share(screen.width * 43 / 100, screen.height * 40 / 100, screen.width * 23 / 100, screen.height * 6 / 100,
-                                [](int r, int g, int b) { return r > 200 && g > 170 && b < 90; });
+    const int cx = screen.width / 2, cy = screen.height / 2;
+    const double navy = share(cx - 100, cy - 50, 200, 100, [](int r, int g, int b) { return b > 100 && r < 50 && g < 50; });
+    const double yellow = share(cx - 90, cy - 72, 294, 43, [](int r, int g, int b) { return r > 200 && g > 170 && b < 90; });
     return navy > 0.4 && yellow > 0.15;
 }
 
-GameRun::GameRun(const std::string& name) : m_name(name) {}
+namespace
+{
+std::unique_ptr<PrivateXServer> StartServer(int width, int height)
+{
+    auto server = std::make_unique<PrivateXServer>(width, height);
+    if (!server->Ready())
+        std::cerr << "no X server of its own (" << server->Error() << "): the run uses DISPLAY" << std::endl;
+    return server;
+}
+}  // namespace
+
+GameRun::GameRun(const std::string& name) : GameRun(name, kScreenWidth, kScreenHeight) {}
+
+GameRun::GameRun(const std::string& name, int width, int height)
+    : m_name(name), m_server(StartServer(width, height)),
+      m_driver(m_server->Display())
+{
+}
 
 bool GameRun::Start()
 {

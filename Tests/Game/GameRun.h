@@ -5,11 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "Engine/ScopedTempFolder.h"
 #include "Game/GameDriver.h"
+#include "Game/PrivateXServer.h"
 
 // "W1_L1GameState+VictoryGameState" from "Orbrisk frame 12 W1_L1GameState+VictoryGameState".
 std::string StateOfTitle(const std::string& title);
@@ -31,7 +33,17 @@ public:
     // Wall-clock limit of one checkpoint: software rendering under a sanitizer is slow.
     static constexpr double kCheckpointSeconds = 240.0;
 
+    // The screen of a run's own X server unless the run names another: the size the game is
+    // made for.
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 720;
+
+    // The game runs on an X server of its own (PrivateXServer), so that no other window of the
+    // suite takes its key presses or its focus, with a screen of `width` x `height` pixels (the
+    // game opens full screen at that size): a whole level draws its frames about twice as fast on
+    // a 640x360 screen. Should the server not start, the run uses the display of DISPLAY and says so.
     explicit GameRun(const std::string& name);
+    GameRun(const std::string& name, int width, int height);
 
     bool Start();
     std::string State();
@@ -59,6 +71,8 @@ public:
 private:
     std::string m_name;
     ScopedTempFolder m_user;
+    // Declared before the driver: the game ends before its server does.
+    std::unique_ptr<PrivateXServer> m_server;
     GameDriver m_driver;
     std::string m_failure;
 };

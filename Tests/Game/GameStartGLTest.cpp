@@ -4,6 +4,7 @@
 
 #include "Engine/ScopedTempFolder.h"
 #include "Game/GameDriver.h"
+#include "Game/PrivateXServer.h"
 
 namespace
 {
@@ -11,7 +12,8 @@ const std::string kProgram = std::string(ORBRISK_RUN_DIR) + "/../orbrisk";
 
 TEST(GameStart, OpensItsWindowDrawsAndQuitsCleanlyWhenClosed)
 {
-    GameDriver driver;
+    PrivateXServer server(1280, 720);
+    GameDriver driver(server.Display());
     ASSERT_TRUE(driver.Ready()) << "no X display";
     ScopedTempFolder user;
     ASSERT_TRUE(driver.Start(kProgram, ORBRISK_RUN_DIR, user.Path()));

@@ -19,6 +19,7 @@
 
 #include "Engine/ScopedTempFolder.h"
 #include "Game/GameDriver.h"
+#include "Game/PrivateXServer.h"
 
 namespace
 {
@@ -248,7 +249,9 @@ protected:
         return false;
     }
 
-    GameDriver driver;
+    // A screen of the game's own: the pictures compared are made for 1280x720.
+    PrivateXServer server{1280, 720};
+    GameDriver driver{server.Display()};
     ScopedTempFolder user;
 };
 

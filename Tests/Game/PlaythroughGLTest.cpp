@@ -9,10 +9,12 @@
 // W1_L1GameState+VictoryGameState"), which tells where the game is; every checkpoint also checks
 // the screen read back. A failure saves the screen it stopped at and prints the game's log.
 //
-// By default the levels are won the short way (a run, then the developer key F8), which keeps the
-// suite's time; ORBRISK_PLAYTHROUGH_FULL=1 plays the recorded runs of ordinary play through all
-// three levels instead (about 11,000 frames of software rendering). The sanitizer builds always
-// take the short way: a sanitized game draws a frame several times slower.
+// The levels are won by the recorded runs of ordinary play: about 11,000 frames of software
+// rendering, drawn on a 640x360 screen of the test's own X server (the game opens full screen at
+// its screen's size, and a small screen draws about twice as fast). ORBRISK_PLAYTHROUGH_SHORT=1
+// wins them the short way instead (a run, then the developer key F8), for a quick look at the
+// flow; the sanitizer builds always take the short way: a sanitized game draws a frame several
+// times slower.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,13 +36,17 @@ constexpr bool kSanitized = false;
 
 bool FullRuns()
 {
-    const char* full = std::getenv("ORBRISK_PLAYTHROUGH_FULL");
-    return !kSanitized && full != nullptr && std::string(full) == "1";
+    const char* shortWay = std::getenv("ORBRISK_PLAYTHROUGH_SHORT");
+    return !kSanitized && !(shortWay != nullptr && std::string(shortWay) == "1");
 }
+
+// The playthrough's screen: small, so that its 11,000 frames draw fast.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 360;
 
 TEST(Playthrough, FromTheIntroThroughTheThreeLevelsAndTheCreditsToTheHighScoresAndOut)
 {
-    GameRun game("playthrough");
+    GameRun game("playthrough", kScreenWidth, kScreenHeight);
     ASSERT_TRUE(game.Driver().Ready()) << "no X display";
     ASSERT_TRUE(game.Start()) << game.LogTail();
     ASSERT_TRUE(game.IntoFirstLevel()) << game.Failure();
