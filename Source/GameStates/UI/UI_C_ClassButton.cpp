@@ -42,7 +42,17 @@ bool DrawButton(const std::string& label, const glm::vec2& size, ImFont* font, c
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ToGui(colours.hovered));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, ToGui(colours.active));
     ImGui::PushFont(font);
-    const bool pressed = ImGui::Button(label.c_str(), ImVec2(size.x, size.y));
+    // A label wider than its button would be cut off at the button's edges ("Back to Main Me"):
+    // such a button grows to fit it, as much to the left as to the right, so it stays centred
+    // where the screen placed it.
+    ImVec2 drawn(size.x, size.y);
+    const float needed = ImGui::CalcTextSize(label.c_str(), nullptr, true).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    if (needed > drawn.x)
+    {
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() - 0.5f * (needed - drawn.x));
+        drawn.x = needed;
+    }
+    const bool pressed = ImGui::Button(label.c_str(), drawn);
     ImGui::PopFont();
     ImGui::PopStyleColor(3);
     return pressed;

@@ -1,10 +1,13 @@
 // The retained GUI layer: windows own their components, buttons derive their colours once and
 // play the press sound before their action.
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Audio/SoundEvent.h"
@@ -14,6 +17,7 @@
 #include "GameStates/UI/UI_C_ClassButton.h"
 #include "GameStates/UI/UI_C_Text.h"
 #include "GameStates/UI/UI_Window.h"
+#include "Graphics/GraphicsSystem.h"
 #include "GameStates/ScreenRig.h"
 
 namespace
@@ -164,4 +168,68 @@ TEST_F(ScreenTest, WindowsOfOneTitleEachTakeTheirOwnPlace)
     EXPECT_FLOAT_EQ(menuPlace.y, 180.0f);
     EXPECT_FLOAT_EQ(overlayPlace.x, -1.0f);
     EXPECT_FLOAT_EQ(overlayPlace.y, -1.0f);
+}
+
+namespace
+{
+// The first and last column of a row whose pixel is the victory buttons' navy, or {-1, -1}.
+std::pair<int, int> NavySpan(const std::vector<std::uint8_t>& rgba, int width, int height, int rowFromTop)
+{
+    int first = -1, last = -1;
+    const std::size_t row = static_cast<std::size_t>(height - 1 - rowFromTop) * width;
+    for (int x = 0; x < width; ++x)
+    {
+        const std::uint8_t* c = &rgba[(row + x) * 4];
+        if (c[2] > 100 && c[0] < 50 && c[1] < 50)
+        {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+}  // namespace
+
+// A label wider than its button ("Back to Main Menu" in the victory overlay's 200-pixel buttons)
+// would be cut off at the button's edges: the button grows to hold it, centred where it was
+// placed, like a short one above it. Drawn for real and read back.
+TEST_F(ScreenTest, AButtonGrowsAroundALabelWiderThanItself)
+{
+    ScreenRig& rig = ScreenRig::Get();
+    rig.Start(new TestLevelState());
+    Engine& engine = rig.GetEngine();
+    const int width = static_cast<int>(engine.GetWindowSize().first);
+    const int height = static_cast<int>(engine.GetWindowSize().second);
+    std::vector<std::string> log;
+    UI_Window window({0.0f, 0.0f}, {static_cast<float>(width), static_cast<float>(height)}, 0.0f, "Buttons",
+                     UI_Window::kScreenFlags);
+    window.AddComponent("short", new UI_C_ClassButton<Recorder>({400.0f, 100.0f}, Recorder{&log}, "Next", screen::kButtonSize,
+                                                               screen::kBodyFont, screen::kVictoryBlue));
+    window.AddComponent("long", new UI_C_ClassButton<Recorder>({400.0f, 200.0f}, Recorder{&log}, "Back to Main Menu",
+                                                              screen::kButtonSize, screen::kBodyFont, screen::kVictoryBlue));
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    float labelWidth = 0.0f;
+    for (int i = 0; i < 2; ++i)
+    {
+        ASSERT_TRUE(engine.IsRunning());  // opens the frame's GUI
+        window.Draw();
+        ImGui::PushFont(ui_button::LookUpFont(screen::kBodyFont));
+        labelWidth = ImGui::CalcTextSize("Back to Main Menu").x;
+        ImGui::PopFont();
+        engine.Update();
+        engine.GetGraphicsSystem().Render();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        engine.Draw();
+    }
+    ASSERT_GT(labelWidth, screen::kButtonSize.x) << "the case needs a label wider than the button";
+    // Rows a few pixels into each button (its top edge lies at the line offset below its place).
+    const auto shortSpan = NavySpan(rgba, width, height, 100 + 30);
+    const auto longSpan = NavySpan(rgba, width, height, 200 + 30);
+    ASSERT_GE(shortSpan.first, 0);
+    ASSERT_GE(longSpan.first, 0);
+    EXPECT_NEAR(shortSpan.second - shortSpan.first + 1, screen::kButtonSize.x, 2.0f) << "a short label keeps the size";
+    EXPECT_GE(longSpan.second - longSpan.first + 1, labelWidth) << "the long label fits inside its button";
+    EXPECT_NEAR(longSpan.first + longSpan.second, shortSpan.first + shortSpan.second, 2.0f) << "both centred alike";
 }
