@@ -237,6 +237,11 @@ public:
             return TourNote("ends early: no W1_L3 for its history");
         Check("W1_L3 played its whole history", PlayHistory("W1_L3GameState"));
         Check("W1_L3 rewound far", LongRewind());
+        // The most the game holds at once comes after that: the ghost of the far rewind keeps
+        // its whole span while the history fills again, and lets go of it only when it has gone
+        // (1.2 frames a part, then 300 steps of standing). Played on until then: warm once it has.
+        Check("W1_L3 played on until the ghost has gone",
+              PlayUntil("W1_L3GameState", m_levelRun.Current() + soak::kGhostLifeFrames));
         const std::vector<std::string> missing = soak::MissingTourScreens(states);
         std::string list;
         for (const std::string& screen : missing)
@@ -589,9 +594,14 @@ private:
     // a death starts by itself is rewound a little and resumed.
     bool PlayHistory(const std::string& level)
     {
+        return PlayUntil(level, soak::kHistoryFrames + 200) && m_levelRun.Current() >= soak::kHistoryFrames;
+    }
+    // Gentle play of `level` until its visit has played `target` frames (or 12 minutes passed).
+    bool PlayUntil(const std::string& level, long target)
+    {
         const auto until = Clock::now() + std::chrono::minutes(12);
         int move = 0;
-        while (m_levelRun.Current() < soak::kHistoryFrames + 200 && Clock::now() < until && m_driver.Running())
+        while (m_levelRun.Current() < target && Clock::now() < until && m_driver.Running())
         {
             const soak::TitleInfo info = Look();
             if (info.state == "LoadingScreenGameState")
@@ -623,7 +633,7 @@ private:
             }
         }
         Look();
-        return m_levelRun.Current() >= soak::kHistoryFrames;
+        return m_levelRun.Current() >= target;
     }
 
     // The main menu. Every visit begins by rebuilding the menu: Escape opens the quit question

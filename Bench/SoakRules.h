@@ -55,6 +55,10 @@ inline bool IsLevelState(const std::string& state)
 // snapshot, so the game holds all it will hold.
 constexpr long kHistoryFrames = 1800;
 
+// Frames a ghost of the tour's far rewind (half the history) lives: a part every 1.2 frames, then
+// 300 steps of standing still, with some to spare.
+constexpr long kGhostLifeFrames = (kHistoryFrames / 2 + 300) * 12 / 10 + 160;
+
 // Warm-up is the end of the soak's scripted tour: before the random play, every screen has been
 // shown once (their pictures and fonts are loaded on first use and kept), every window size the
 // random play uses has been drawn, the window has gone to full screen and back, and one level has

@@ -18,6 +18,13 @@ AllocatorStats AllocatorStats::Now()
     return stats;
 }
 
+void ReturnFreedMemoryToSystem()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 std::string AllocatorStats::Line() const
 {
     char line[200];

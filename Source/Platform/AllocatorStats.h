@@ -19,6 +19,11 @@ struct AllocatorStats
     std::string Line() const;
 };
 
+// Gives the pages of freed memory inside the allocator's heaps back to the system (all arenas).
+// The heap only shrinks from its top by itself, so a level's teardown, whose blocks lie between
+// ones that stay, would otherwise stay resident until the same sizes are asked for again.
+void ReturnFreedMemoryToSystem();
+
 // The file named by ORBRISK_MALLOC_STATS, or empty when it is unset.
 std::string AllocatorStatsFileFromEnvironment();
 
