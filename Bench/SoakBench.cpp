@@ -33,10 +33,12 @@
 // Figures: MB = 10^6 bytes.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -68,6 +70,22 @@ double ResidentBytes(int pid)
         status.ignore(4096, '\n');
     }
     return 0.0;
+}
+
+// Resident memory of a process split by what holds it (smaps), or all zero when it cannot be read.
+soak::MemoryBreakdown ReadBreakdown(int pid)
+{
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    return smaps ? soak::ParseSmaps(smaps) : soak::MemoryBreakdown();
+}
+
+// The allocator's last figures as the game wrote them (ORBRISK_MALLOC_STATS).
+soak::AllocatorFigures ReadAllocator(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return soak::ParseAllocatorLine(line);
 }
 
 // The number of sanitizer reports in a game log.
@@ -113,6 +131,8 @@ public:
         }
         if (!info.overlay.empty())
             states.insert(info.overlay);
+        if (info.frame >= 0)
+            m_lastOverlay = info.overlay;
         if (info.frame >= 0)
             m_lastFrame = info.frame;
         if (m_onLook)
@@ -217,6 +237,11 @@ public:
             return TourNote("ends early: no W1_L3 for its history");
         Check("W1_L3 played its whole history", PlayHistory("W1_L3GameState"));
         Check("W1_L3 rewound far", LongRewind());
+        // The most the game holds at once comes after that: the ghost of the far rewind keeps
+        // its whole span while the history fills again, and lets go of it only when it has gone
+        // (1.2 frames a part, then 300 steps of standing). Played on until then: warm once it has.
+        Check("W1_L3 played on until the ghost has gone",
+              PlayUntil("W1_L3GameState", m_levelRun.Current() + soak::kGhostLifeFrames));
         const std::vector<std::string> missing = soak::MissingTourScreens(states);
         std::string list;
         for (const std::string& screen : missing)
@@ -259,6 +284,9 @@ public:
     }
 
     // A fresh game: the level runs of the one before do not count for its warm-up.
+    std::string LastState() const { return m_lastState; }
+    std::string LastOverlay() const { return m_lastOverlay; }
+
     void NewProcess()
     {
         tourRan = false;
@@ -566,9 +594,14 @@ private:
     // a death starts by itself is rewound a little and resumed.
     bool PlayHistory(const std::string& level)
     {
+        return PlayUntil(level, soak::kHistoryFrames + 200) && m_levelRun.Current() >= soak::kHistoryFrames;
+    }
+    // Gentle play of `level` until its visit has played `target` frames (or 12 minutes passed).
+    bool PlayUntil(const std::string& level, long target)
+    {
         const auto until = Clock::now() + std::chrono::minutes(12);
         int move = 0;
-        while (m_levelRun.Current() < soak::kHistoryFrames + 200 && Clock::now() < until && m_driver.Running())
+        while (m_levelRun.Current() < target && Clock::now() < until && m_driver.Running())
         {
             const soak::TitleInfo info = Look();
             if (info.state == "LoadingScreenGameState")
@@ -600,7 +633,7 @@ private:
             }
         }
         Look();
-        return m_levelRun.Current() >= soak::kHistoryFrames;
+        return m_levelRun.Current() >= target;
     }
 
     // The main menu. Every visit begins by rebuilding the menu: Escape opens the quit question
@@ -768,6 +801,7 @@ private:
     std::function<void()> m_onLook;
     soak::LevelRunCounter m_levelRun;
     std::string m_lastState;
+    std::string m_lastOverlay;
     long m_lastFrame = -1;
 };
 }  // namespace
@@ -777,6 +811,7 @@ int main(int argc, char** argv)
     double minutes = 30.0;
     unsigned seed = 1;
     std::string program = "../orbrisk";
+    std::string tracePath;  // default: memory-trace.txt in the soak's user folder
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const std::string option = argv[i];
@@ -786,6 +821,8 @@ int main(int argc, char** argv)
             seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else if (option == "--program")
             program = argv[i + 1];
+        else if (option == "--trace")
+            tracePath = argv[i + 1];
         else
         {
             std::cerr << "SoakBench: unknown option '" << option << "'\n";
@@ -802,6 +839,15 @@ int main(int argc, char** argv)
         (std::filesystem::temp_directory_path() / ("orbrisk-soak-" + std::to_string(seed))).string();
     std::filesystem::remove_all(user);
     std::filesystem::create_directories(user);
+    // The game writes its allocator's figures there every 30 frames; the soak reads them with each
+    // memory sample. Reading them changes nothing in the game's memory.
+    const std::string allocatorFile = user + "/malloc-stats.txt";
+    setenv("ORBRISK_MALLOC_STATS", allocatorFile.c_str(), 1);
+    if (tracePath.empty())
+        tracePath = user + "/memory-trace.txt";
+    std::ofstream trace(tracePath);
+    trace << "# one line per memory sample (MB = 10^6 bytes): minute, process, state[+overlay], resident, then the "
+             "resident memory by holder, the allocator's figures, and what the soak did since the sample before\n";
 
     const auto start = Clock::now();
     auto elapsedMinutes = [&] { return std::chrono::duration<double>(Clock::now() - start).count() / 60.0; };
@@ -816,6 +862,47 @@ int main(int argc, char** argv)
     const double minimumMinutes = 2.0;  // for the time-only figure of a process whose tour did not finish
     const Soak* watched = nullptr;
 
+    // What the soak had done by a sample, to tell what came between two samples.
+    struct Counts
+    {
+        int levels = 0, stops = 0, rewinds = 0, unwinds = 0, resumes = 0, cancels = 0, pauses = 0, resizes = 0,
+            fullScreens = 0;
+    };
+    auto countsOf = [](const Soak& soak) {
+        return Counts{soak.levelsStarted, soak.timeStops, soak.rewinds, soak.unwinds, soak.resumes,
+                      soak.cancels,       soak.pauses,    soak.resizes, soak.fullScreenSwitches};
+    };
+    struct Record
+    {
+        double minute = 0.0;
+        std::size_t process = 0;
+        bool warm = false;
+        std::string screen;
+        double rss = 0.0;
+        soak::MemoryBreakdown parts;
+        soak::AllocatorFigures allocator;
+        Counts counts;
+    };
+    std::vector<Record> records;
+    // "since the sample before": the soak's moves between two records.
+    auto doneBetween = [](const Counts& a, const Counts& b) {
+        std::string text;
+        auto add = [&text](const char* name, int n) {
+            if (n > 0)
+                text += " " + std::string(name) + " " + std::to_string(n);
+        };
+        add("levels", b.levels - a.levels);
+        add("stops", b.stops - a.stops);
+        add("rewinds", b.rewinds - a.rewinds);
+        add("unwinds", b.unwinds - a.unwinds);
+        add("resumes", b.resumes - a.resumes);
+        add("cancels", b.cancels - a.cancels);
+        add("pauses", b.pauses - a.pauses);
+        add("resizes", b.resizes - a.resizes);
+        add("full-screen", b.fullScreens - a.fullScreens);
+        return text.empty() ? std::string(" -") : text;
+    };
+
     // Every 10 s, between two moves: the resident memory of the running game.
     auto sample = [&] {
         if (processes.empty() || !driver.Running() || Clock::now() < nextSample || watched == nullptr)
@@ -827,6 +914,30 @@ int main(int argc, char** argv)
         processes.back().Sample(rss, now, warm, now - processes.back().minutesStarted >= minimumMinutes);
         if (previous > 0.0 && rss - previous >= 1e6)
             rises.push_back({now, rss - previous});
+        {
+            Record record;
+            record.minute = now;
+            record.process = processes.size();
+            record.warm = warm;
+            record.screen = watched->LastState() + (watched->LastOverlay().empty() ? "" : "+" + watched->LastOverlay());
+            record.rss = rss;
+            record.parts = ReadBreakdown(driver.Pid());
+            record.allocator = ReadAllocator(allocatorFile);
+            record.counts = countsOf(*watched);
+            const Counts before = records.empty() || records.back().process != record.process ? Counts{}
+                                                                                              : records.back().counts;
+            char head[160];
+            std::snprintf(head, sizeof head, "%.2f p%zu %s %s rss %.1f |", now, record.process, warm ? "warm" : "tour",
+                          record.screen.empty() ? "-" : record.screen.c_str(), Mb(rss));
+            trace << head;
+            for (const auto& part : record.parts.Parts())
+                trace << " " << part.first << " " << std::fixed << std::setprecision(1) << Mb(part.second);
+            trace << " | malloc in-use " << Mb(record.allocator.inUse) << " heap " << Mb(record.allocator.heap)
+                  << " heap-free " << Mb(record.allocator.heapFree) << " mapped " << Mb(record.allocator.mapped)
+                  << " top-free " << Mb(record.allocator.topFree) << " | since:" << doneBetween(before, record.counts)
+                  << std::endl;
+            records.push_back(record);
+        }
         while (minuteMarks.size() <= static_cast<std::size_t>(now))
             minuteMarks.push_back(Mb(rss));
         while (nextSample <= Clock::now())
@@ -965,6 +1076,53 @@ int main(int argc, char** argv)
     for (const auto& rise : rises)
         std::printf(" %.1f+%.1f", rise.first, Mb(rise.second));
     std::printf("\n");
+    // What held the memory at warm-up and at the end, and what rose at each rise after warm-up.
+    {
+        const Record* warmRecord = nullptr;
+        const Record* lastRecord = nullptr;
+        for (const Record& record : records)
+            if (record.process == longest + 1)
+            {
+                if (record.warm && warmRecord == nullptr)
+                    warmRecord = &record;
+                lastRecord = &record;
+            }
+        auto allocatorText = [](const soak::AllocatorFigures& figures) {
+            char text[160];
+            std::snprintf(text, sizeof text, "malloc in-use %.1f, heap %.1f (free %.1f), mapped %.1f", Mb(figures.inUse),
+                          Mb(figures.heap), Mb(figures.heapFree), Mb(figures.mapped));
+            return std::string(text);
+        };
+        if (warmRecord != nullptr && lastRecord != nullptr)
+        {
+            std::printf("resident memory by holder, after warm-up -> end (MB):");
+            const auto from = warmRecord->parts.Parts();
+            const auto to = lastRecord->parts.Parts();
+            for (std::size_t i = 0; i < from.size(); ++i)
+                std::printf(" %s %.1f->%.1f", from[i].first, Mb(from[i].second), Mb(to[i].second));
+            std::printf("\n");
+            std::printf("allocator after warm-up: %s\n", allocatorText(warmRecord->allocator).c_str());
+            std::printf("allocator at end: %s\n", allocatorText(lastRecord->allocator).c_str());
+            std::printf("rises of 1 MB or more after warm-up (minute, +MB, screen, holders that rose or fell by 0.5 MB or "
+                        "more, malloc in-use change, the soak's moves since the sample before):\n");
+            for (std::size_t i = 1; i < records.size(); ++i)
+            {
+                const Record& a = records[i - 1];
+                const Record& b = records[i];
+                if (b.process != longest + 1 || a.process != b.process || !a.warm || b.rss - a.rss < 1e6)
+                    continue;
+                std::printf("  %.1f +%.1f %s:", b.minute, Mb(b.rss - a.rss), b.screen.c_str());
+                const auto pa = a.parts.Parts();
+                const auto pb = b.parts.Parts();
+                for (std::size_t k = 0; k < pa.size(); ++k)
+                    if (std::abs(pb[k].second - pa[k].second) >= 0.5e6)
+                        std::printf(" %s %+.1f", pa[k].first, Mb(pb[k].second - pa[k].second));
+                std::printf("; in-use %+.1f;%s\n", Mb(b.allocator.inUse - a.allocator.inUse),
+                            doneBetween(a.counts, b.counts).c_str());
+            }
+        }
+        std::printf("memory trace: %s\n", tracePath.c_str());
+    }
     std::printf("first visits (minute):");
     std::vector<std::pair<double, std::string>> visits;
     for (const auto& visit : soak.firstVisits)

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <istream>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,6 +54,10 @@ inline bool IsLevelState(const std::string& state)
 // Frames a level records before its history is full: from then on every frame drops the oldest
 // snapshot, so the game holds all it will hold.
 constexpr long kHistoryFrames = 1800;
+
+// Frames a ghost of the tour's far rewind (half the history) lives: a part every 1.2 frames, then
+// 300 steps of standing still, with some to spare.
+constexpr long kGhostLifeFrames = (kHistoryFrames / 2 + 300) * 12 / 10 + 160;
 
 // Warm-up is the end of the soak's scripted tour: before the random play, every screen has been
 // shown once (their pictures and fonts are loaded on first use and kept), every window size the
@@ -174,4 +180,136 @@ struct ProcessMemory
         return afterMinimum > 0.0 ? (atEnd - afterMinimum) / afterMinimum * 100.0 : 0.0;
     }
 };
+// The game's resident memory split by what holds it, read from /proc/<pid>/smaps (bytes). The
+// anonymous mappings are split by their size: the allocator's blocks big enough to be mapped on
+// their own and its thread heaps (up to 64 MiB each) land in the middle classes; executable
+// anonymous memory is the software GL driver's compiled shaders.
+struct MemoryBreakdown
+{
+    double heap = 0.0;         // [heap]: the main allocator heap
+    double anonSmall = 0.0;    // anonymous mappings under 1 MiB
+    double anonMedium = 0.0;   // 1 MiB to under 8 MiB
+    double anonLarge = 0.0;    // 8 MiB to under 64 MiB
+    double anonHuge = 0.0;     // 64 MiB and more
+    double anonCode = 0.0;     // anonymous and executable (the GL driver's compiled code)
+    double glFiles = 0.0;      // the GL driver's libraries (Mesa, LLVM, GL dispatch)
+    double shared = 0.0;       // shared memory with the X server and deleted files
+    double files = 0.0;        // every other file mapping (the game, its libraries, fonts)
+    double other = 0.0;        // the stack and the kernel's special mappings
+
+    double Total() const
+    {
+        return heap + anonSmall + anonMedium + anonLarge + anonHuge + anonCode + glFiles + shared + files + other;
+    }
+
+    // The names and values in print order.
+    std::vector<std::pair<const char*, double>> Parts() const
+    {
+        return {{"heap", heap},         {"anon<1MiB", anonSmall}, {"anon1-8MiB", anonMedium},
+                {"anon8-64MiB", anonLarge}, {"anon>=64MiB", anonHuge}, {"anon-code", anonCode},
+                {"gl-files", glFiles},  {"shared", shared},      {"files", files},
+                {"other", other}};
+    }
+};
+
+inline bool IsGlDriverFile(const std::string& path)
+{
+    for (const char* name : {"/dri/", "libLLVM", "libgallium", "mesa", "libGL", "libglapi", "libdrm"})
+        if (path.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Reads smaps text: a header line per mapping ("start-end perms offset dev inode [path]"), then
+// its "Key: value kB" lines, of which "Rss:" counts.
+inline MemoryBreakdown ParseSmaps(std::istream& smaps)
+{
+    MemoryBreakdown breakdown;
+    std::string line;
+    double* bucket = nullptr;
+    while (std::getline(smaps, line))
+    {
+        if (line.empty())
+            continue;
+        const std::size_t colon = line.find(':');
+        const std::size_t space = line.find(' ');
+        const bool header = colon == std::string::npos || (space != std::string::npos && space < colon);
+        if (!header)
+        {
+            if (bucket != nullptr && line.compare(0, 4, "Rss:") == 0)
+                *bucket += std::strtod(line.c_str() + 4, nullptr) * 1024.0;
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode, path;
+        fields >> range >> perms >> offset >> device >> inode;
+        std::getline(fields >> std::ws, path);
+        const std::size_t dash = range.find('-');
+        if (dash == std::string::npos)
+        {
+            bucket = nullptr;
+            continue;
+        }
+        const unsigned long long start = std::strtoull(range.c_str(), nullptr, 16);
+        const unsigned long long end = std::strtoull(range.c_str() + dash + 1, nullptr, 16);
+        const double size = static_cast<double>(end - start);
+        const double mib = 1024.0 * 1024.0;
+        if (path == "[heap]")
+            bucket = &breakdown.heap;
+        else if (path.empty() || path.compare(0, 6, "[anon:") == 0)
+        {
+            if (perms.size() > 2 && perms[2] == 'x')
+                bucket = &breakdown.anonCode;
+            else if (size < mib)
+                bucket = &breakdown.anonSmall;
+            else if (size < 8 * mib)
+                bucket = &breakdown.anonMedium;
+            else if (size < 64 * mib)
+                bucket = &breakdown.anonLarge;
+            else
+                bucket = &breakdown.anonHuge;
+        }
+        else if (path.find("(deleted)") != std::string::npos || path.compare(0, 5, "/SYSV") == 0 ||
+                 path.compare(0, 8, "/dev/shm") == 0 || path.compare(0, 7, "/memfd:") == 0)
+            bucket = &breakdown.shared;
+        else if (path[0] == '/')
+            bucket = IsGlDriverFile(path) ? &breakdown.glFiles : &breakdown.files;
+        else
+            bucket = &breakdown.other;
+    }
+    return breakdown;
+}
+
+// The allocator's figures the game writes while ORBRISK_MALLOC_STATS names a file:
+// "in-use N heap N heap-free N mapped N top-free N" (bytes). Missing keys stay -1.
+struct AllocatorFigures
+{
+    double inUse = -1.0;
+    double heap = -1.0;
+    double heapFree = -1.0;
+    double mapped = -1.0;
+    double topFree = -1.0;
+};
+
+inline AllocatorFigures ParseAllocatorLine(const std::string& line)
+{
+    AllocatorFigures figures;
+    std::istringstream fields(line);
+    std::string key;
+    double value = 0.0;
+    while (fields >> key >> value)
+    {
+        if (key == "in-use")
+            figures.inUse = value;
+        else if (key == "heap")
+            figures.heap = value;
+        else if (key == "heap-free")
+            figures.heapFree = value;
+        else if (key == "mapped")
+            figures.mapped = value;
+        else if (key == "top-free")
+            figures.topFree = value;
+    }
+    return figures;
+}
 }  // namespace soak

@@ -46,6 +46,7 @@
 #include "Gameplay/Input/InputSystem.h"
 #include "Physics/PhysicsWorld.h"
 #include "Physics/RigidBody.h"
+#include "Platform/AllocatorStats.h"
 #include "Platform/FrameGate.h"
 #include "Platform/WindowInputDevice.h"
 
@@ -175,6 +176,9 @@ struct Engine::Members
         // ORBRISK_PLAYER_TRACE=1 writes the player's place and speed after every frame's logic, so
         // a run of the game can be laid beside a replay of the same keys.
         bool playerTrace = SwitchIsOn("ORBRISK_PLAYER_TRACE");
+        // ORBRISK_MALLOC_STATS=<file> rewrites that file every 30 frames with the allocator's
+        // figures (bytes in use, heap sizes), for the soak to lay beside the resident memory.
+        std::string allocatorStatsFile = AllocatorStatsFileFromEnvironment();
     } testSwitches;
     std::uint64_t framesDrawn = 0;
     // Only while a whole-game test driver holds the frame loop (ORBRISK_FRAME_GATE_FD).
@@ -519,6 +523,8 @@ void Engine::Draw()
 void Engine::ShowFrameNumberInTitle()
 {
     ++m_->framesDrawn;
+    if (!m_->testSwitches.allocatorStatsFile.empty() && m_->framesDrawn % 30 == 0)
+        WriteAllocatorStats(m_->testSwitches.allocatorStatsFile, AllocatorStats::Now());
     if (!m_->testSwitches.frameNumberInTitle || !m_->window)
         return;
     // After the frame number, the current state's name and the overlay's after a '+', so that the

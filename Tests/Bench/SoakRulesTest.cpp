@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,4 +114,63 @@ TEST(SoakChoice, TheSameSeedMakesTheSameChoicesAndZeroWeightsAreNeverChosen)
         EXPECT_NE(a, 1u);
         EXPECT_LT(a, 4u);
     }
+}
+
+// The breakdown of the game's resident memory: every mapping's Rss lands in one holder, by its
+// name, and the anonymous ones by their size and whether they hold code.
+TEST(SoakMemory, SmapsMappingsLandInTheirHolders)
+{
+    const char* const smaps =
+        "55d0a0000000-55d0a8000000 rw-p 00000000 00:00 0                          [heap]\n"
+        "Size:             131072 kB\n"
+        "Rss:               10240 kB\n"
+        "VmFlags: rd wr mr mw me ac sd\n"
+        "7f0000000000-7f0000080000 rw-p 00000000 00:00 0 \n"
+        "Rss:                 100 kB\n"
+        "7f0000100000-7f0000400000 rw-p 00000000 00:00 0\n"
+        "Rss:                2000 kB\n"
+        "7f0001000000-7f0002000000 rw-p 00000000 00:00 0\n"
+        "Rss:                3000 kB\n"
+        "7f0004000000-7f0008000000 rw-p 00000000 00:00 0\n"
+        "Rss:                4000 kB\n"
+        "7f0010000000-7f0010001000 rwxp 00000000 00:00 0\n"
+        "Rss:                   4 kB\n"
+        "7f0020000000-7f0020100000 r-xp 00000000 08:01 1234  /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so\n"
+        "Rss:                 700 kB\n"
+        "7f0030000000-7f0030100000 r-xp 00000000 08:01 1235  /usr/lib/x86_64-linux-gnu/libLLVM-15.so.1\n"
+        "Rss:                 300 kB\n"
+        "7f0040000000-7f0040100000 rw-s 00000000 00:01 99  /SYSV00000000 (deleted)\n"
+        "Rss:                  50 kB\n"
+        "7f0050000000-7f0050100000 r--p 00000000 08:01 1236  /work/orbrisk\n"
+        "Rss:                  60 kB\n"
+        "7ffc00000000-7ffc00021000 rw-p 00000000 00:00 0                          [stack]\n"
+        "Rss:                  16 kB\n";
+    std::istringstream text(smaps);
+    const soak::MemoryBreakdown parts = soak::ParseSmaps(text);
+    EXPECT_DOUBLE_EQ(parts.heap, 10240 * 1024.0);
+    EXPECT_DOUBLE_EQ(parts.anonSmall, 100 * 1024.0);
+    EXPECT_DOUBLE_EQ(parts.anonMedium, 2000 * 1024.0);  // 3 MiB
+    EXPECT_DOUBLE_EQ(parts.anonLarge, 3000 * 1024.0);   // 16 MiB
+    EXPECT_DOUBLE_EQ(parts.anonHuge, 4000 * 1024.0);    // 64 MiB
+    EXPECT_DOUBLE_EQ(parts.anonCode, 4 * 1024.0);
+    EXPECT_DOUBLE_EQ(parts.glFiles, 1000 * 1024.0);
+    EXPECT_DOUBLE_EQ(parts.shared, 50 * 1024.0);
+    EXPECT_DOUBLE_EQ(parts.files, 60 * 1024.0);
+    EXPECT_DOUBLE_EQ(parts.other, 16 * 1024.0);
+    EXPECT_DOUBLE_EQ(parts.Total(), (10240 + 100 + 2000 + 3000 + 4000 + 4 + 1000 + 50 + 60 + 16) * 1024.0);
+}
+
+// The allocator's line as the game writes it; a missing or empty file leaves every figure unknown.
+TEST(SoakMemory, TheAllocatorLineGivesItsFigures)
+{
+    const soak::AllocatorFigures figures =
+        soak::ParseAllocatorLine("in-use 1000 heap 2000 heap-free 300 mapped 400 top-free 5");
+    EXPECT_DOUBLE_EQ(figures.inUse, 1000.0);
+    EXPECT_DOUBLE_EQ(figures.heap, 2000.0);
+    EXPECT_DOUBLE_EQ(figures.heapFree, 300.0);
+    EXPECT_DOUBLE_EQ(figures.mapped, 400.0);
+    EXPECT_DOUBLE_EQ(figures.topFree, 5.0);
+    const soak::AllocatorFigures none = soak::ParseAllocatorLine("");
+    EXPECT_LT(none.inUse, 0.0);
+    EXPECT_LT(none.heap, 0.0);
 }

@@ -11,11 +11,12 @@
 #include "Engine/States/GameStateBaseData.h"
 #include "Gameplay/TimeControl/Frame.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
+#include "Platform/AllocatorStats.h"
 #include "Gameplay/TimeControl/FrameRecorder.h"
 #include "Physics/PhysicsWorld.h"
 
 GameStateManager::GameStateManager(GameState* firstState)
-    : m_current(firstState), m_history(GetEngine()->GetFrameDeque())
+    : m_current(firstState), m_afterLevelDeleted(ReturnFreedMemoryToSystem), m_history(GetEngine()->GetFrameDeque())
 {
     if (firstState == nullptr)
         throw BadGameState();
@@ -359,8 +360,16 @@ void GameStateManager::DeleteRetiredStates()
     // list first so that nothing is deleted twice.
     std::vector<GameState*> retired;
     retired.swap(m_retired);
+    bool levelDeleted = false;
     for (GameState* state : retired)
+    {
+        levelDeleted = levelDeleted || state->GetKind() == kStateLevel;
         delete state;
+    }
+    // A level frees a great deal at once (its objects and what they hold), scattered among
+    // blocks that stay; handed back here, it does not stay resident until the next level.
+    if (levelDeleted && m_afterLevelDeleted)
+        m_afterLevelDeleted();
 }
 
 int GameStateManager::GetGameStateKind() const { return m_current->GetKind(); }

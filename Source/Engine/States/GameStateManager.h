@@ -142,6 +142,9 @@ public:
     GameObject* GetPlayer() const;
     std::size_t GetPushedOverlayCount() const { return m_overlayStack.size(); }
     std::size_t GetPushedStateCount() const { return m_stateStack.size(); }
+    // Runs after a level state has been deleted, when its objects and history have been freed:
+    // by default it returns the freed pages to the system (a test may watch it instead).
+    void SetAfterLevelDeleted(std::function<void()> hook) { m_afterLevelDeleted = std::move(hook); }
     double GetRecordAccumulator() const { return m_recordAccumulator; }
     bool HasPendingChange() const { return m_pending != Operation::None; }
 
@@ -187,6 +190,7 @@ private:
     std::deque<GameState*> m_overlayStack;  // the top is the back
     Operation m_pending = Operation::None;
     std::vector<GameState*> m_retired;  // shut down and unloaded, waiting to be deleted
+    std::function<void()> m_afterLevelDeleted;
     int m_holdDepth = 0;
     std::vector<std::function<void()>> m_heldRequests;  // in the order they were made
 

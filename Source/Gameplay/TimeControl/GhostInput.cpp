@@ -128,4 +128,8 @@ void GhostInput::Vanish()
         ghost.GetManager()->DestroyObject(&ghost);
     m_hidden = true;
     EventSystem<SoundEvent>::Send(SoundEvent(SoundAction::Play, kGhostDeathSound));
+    // A destroyed object stays filed in its level until the level unloads, and nothing replays a
+    // ghost that has gone: its parts (the player's whole components for every rewound frame) are
+    // let go now. Without this every resume of a long level visit left its span behind for good.
+    std::vector<ObjectSnapshot>().swap(m_parts);
 }

@@ -1,6 +1,7 @@
 // The replay of a ghost: the player's recorded states of a rewound span, shown on the object
 // "Ghost" oldest first, one recorded part every 1.2 record intervals; then the ghost holds still
-// for 299 steps and disappears with a sound.
+// for 299 steps and disappears with a sound, letting go of its parts (a ghost brought back after
+// that can only hold still).
 //
 // The replay index starts at the oldest part (parts are newest first) and counts down through 0
 // into negative values: 0 <= index < parts replays, -300 < index < 0 holds still, anything else

@@ -250,6 +250,32 @@ TEST(GameStateManager, RecordAccumulatorStandsStillUnderAnOverlay)
     harness.Update(0.5f);
     EXPECT_DOUBLE_EQ(harness.Manager().GetRecordAccumulator(), 0.75f);
 }
+
+// Once a level state has been deleted (its objects gone), the freed memory is handed back; menus
+// and overlays coming and going do not ask for it.
+TEST(GameStateManager, TheFreedMemoryIsReturnedOnceALevelIsDeleted)
+{
+    StateHarness harness;
+    harness.Manager().SetAfterLevelDeleted([&harness] { harness.log.push_back("return memory"); });
+    harness.Manager().SetGameState(harness.Make("L", kStateLevel, kFrame));
+    harness.Update();
+    harness.Manager().SetOverlayState(harness.Make("O"));
+    harness.Update();
+    harness.Manager().Unpause();
+    harness.Update();
+    EXPECT_EQ(std::count(harness.log.begin(), harness.log.end(), "return memory"), 0);
+
+    harness.Manager().SetGameState(harness.Make("M"));
+    harness.Update();
+    const auto deleted = std::find(harness.log.begin(), harness.log.end(), "~L");
+    ASSERT_NE(deleted, harness.log.end());
+    EXPECT_EQ(std::count(harness.log.begin(), harness.log.end(), "return memory"), 1);
+    EXPECT_NE(std::find(deleted, harness.log.end(), "return memory"), harness.log.end());
+    harness.log.clear();
+    harness.Manager().SetGameState(harness.Make("N"));
+    harness.Update();
+    EXPECT_EQ(std::count(harness.log.begin(), harness.log.end(), "return memory"), 0);
+}
 }  // namespace
 
 // A request without a state raises at the request, with its own message, and changes nothing:

@@ -416,6 +416,50 @@ TEST(TimeStopGhost, StepsOnlyWhenTheAccumulatedTimeReachesItsPeriodAndOneStepPer
     EXPECT_FLOAT_EQ(ghost->GetComponent<TransformComponent>()->GetTranslation().x, 200.0f);
 }
 
+// A gone ghost stays filed in its level (destroyed objects only shut down), so it must not keep
+// the rewound span it replayed: a long visit with many resumes would hold every span ever rewound.
+TEST(TimeStopGhost, AGhostThatHasGoneLetsGoOfItsParts)
+{
+    Level level;
+    RecordRun(level, 60);
+    StopTime(level);
+    level.Hold(Key::A);
+    level.Frames(40);
+    level.Release(Key::A);
+    level.Tap({Key::LeftShift});
+    ASSERT_EQ(Ghosts(level).size(), 1u);
+    GameObject& ghost = *Ghosts(level).front();
+    GhostInput& input = *ghost.GetComponent<GhostInput>();
+    ASSERT_GE(input.GetPartCount(), 30u);
+
+    // Hand-made parts on a second ghost show the lists themselves are freed, not only counted.
+    std::vector<std::weak_ptr<const ObjectSnapshot::ComponentList>> lists;
+    std::vector<ObjectSnapshot> parts;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto list = std::make_shared<ObjectSnapshot::ComponentList>();
+        list->emplace_back(new TransformComponent(glm::vec2(10.0f * i, 50.0f), 0.0f, glm::vec2(64.0f)));
+        lists.push_back(list);
+        parts.emplace_back(nullptr, kLifeInitialized, std::move(list));
+    }
+    GameObject* second = SpawnGhost(*level.GetLevelState(), std::move(parts), level.PlayerTransform());
+    GhostInput& secondInput = *second->GetComponent<GhostInput>();
+
+    // While it replays and holds still, a ghost keeps its parts (a rewind may step it back).
+    level.Frames(20);
+    EXPECT_FALSE(ghost.IsDestroyed());
+    EXPECT_GE(input.GetPartCount(), 30u);
+    EXPECT_EQ(secondInput.GetPartCount(), 3u);
+
+    ASSERT_TRUE(level.FramesUntil([&] { return ghost.IsDestroyed() && second->IsDestroyed(); }, 600));
+    EXPECT_EQ(input.GetPartCount(), 0u);
+    EXPECT_EQ(secondInput.GetPartCount(), 0u);
+    for (const auto& list : lists)
+        EXPECT_TRUE(list.expired());
+    // Still filed: only its parts went.
+    EXPECT_EQ(Ghosts(level).size(), 2u);
+}
+
 TEST(TimeStopGhost, ABroughtBackGhostKeepsItsLayer)
 {
     Level level;
