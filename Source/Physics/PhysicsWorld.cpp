@@ -64,8 +64,15 @@ inline __attribute__((always_inline)) void PrefetchBytes(const void* start, std:
 // first two contacts (a box standing on a tile has two).
 constexpr std::size_t kArbiterHeadBytes = 320;
 
-// The part of a game object that holds its life state.
-constexpr std::size_t kOwnerHeadBytes = 128;
+// Where a game object keeps its life state, which the step checks for every owner: some 144
+// bytes in, past the archetype binding and the name. Only that line is asked for. A prefetch
+// never faults, so were the object's layout to change, this would cost time and nothing else.
+constexpr std::size_t kOwnerLifeStateAt = 144;
+
+inline __attribute__((always_inline)) void PrefetchLifeState(const GameObject* owner)
+{
+    __builtin_prefetch(reinterpret_cast<const char*>(owner) + kOwnerLifeStateAt);
+}
 
 // The part of a collider the step reads besides its record: the owner, the record's address,
 // the bounding box, the vertices' buffer and the callbacks.
@@ -394,6 +401,7 @@ void PhysicsWorld::ClearPairs()
 {
     m_accepted.clear();
     m_searchers.clear();
+    m_searcherRecords.clear();
 }
 
 void PhysicsWorld::RefitBroadPhase()
@@ -434,7 +442,7 @@ void PhysicsWorld::RefitBroadPhase()
         {
             const Collider* const ahead = boxes[m_moved[i + kPartsAhead]]->GetCollider();
             if (ahead->GetOwner() != nullptr)
-                PrefetchBytes(ahead->GetOwner(), kOwnerHeadBytes);
+                PrefetchLifeState(ahead->GetOwner());
             if (ahead->GetRecord()->transform != nullptr)
                 PrefetchBytes(ahead->GetRecord()->transform, sizeof(Transformation));
             if (!ahead->m_worldVertices.empty())
@@ -465,16 +473,19 @@ void PhysicsWorld::FindPairs()
     // (they are only found), nor do those whose owner has shut down.
     m_foundSearchers.clear();
     m_foundRecords.clear();
+    m_searcherRecords.clear();
     for (std::uint32_t searching : m_refitted)
     {
         m_searched[searching] = 1;
         // Nothing accepted until its turn in the tests.
         m_acceptedRanges[searching] = AcceptedRange{0, 0};
         m_searchers.push_back(searching);
+        ColliderRecord* const searcherRecord = boxes[searching]->GetCollider()->GetRecord();
+        m_searcherRecords.push_back(searcherRecord);
         m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query, m_queryRecords);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
         m_foundRecords.insert(m_foundRecords.end(), m_queryRecords.begin(), m_queryRecords.end());
-        m_foundSearchers.insert(m_foundSearchers.end(), m_query.size(), boxes[searching]->GetCollider()->GetRecord());
+        m_foundSearchers.insert(m_foundSearchers.end(), m_query.size(), searcherRecord);
         m_foundEnds.push_back(m_found.size());
     }
 }
@@ -489,7 +500,21 @@ void PhysicsWorld::TestPairs()
     std::vector<Collider*>& holders = m_bitHoldersBefore;
     holders.clear();
     holders.swap(m_bitHolders);
-    for (Collider* holder : holders) holder->GetRecord()->cornerBitsNoted = false;
+    {
+        // The holders lie all over the heap, and each leads to its record: the collider is asked
+        // for well ahead, its record once the collider has come.
+        const std::size_t count = holders.size();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            constexpr std::size_t kColliderAhead = 12;
+            constexpr std::size_t kRecordAhead = 6;
+            if (i + kColliderAhead < count)
+                PrefetchBytes(holders[i + kColliderAhead], kColliderHeadBytes);
+            if (i + kRecordAhead < count)
+                __builtin_prefetch(holders[i + kRecordAhead]->GetRecord());
+            holders[i]->GetRecord()->cornerBitsNoted = false;
+        }
+    }
     // Clears of different colliders do not interact: each only has to happen after the
     // searchers before it in the list and before those after it. The holders known now are
     // sorted once; those that a test reaches before their turn wait in a small heap.
@@ -536,7 +561,7 @@ void PhysicsWorld::TestPairs()
             if (nextTurn + kOwnerAhead < m_turns.size())
             {
                 if (const GameObject* const owner = boxes[m_turns[nextTurn + kOwnerAhead]]->GetCollider()->GetOwner())
-                    PrefetchBytes(owner, kOwnerHeadBytes);
+                    PrefetchLifeState(owner);
             }
             clearAt(m_turns[nextTurn]);
         }
@@ -556,19 +581,17 @@ void PhysicsWorld::TestPairs()
     const std::size_t found = m_found.size();
     const auto prefetchAhead = [this, found](std::size_t i) __attribute__((always_inline))
     {
-        constexpr std::size_t kColliderAhead = 8;
+        constexpr std::size_t kRecordAhead = 8;
         constexpr std::size_t kPartsAhead = 4;
         constexpr std::size_t kKeyAhead = 2;
         constexpr std::size_t kArbiterAhead = 1;
-        if (i + kColliderAhead < found)
-        {
-            const ColliderRecord* const record = m_foundRecords[i + kColliderAhead];
-            PrefetchBytes(record, sizeof(ColliderRecord));
-            __builtin_prefetch(record->collider);
-        }
+        if (i + kRecordAhead < found)
+            PrefetchBytes(m_foundRecords[i + kRecordAhead], sizeof(ColliderRecord));
         if (i + kPartsAhead < found)
         {
+            // The record asked for above has come: its links lead on without a wait.
             const ColliderRecord* const record = m_foundRecords[i + kPartsAhead];
+            __builtin_prefetch(record->collider);
             if (record->body != nullptr)
                 PrefetchBytes(record->body, sizeof(RigidBody));
             if (record->transform != nullptr)
@@ -598,9 +621,12 @@ void PhysicsWorld::TestPairs()
     std::size_t begin = 0;
     for (std::size_t searcher = 0; searcher < m_searchers.size(); ++searcher)
     {
+        constexpr std::size_t kSearcherAhead = 2;
+        if (searcher + kSearcherAhead < m_searchers.size())
+            __builtin_prefetch(m_searcherRecords[searcher + kSearcherAhead]);
         const std::uint32_t slot = m_searchers[searcher];
         takeTurnsBefore(slot);
-        ColliderRecord& record = *boxes[slot]->GetCollider()->GetRecord();
+        ColliderRecord& record = *m_searcherRecords[searcher];
         Collider::ClearCornerBits(record);
         const std::size_t noted = m_bitHolders.size();
         const std::size_t end = m_foundEnds[searcher];
@@ -800,7 +826,7 @@ void PhysicsWorld::IntegrateVelocities(float dt)
         if (i + kBodyAhead < count)
             PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
         if (i + kOwnerAhead < count && bodies[i + kOwnerAhead]->GetOwner() != nullptr)
-            PrefetchBytes(bodies[i + kOwnerAhead]->GetOwner(), kOwnerHeadBytes);
+            PrefetchLifeState(bodies[i + kOwnerAhead]->GetOwner());
         RigidBody* const body = bodies[i];
         if (!body->IsOwnerShutDown())
             body->IntegrateVelocity(dt, m_gravity);
@@ -880,7 +906,7 @@ void PhysicsWorld::SolveContacts(int iterations)
             for (const GameObject* owner : {ahead.GetData().objectA, ahead.GetData().objectB})
             {
                 if (owner != nullptr)
-                    PrefetchBytes(owner, kOwnerHeadBytes);
+                    PrefetchLifeState(owner);
             }
         }
         const ArbiterEntry* const entry = m_ordered[i];

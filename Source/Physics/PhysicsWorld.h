@@ -186,6 +186,7 @@ private:
     std::vector<Candidate> m_accepted;
     std::vector<AcceptedRange> m_acceptedRanges;  // by list position, for the step's searchers
     std::vector<std::uint32_t> m_searchers;
+    std::vector<ColliderRecord*> m_searcherRecords;  // the searchers' records, by the same index
     std::vector<char> m_searched;
     std::vector<std::uint32_t> m_found;          // every search's results, one after the other
     std::vector<std::size_t> m_foundEnds;        // where each searcher's results end
