@@ -64,6 +64,13 @@ inline __attribute__((always_inline)) void PrefetchBytes(const void* start, std:
 // first two contacts (a box standing on a tile has two).
 constexpr std::size_t kArbiterHeadBytes = 320;
 
+// The line of a body that a box test reads (kind, mass data, sequence: the first after the
+// component's own fields, see RigidBody.h).
+inline __attribute__((always_inline)) void PrefetchBodyHead(const RigidBody* body)
+{
+    __builtin_prefetch(reinterpret_cast<const char*>(body) + sizeof(BaseComponent));
+}
+
 // Where a game object keeps its life state, which the step checks for every owner: some 144
 // bytes in, past the archetype binding and the name. Only that line is asked for. A prefetch
 // never faults, so were the object's layout to change, this would cost time and nothing else.
@@ -445,8 +452,9 @@ void PhysicsWorld::RefitBroadPhase()
                 PrefetchLifeState(ahead->GetOwner());
             if (ahead->GetRecord()->transform != nullptr)
                 PrefetchBytes(ahead->GetRecord()->transform, sizeof(Transformation));
-            if (!ahead->m_worldVertices.empty())
-                PrefetchBytes(ahead->m_worldVertices.data(), ahead->m_worldVertices.size() * sizeof(glm::vec3));
+            // The shape update asks the body's kind.
+            if (ahead->GetRecord()->body != nullptr)
+                PrefetchBodyHead(ahead->GetRecord()->body);
         }
         const std::uint32_t slot = m_moved[i];
         Collider* const collider = boxes[slot]->GetCollider();
@@ -485,7 +493,7 @@ void PhysicsWorld::FindPairs()
         m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query, m_queryRecords);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
         m_foundRecords.insert(m_foundRecords.end(), m_queryRecords.begin(), m_queryRecords.end());
-        m_foundSearchers.insert(m_foundSearchers.end(), m_query.size(), searcherRecord);
+        for (std::size_t i = 0; i < m_query.size(); ++i) m_foundSearchers.push_back(searcherRecord);
         m_foundEnds.push_back(m_found.size());
     }
 }
@@ -526,14 +534,25 @@ void PhysicsWorld::TestPairs()
             return -1;
         return slot;
     };
+    // Each holder has a list position of its own, so a bit per position puts them in order:
+    // the words are read in ascending order and left cleared for the next step.
     m_turns.clear();
+    m_turnBits.resize((boxes.size() + 63) / 64, 0);
+    bool anyTurn = false;
     for (const Collider* holder : holders)
     {
         const std::int64_t turn = turnOf(holder, 0);
-        if (turn >= 0)
-            m_turns.push_back(static_cast<std::uint32_t>(turn));
+        if (turn < 0)
+            continue;
+        m_turnBits[static_cast<std::size_t>(turn) / 64] |= std::uint64_t{1} << (static_cast<std::size_t>(turn) % 64);
+        anyTurn = true;
     }
-    std::sort(m_turns.begin(), m_turns.end());
+    for (std::size_t word = 0; anyTurn && word < m_turnBits.size(); ++word)
+    {
+        for (std::uint64_t bits = m_turnBits[word]; bits != 0; bits &= bits - 1)
+            m_turns.push_back(static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
+        m_turnBits[word] = 0;
+    }
     std::size_t nextTurn = 0;
     m_lateTurns.clear();
     const auto clearAt = [&boxes](std::uint32_t slot)
@@ -581,10 +600,12 @@ void PhysicsWorld::TestPairs()
     const std::size_t found = m_found.size();
     const auto prefetchAhead = [this, found](std::size_t i) __attribute__((always_inline))
     {
-        constexpr std::size_t kRecordAhead = 8;
-        constexpr std::size_t kPartsAhead = 4;
-        constexpr std::size_t kKeyAhead = 2;
-        constexpr std::size_t kArbiterAhead = 1;
+        // Each stage waits on the one before (record, then body, then the key's table slot,
+        // then the entry), so each is asked for a few tests after the one it needs.
+        constexpr std::size_t kRecordAhead = 16;
+        constexpr std::size_t kPartsAhead = 8;
+        constexpr std::size_t kKeyAhead = 4;
+        constexpr std::size_t kArbiterAhead = 2;
         if (i + kRecordAhead < found)
             PrefetchBytes(m_foundRecords[i + kRecordAhead], sizeof(ColliderRecord));
         if (i + kPartsAhead < found)
@@ -593,11 +614,11 @@ void PhysicsWorld::TestPairs()
             const ColliderRecord* const record = m_foundRecords[i + kPartsAhead];
             __builtin_prefetch(record->collider);
             if (record->body != nullptr)
-                PrefetchBytes(record->body, sizeof(RigidBody));
+                PrefetchBodyHead(record->body);
             if (record->transform != nullptr)
                 PrefetchBytes(record->transform, sizeof(Transformation));
             if (const RigidBody* const searcherBody = m_foundSearchers[i + kPartsAhead]->body)
-                PrefetchBytes(searcherBody, sizeof(RigidBody));
+                PrefetchBodyHead(searcherBody);
         }
         const auto keyAt = [this](std::size_t k, ArbiterKey& key) __attribute__((always_inline))
         {
@@ -657,8 +678,13 @@ void PhysicsWorld::TestPairs()
 
 void PhysicsWorld::NoteCornerBits(Collider* collider)
 {
-    collider->GetRecord()->cornerBitsNoted = true;
-    m_bitHolders.push_back(collider);
+    NoteCornerBits(*collider->GetRecord());
+}
+
+void PhysicsWorld::NoteCornerBits(ColliderRecord& record)
+{
+    record.cornerBitsNoted = true;
+    m_bitHolders.push_back(record.collider);
 }
 
 void PhysicsWorld::ForgetCornerBitHolders()
@@ -743,22 +769,15 @@ void PhysicsWorld::CreateArbiters()
     const std::size_t count = m_accepted.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        // The tests above have pushed these out of the cache: asked for a few candidates ahead.
-        constexpr std::size_t kBoxesAhead = 8;
-        constexpr std::size_t kPartsAhead = 4;
-        if (i + kBoxesAhead < count)
+        // The tests above have pushed these out of the cache: the searcher's box, which is
+        // fitted again, and the entry, whose flags are read, asked for a few candidates ahead.
+        constexpr std::size_t kAhead = 8;
+        if (i + kAhead < count)
         {
-            const Candidate& ahead = m_accepted[i + kBoxesAhead];
+            const Candidate& ahead = m_accepted[i + kAhead];
             PrefetchBytes(boxes[ahead.searcher], sizeof(AABB));
-            PrefetchBytes(boxes[ahead.slot], sizeof(AABB));
             if (ahead.stored != nullptr)
                 __builtin_prefetch(ahead.stored);
-        }
-        if (i + kPartsAhead < count)
-        {
-            const AABB& box = *boxes[m_accepted[i + kPartsAhead].searcher];
-            if (box.GetVertices() != nullptr && !box.GetVertices()->empty())
-                __builtin_prefetch(box.GetVertices()->data());
         }
         const Candidate& candidate = m_accepted[i];
         ColliderRecord& searchingRecord = *candidate.searcherRecord;
@@ -793,7 +812,7 @@ void PhysicsWorld::CreateArbiters()
                 m_anyRemoved = true;
         }
         if (searchingRecord.shapeKind == Collider::kShapeBox)
-            searchingRecord.collider->GetAABB().RefitFromVertices();
+            searchingRecord.collider->RefitBoxToVertices();
     }
 }
 
@@ -918,6 +937,26 @@ void PhysicsWorld::SolveContacts(int iterations)
     }
     for (std::size_t i = 0; i < m_ordered.size(); ++i)
     {
+        // The colliders' owners and life states again, which the look above has asked for
+        // too long before: the two passes through every arbiter hold more than the first cache.
+        constexpr std::size_t kEntryAhead = 8;
+        constexpr std::size_t kPartsAhead = 4;
+        if (i + kEntryAhead < m_ordered.size())
+            PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
+        if (i + kPartsAhead < m_ordered.size())
+        {
+            const CollisionData& ahead = m_ordered[i + kPartsAhead]->arbiter.GetData();
+            for (const Collider* collider : {ahead.colliderA, ahead.colliderB})
+            {
+                if (collider != nullptr)
+                    __builtin_prefetch(collider);
+            }
+            for (const GameObject* owner : {ahead.objectA, ahead.objectB})
+            {
+                if (owner != nullptr)
+                    PrefetchLifeState(owner);
+            }
+        }
         ArbiterEntry& entry = *m_ordered[i];
         if (entry.removed)
             continue;

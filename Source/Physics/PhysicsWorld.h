@@ -61,6 +61,7 @@ public:
     // Called by a collider of this world when a test gives it corner bits while it holds none
     // that the world knows of.
     void NoteCornerBits(Collider* collider);
+    void NoteCornerBits(ColliderRecord& record);
     std::uint64_t NextBodySequence() { return m_nextBodySequence++; }
 
     BroadPhase& GetBroadPhase() { return m_broadPhase; }
@@ -203,6 +204,7 @@ private:
     std::vector<Collider*> m_bitHolders;
     std::vector<Collider*> m_bitHoldersBefore;
     std::vector<std::uint32_t> m_turns;
+    std::vector<std::uint64_t> m_turnBits;  // scratch of their ordering, all clear between steps
     std::vector<std::uint32_t> m_lateTurns;
     // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
     // and the solver visit them). Entries are held apart so that they keep their addresses.
