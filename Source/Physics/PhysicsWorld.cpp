@@ -432,6 +432,7 @@ void PhysicsWorld::RefitBroadPhase()
     // The moving colliders' memory is asked for a few shapes ahead (see TestPairs).
     const std::size_t count = m_moved.size();
     m_refitted.clear();
+    m_refittedRecords.clear();
     for (std::size_t i = 0; i < count; ++i)
     {
         constexpr std::size_t kBoxAhead = 8;
@@ -463,6 +464,7 @@ void PhysicsWorld::RefitBroadPhase()
         collider->UpdateWorldShape(true);
         // Nothing between here and the searches changes which colliders are shut down.
         m_refitted.push_back(slot);
+        m_refittedRecords.push_back(collider->GetRecord());
     }
     m_broadPhase.RebuildMoving();
 }
@@ -482,18 +484,19 @@ void PhysicsWorld::FindPairs()
     m_foundSearchers.clear();
     m_foundRecords.clear();
     m_searcherRecords.clear();
-    for (std::uint32_t searching : m_refitted)
+    for (std::size_t i = 0; i < m_refitted.size(); ++i)
     {
+        const std::uint32_t searching = m_refitted[i];
         m_searched[searching] = 1;
         // Nothing accepted until its turn in the tests.
         m_acceptedRanges[searching] = AcceptedRange{0, 0};
         m_searchers.push_back(searching);
-        ColliderRecord* const searcherRecord = boxes[searching]->GetCollider()->GetRecord();
+        ColliderRecord* const searcherRecord = m_refittedRecords[i];
         m_searcherRecords.push_back(searcherRecord);
         m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query, m_queryRecords);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
         m_foundRecords.insert(m_foundRecords.end(), m_queryRecords.begin(), m_queryRecords.end());
-        for (std::size_t i = 0; i < m_query.size(); ++i) m_foundSearchers.push_back(searcherRecord);
+        for (std::size_t k = 0; k < m_query.size(); ++k) m_foundSearchers.push_back(searcherRecord);
         m_foundEnds.push_back(m_found.size());
     }
 }

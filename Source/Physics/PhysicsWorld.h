@@ -196,6 +196,7 @@ private:
     // The moving colliders of the step, and those of them the refit updated (the searchers).
     std::vector<std::uint32_t> m_moved;
     std::vector<std::uint32_t> m_refitted;
+    std::vector<ColliderRecord*> m_refittedRecords;  // their records, by the same index
     std::vector<std::uint32_t> m_query;
     std::vector<ColliderRecord*> m_queryRecords;
     // The records of the colliders that have joined, one after the other in blocks.
