@@ -81,9 +81,7 @@ inline __attribute__((always_inline)) void PrefetchLifeState(const GameObject* o
     __builtin_prefetch(reinterpret_cast<const char*>(owner) + kOwnerLifeStateAt);
 }
 
-// The part of a collider the step reads besides its record: the owner, the record's address,
-// the bounding box, the vertices' buffer and the callbacks.
-constexpr std::size_t kColliderHeadBytes = sizeof(Collider) - sizeof(ColliderRecord);
+
 
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
@@ -350,6 +348,13 @@ PhysicsWorld::ArbiterKey PhysicsWorld::KeyOf(const RigidBody& x, const RigidBody
                                               : ArbiterKey(y.GetSequence(), x.GetSequence());
 }
 
+std::size_t PhysicsWorld::ColliderHeadBytes(const Collider* collider)
+{
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&collider->m_worldVerticesPending) -
+                                    reinterpret_cast<const char*>(collider)) +
+           1;
+}
+
 std::size_t PhysicsWorld::GetArbiterCount() const
 {
     std::size_t count = 0;
@@ -443,7 +448,7 @@ void PhysicsWorld::RefitBroadPhase()
         if (i + kColliderAhead < count)
         {
             const Collider* const ahead = boxes[m_moved[i + kColliderAhead]]->GetCollider();
-            PrefetchBytes(ahead, kColliderHeadBytes);
+            PrefetchBytes(ahead, ColliderHeadBytes(ahead));
             PrefetchBytes(ahead->GetRecord(), sizeof(ColliderRecord));
         }
         if (i + kPartsAhead < count)
@@ -520,7 +525,7 @@ void PhysicsWorld::TestPairs()
             constexpr std::size_t kColliderAhead = 12;
             constexpr std::size_t kRecordAhead = 6;
             if (i + kColliderAhead < count)
-                PrefetchBytes(holders[i + kColliderAhead], kColliderHeadBytes);
+                __builtin_prefetch(&holders[i + kColliderAhead]->m_record);
             if (i + kRecordAhead < count)
                 __builtin_prefetch(holders[i + kRecordAhead]->GetRecord());
             holders[i]->GetRecord()->cornerBitsNoted = false;
@@ -541,13 +546,17 @@ void PhysicsWorld::TestPairs()
     // the words are read in ascending order and left cleared for the next step.
     m_turns.clear();
     m_turnBits.resize((boxes.size() + 63) / 64, 0);
+    // The holder at each position, so that its turn goes straight to it rather than through the box.
+    if (m_turnColliders.size() < boxes.size())
+        m_turnColliders.resize(boxes.size(), nullptr);
     bool anyTurn = false;
-    for (const Collider* holder : holders)
+    for (Collider* holder : holders)
     {
         const std::int64_t turn = turnOf(holder, 0);
         if (turn < 0)
             continue;
         m_turnBits[static_cast<std::size_t>(turn) / 64] |= std::uint64_t{1} << (static_cast<std::size_t>(turn) % 64);
+        m_turnColliders[static_cast<std::size_t>(turn)] = holder;
         anyTurn = true;
     }
     for (std::size_t word = 0; anyTurn && word < m_turnBits.size(); ++word)
@@ -558,34 +567,34 @@ void PhysicsWorld::TestPairs()
     }
     std::size_t nextTurn = 0;
     m_lateTurns.clear();
-    const auto clearAt = [&boxes](std::uint32_t slot)
+    const auto clear = [](Collider* collider)
     {
-        Collider* const collider = boxes[slot]->GetCollider();
         if (!collider->IsOwnerShutDown())
             collider->ClearCornerBits();
     };
-    const auto takeTurnsBefore = [this, &boxes, &nextTurn, &clearAt](std::size_t end)
+    const auto clearAt = [&boxes, &clear](std::uint32_t slot) { clear(boxes[slot]->GetCollider()); };
+    const auto takeTurnsBefore = [this, &nextTurn, &clear, &clearAt](std::size_t end)
     {
         for (; nextTurn < m_turns.size() && m_turns[nextTurn] < end; ++nextTurn)
         {
-            // A clear reads the collider and its owner's life state: asked for a few turns ahead.
-            constexpr std::size_t kBoxAhead = 8;
-            constexpr std::size_t kColliderAhead = 4;
-            constexpr std::size_t kOwnerAhead = 2;
-            if (nextTurn + kBoxAhead < m_turns.size())
-                PrefetchBytes(boxes[m_turns[nextTurn + kBoxAhead]], sizeof(AABB));
+            // A clear reads the collider's owner and record address, the owner's life state and
+            // the record's bits: asked for a few turns ahead, each once what leads to it has come.
+            constexpr std::size_t kColliderAhead = 8;
+            constexpr std::size_t kPartsAhead = 4;
             if (nextTurn + kColliderAhead < m_turns.size())
             {
-                const Collider* const ahead = boxes[m_turns[nextTurn + kColliderAhead]]->GetCollider();
-                PrefetchBytes(ahead, kColliderHeadBytes);
-                PrefetchBytes(ahead->GetRecord(), sizeof(ColliderRecord));
+                const Collider* const ahead = m_turnColliders[m_turns[nextTurn + kColliderAhead]];
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->m_record);
             }
-            if (nextTurn + kOwnerAhead < m_turns.size())
+            if (nextTurn + kPartsAhead < m_turns.size())
             {
-                if (const GameObject* const owner = boxes[m_turns[nextTurn + kOwnerAhead]]->GetCollider()->GetOwner())
+                const Collider* const ahead = m_turnColliders[m_turns[nextTurn + kPartsAhead]];
+                __builtin_prefetch(ahead->GetRecord());
+                if (const GameObject* const owner = ahead->GetOwner())
                     PrefetchLifeState(owner);
             }
-            clearAt(m_turns[nextTurn]);
+            clear(m_turnColliders[m_turns[nextTurn]]);
         }
         while (!m_lateTurns.empty() && m_lateTurns.front() < end)
         {
@@ -662,7 +671,16 @@ void PhysicsWorld::TestPairs()
             ColliderRecord& candidateRecord = *m_foundRecords[i];
             ArbiterEntry* stored = nullptr;
             if (UpdatePairs(slot, record, candidate, candidateRecord, stored))
-                m_accepted.push_back(Candidate{slot, candidate, stored, &record, &candidateRecord});
+            {
+                // Written field by field in place: a copy of a whole record built on the stack
+                // waits for its stores to land.
+                Candidate& accepted = m_accepted.emplace_back();
+                accepted.searcher = slot;
+                accepted.slot = candidate;
+                accepted.stored = stored;
+                accepted.searcherRecord = &record;
+                accepted.candidateRecord = &candidateRecord;
+            }
         }
         m_acceptedRanges[slot] = AcceptedRange{acceptedBegin, static_cast<std::uint32_t>(m_accepted.size())};
         begin = end;

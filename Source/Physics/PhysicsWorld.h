@@ -137,6 +137,10 @@ private:
     };
 
     static ArbiterKey KeyOf(const RigidBody& x, const RigidBody& y);
+    // The part of a collider the step reads besides its record, from its start: the owner, the
+    // bounding box, the record's address and the vertex list's flag (the callbacks and further
+    // corner sources after them are read only when a collider has some).
+    static std::size_t ColliderHeadBytes(const Collider* collider);
     // The live arbiter entry of the key, or null.
     ArbiterEntry* FindEntry(const ArbiterKey& key) const;
     void ForgetArbiters();
@@ -206,6 +210,7 @@ private:
     std::vector<Collider*> m_bitHoldersBefore;
     std::vector<std::uint32_t> m_turns;
     std::vector<std::uint64_t> m_turnBits;  // scratch of their ordering, all clear between steps
+    std::vector<Collider*> m_turnColliders;   // the holder whose turn is at each position
     std::vector<std::uint32_t> m_lateTurns;
     // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
     // and the solver visit them). Entries are held apart so that they keep their addresses.
