@@ -71,6 +71,22 @@ inline __attribute__((always_inline)) void PrefetchBodyHead(const RigidBody* bod
     __builtin_prefetch(reinterpret_cast<const char*>(body) + sizeof(BaseComponent));
 }
 
+// What the step reads and writes of a transform: its translation and, right after it, its rotation.
+inline __attribute__((always_inline)) void PrefetchPlacement(const Transformation* transform)
+{
+    PrefetchBytes(&transform->GetTranslation(), sizeof(glm::vec3) + sizeof(float));
+}
+
+// What the solver's passes read of a body besides its owner: every field after the component's.
+inline __attribute__((always_inline)) void PrefetchBodyFields(const RigidBody* body)
+{
+    PrefetchBytes(reinterpret_cast<const char*>(body) + sizeof(BaseComponent), sizeof(RigidBody) - sizeof(BaseComponent));
+}
+
+// A box test reads a record up to its second corner source (most boxes have one or two); the
+// rest holds further sources.
+constexpr std::size_t kRecordTestBytes = offsetof(ColliderRecord, sourceBits) + 2 * sizeof(std::uint32_t);
+
 // Where a game object keeps its life state, which the step checks for every owner: some 144
 // bytes in, past the archetype binding and the name. Only that line is asked for. A prefetch
 // never faults, so were the object's layout to change, this would cost time and nothing else.
@@ -457,7 +473,7 @@ void PhysicsWorld::RefitBroadPhase()
             if (ahead->GetOwner() != nullptr)
                 PrefetchLifeState(ahead->GetOwner());
             if (ahead->GetRecord()->transform != nullptr)
-                PrefetchBytes(ahead->GetRecord()->transform, sizeof(Transformation));
+                PrefetchPlacement(ahead->GetRecord()->transform);
             // The shape update asks the body's kind.
             if (ahead->GetRecord()->body != nullptr)
                 PrefetchBodyHead(ahead->GetRecord()->body);
@@ -619,7 +635,7 @@ void PhysicsWorld::TestPairs()
         constexpr std::size_t kKeyAhead = 4;
         constexpr std::size_t kArbiterAhead = 2;
         if (i + kRecordAhead < found)
-            PrefetchBytes(m_foundRecords[i + kRecordAhead], sizeof(ColliderRecord));
+            PrefetchBytes(m_foundRecords[i + kRecordAhead], kRecordTestBytes);
         if (i + kPartsAhead < found)
         {
             // The record asked for above has come: its links lead on without a wait.
@@ -628,7 +644,7 @@ void PhysicsWorld::TestPairs()
             if (record->body != nullptr)
                 PrefetchBodyHead(record->body);
             if (record->transform != nullptr)
-                PrefetchBytes(record->transform, sizeof(Transformation));
+                PrefetchPlacement(record->transform);
             if (const RigidBody* const searcherBody = m_foundSearchers[i + kPartsAhead]->body)
                 PrefetchBodyHead(searcherBody);
         }
@@ -886,11 +902,12 @@ void PhysicsWorld::PreStepArbiters(float dt)
             PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
         if (i + kBodiesAhead < count)
         {
+            // The pre-step reads a body's mass data and transform link, all in its first line.
             const Arbiter& ahead = m_ordered[i + kBodiesAhead]->arbiter;
             for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
             {
                 if (body != nullptr)
-                    PrefetchBytes(body, sizeof(RigidBody));
+                    PrefetchBodyHead(body);
             }
         }
         if (i + kTransformsAhead < count)
@@ -899,7 +916,7 @@ void PhysicsWorld::PreStepArbiters(float dt)
             for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
             {
                 if (body != nullptr && body->GetTransformation() != nullptr)
-                    PrefetchBytes(body->GetTransformation(), sizeof(Transformation));
+                    PrefetchPlacement(body->GetTransformation());
             }
         }
         m_ordered[i]->arbiter.PreStep(dt);
@@ -937,10 +954,11 @@ void PhysicsWorld::SolveContacts(int iterations)
             }
             __builtin_prefetch(ahead.KeptRecordA());
             __builtin_prefetch(ahead.KeptRecordB());
+            // The forces, then the solver's gathering: the body's own fields.
             for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
             {
                 if (body != nullptr)
-                    PrefetchBytes(body, sizeof(RigidBody));
+                    PrefetchBodyFields(body);
             }
             // The owners' life states, which the callback pass checks.
             for (const GameObject* owner : {ahead.GetData().objectA, ahead.GetData().objectB})
@@ -1060,7 +1078,7 @@ void PhysicsWorld::IntegratePositions(float dt)
         if (i + kBodyAhead < count)
             PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
         if (i + kTransformAhead < count && bodies[i + kTransformAhead]->GetTransformation() != nullptr)
-            PrefetchBytes(bodies[i + kTransformAhead]->GetTransformation(), sizeof(Transformation));
+            PrefetchPlacement(bodies[i + kTransformAhead]->GetTransformation());
         bodies[i]->IntegratePosition(dt);
     }
 }
