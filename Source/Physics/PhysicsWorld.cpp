@@ -549,7 +549,7 @@ void PhysicsWorld::TestPairs()
     }
     // Clears of different colliders do not interact: each only has to happen after the
     // searchers before it in the list and before those after it. The holders known now are
-    // sorted once; those that a test reaches before their turn wait in a small heap.
+    // put in list order once; those that a test reaches before their turn wait in a small heap.
     const auto turnOf = [this, &boxes](const Collider* collider, std::size_t after) -> std::int64_t
     {
         const int slot = collider->GetAABB().GetListSlot();
