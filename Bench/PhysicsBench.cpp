@@ -4,7 +4,9 @@
 // same build.
 //
 // "--runs N" runs every scene N times and prints the run with the median median step;
-// "--scene NAME" runs only that scene.
+// "--scene NAME" runs only that scene. The runs of "level" and "level-large" take turns (level,
+// level-large, level, ...), and their ratio is that of the medians of all their steps pooled over
+// the runs, so that a run disturbed by the machine weighs on it no more than any other.
 //
 // The engine reads its UI font at construction, so the program runs in the run folder; started
 // elsewhere it moves there itself (the run folder beside the build's Bench folder).
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "Physics/PhysicsWorld.h"
@@ -51,6 +54,8 @@ struct Figures
     double broadPhaseMs = 0.0;
     double contactsMs = 0.0;
     double solverMs = 0.0;
+    // Every step's time, ascending, milliseconds.
+    std::vector<double> times;
 };
 
 template <class Build>
@@ -90,7 +95,15 @@ Figures Measure(Build build)
     figures.broadPhaseMs = stages.broadPhase * perStepMs;
     figures.contactsMs = stages.contacts * perStepMs;
     figures.solverMs = stages.solver * perStepMs;
+    figures.times = std::move(times);
     return figures;
+}
+
+// The run with the median median step.
+Figures MedianOf(std::vector<Figures> all)
+{
+    std::sort(all.begin(), all.end(), [](const Figures& x, const Figures& y) { return x.medianMs < y.medianMs; });
+    return all[all.size() / 2];
 }
 
 template <class Build>
@@ -98,8 +111,18 @@ Figures MedianRun(Build build, int runs)
 {
     std::vector<Figures> all;
     for (int run = 0; run < runs; ++run) all.push_back(Measure(build));
-    std::sort(all.begin(), all.end(), [](const Figures& x, const Figures& y) { return x.medianMs < y.medianMs; });
-    return all[all.size() / 2];
+    return MedianOf(std::move(all));
+}
+
+// The median of every step of every run, milliseconds.
+double PooledMedian(const std::vector<Figures>& all)
+{
+    std::vector<double> times;
+    for (const Figures& figures : all) times.insert(times.end(), figures.times.begin(), figures.times.end());
+    if (times.empty())
+        return 0.0;
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
 }
 
 void Print(const char* name, const Figures& figures)
@@ -141,16 +164,25 @@ int main(int argc, char** argv)
     }
     try
     {
-        Figures level;
-        if (wanted("level"))
-            Print("level", level = MedianRun(BuildLevelScene, runs));
-        if (wanted("level-large"))
+        std::vector<Figures> levelRuns;
+        std::vector<Figures> largeRuns;
+        for (int run = 0; run < runs; ++run)
         {
-            const Figures large = MedianRun(BuildLargeLevelScene, runs);
-            Print("level-large", large);
-            if (level.medianMs > 0.0)
-                std::printf("%-11s %.1fx the level's median step for 10x the level\n", "",
-                            large.medianMs / level.medianMs);
+            if (wanted("level"))
+                levelRuns.push_back(Measure(BuildLevelScene));
+            if (wanted("level-large"))
+                largeRuns.push_back(Measure(BuildLargeLevelScene));
+        }
+        if (!levelRuns.empty())
+            Print("level", MedianOf(levelRuns));
+        if (!largeRuns.empty())
+        {
+            Print("level-large", MedianOf(largeRuns));
+            const double levelMs = PooledMedian(levelRuns);
+            if (levelMs > 0.0)
+                std::printf("%-11s %.1fx the level's median step for 10x the level (pooled medians of %d runs each: "
+                            "%.4f ms / %.4f ms)\n",
+                            "", PooledMedian(largeRuns) / levelMs, runs, PooledMedian(largeRuns), levelMs);
         }
         if (wanted("pile"))
             Print("pile", MedianRun(BuildPileScene, runs));

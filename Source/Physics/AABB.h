@@ -28,6 +28,8 @@ public:
     virtual ~AABB() = default;
 
     // Minimum and maximum over the linked vertices (z from the first one); nothing without any.
+    // A box collider writes its list only when it is read (Collider::GetWorldVertices), so its
+    // box is refitted through Collider::RefitBoxToVertices, which knows.
     void RefitFromVertices();
     // The same over count (at least one) points that hold the same values as the linked vertices,
     // for a caller that has them at hand.

@@ -132,7 +132,8 @@ void BoxCollider::ComputeWorldShape(const Transformation& transform, const Shape
                 "' has left the finite world (its transform or size is not a number)");
         }
     }
-    m_worldVertices.assign(record.geometry.vertices, record.geometry.vertices + BoxGeometry::kCorners);
+    // The vertex list is written when someone reads it.
+    m_worldVerticesPending = true;
     record.centroid = record.geometry.centroid;
     UpdateRotation();
     const glm::vec3 oldMin = m_box.GetMin();
@@ -204,6 +205,7 @@ void BoxCollider::RebuildShape()
     m_record->shapeCurrent = false;
     m_record->massCurrent = false;
     m_worldVertices.assign(BoxGeometry::kCorners, glm::vec3(0.0f));
+    m_worldVerticesPending = false;
     for (glm::vec3& normal : m_record->geometry.normals) normal = glm::vec3(0.0f);
     ScheduleSkeletonFit();
     UpdateWorldShape(true);

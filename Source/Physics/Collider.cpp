@@ -20,14 +20,35 @@ Collider::Collider(const ComponentTypeInfo& type, int shapeKind, std::uint32_t g
 }
 
 Collider::Collider(const Collider& other)
-    : BaseComponent(other), m_record(&m_ownRecord), m_worldVertices(other.m_worldVertices)
+    : BaseComponent(other), m_record(&m_ownRecord)
 {
+    // Read only: the original may be in use on another thread, so its pending list stays as it is.
+    if (other.m_worldVerticesPending)
+        m_worldVertices.assign(other.m_record->geometry.vertices, other.m_record->geometry.vertices + BoxGeometry::kCorners);
+    else
+        m_worldVertices = other.m_worldVertices;
     const ColliderRecord& from = *other.m_record;
     m_ownRecord.collider = this;
     m_ownRecord.shapeKind = from.shapeKind;
     m_ownRecord.group = from.group;
     m_ownRecord.mask = from.mask;
     m_ownRecord.offset = from.offset;
+}
+
+void Collider::WritePendingVertices() const
+{
+    m_worldVertices.assign(m_record->geometry.vertices, m_record->geometry.vertices + BoxGeometry::kCorners);
+    m_worldVerticesPending = false;
+}
+
+void Collider::RefitBoxToVertices()
+{
+    // A pending list would hold the record's corners: the box is fitted from those, as the
+    // written list would fit it (RefitFromVertices does nothing without a linked list).
+    if (m_worldVerticesPending && m_box.GetVertices() != nullptr)
+        m_box.RefitFromPoints(m_record->geometry.vertices, BoxGeometry::kCorners);
+    else
+        m_box.RefitFromVertices();
 }
 
 void Collider::MoveRecordTo(ColliderRecord* record)
@@ -194,7 +215,7 @@ void Collider::AddCornerBits(ColliderRecord& record, const Collider* source, std
         record.collider->m_moreCornerSources.push_back({source, bits});
     ++record.sourceCount;
     if (record.world != nullptr && !record.cornerBitsNoted)
-        record.world->NoteCornerBits(record.collider);
+        record.world->NoteCornerBits(record);
 }
 
 void Collider::DropCornerBitsFrom(const Collider* source)

@@ -146,7 +146,18 @@ public:
     void SetOffset(const glm::vec2& offset) { m_record->offset = offset; }
     const glm::vec3& GetCentroid() const { return m_record->centroid; }
     const glm::vec4& GetRotation() const { return m_record->rotation; }
-    const std::vector<glm::vec3>& GetWorldVertices() const { return m_worldVertices; }
+    // The world shape's corners (a box) or centre (a circle) as the last shape update left them.
+    // A box's update leaves them in its record, and the list is written from there when it is
+    // read: the step, which reads the record, does not pay for a copy nobody may look at.
+    const std::vector<glm::vec3>& GetWorldVertices() const
+    {
+        if (m_worldVerticesPending)
+            WritePendingVertices();
+        return m_worldVertices;
+    }
+    // Fits the bounding box to the world vertices as GetWorldVertices gives them, without
+    // writing the list.
+    void RefitBoxToVertices();
     AABB& GetAABB() { return m_box; }
     const AABB& GetAABB() const { return m_box; }
     RigidBody* GetBody() const { return m_record->body; }
@@ -166,7 +177,11 @@ protected:
     AABB m_box;
     // Points at m_ownRecord, or at the world's record while the collider is in a world.
     ColliderRecord* m_record;
-    std::vector<glm::vec3> m_worldVertices;
+    // Read through GetWorldVertices, which writes a pending list first; the box's bounding box
+    // points at it.
+    mutable std::vector<glm::vec3> m_worldVertices;
+    // The list is out of date: the record's box corners hold its values.
+    mutable bool m_worldVerticesPending = false;
 
 private:
     friend class PhysicsWorld;
@@ -189,6 +204,7 @@ private:
     bool HasOwnRecord() const { return m_record == &m_ownRecord; }
 
     void LeaveWorld();
+    void WritePendingVertices() const;
     // The line "--> collider : owner : owner's name" through the engine's tracer, in its verbose
     // mode only.
     void TraceJoining(Engine& engine, const GameObject& owner) const;

@@ -64,12 +64,40 @@ inline __attribute__((always_inline)) void PrefetchBytes(const void* start, std:
 // first two contacts (a box standing on a tile has two).
 constexpr std::size_t kArbiterHeadBytes = 320;
 
-// The part of a game object that holds its life state.
-constexpr std::size_t kOwnerHeadBytes = 128;
+// The line of a body that a box test reads (kind, mass data, sequence: the first after the
+// component's own fields, see RigidBody.h).
+inline __attribute__((always_inline)) void PrefetchBodyHead(const RigidBody* body)
+{
+    __builtin_prefetch(reinterpret_cast<const char*>(body) + sizeof(BaseComponent));
+}
 
-// The part of a collider the step reads besides its record: the owner, the record's address,
-// the bounding box, the vertices' buffer and the callbacks.
-constexpr std::size_t kColliderHeadBytes = sizeof(Collider) - sizeof(ColliderRecord);
+// What the step reads and writes of a transform: its translation and, right after it, its rotation.
+inline __attribute__((always_inline)) void PrefetchPlacement(const Transformation* transform)
+{
+    PrefetchBytes(&transform->GetTranslation(), sizeof(glm::vec3) + sizeof(float));
+}
+
+// What the solver's passes read of a body besides its owner: every field after the component's.
+inline __attribute__((always_inline)) void PrefetchBodyFields(const RigidBody* body)
+{
+    PrefetchBytes(reinterpret_cast<const char*>(body) + sizeof(BaseComponent), sizeof(RigidBody) - sizeof(BaseComponent));
+}
+
+// A box test reads a record up to its second corner source (most boxes have one or two); the
+// rest holds further sources.
+constexpr std::size_t kRecordTestBytes = offsetof(ColliderRecord, sourceBits) + 2 * sizeof(std::uint32_t);
+
+// Where a game object keeps its life state, which the step checks for every owner: some 144
+// bytes in, past the archetype binding and the name. Only that line is asked for. A prefetch
+// never faults, so were the object's layout to change, this would cost time and nothing else.
+constexpr std::size_t kOwnerLifeStateAt = 144;
+
+inline __attribute__((always_inline)) void PrefetchLifeState(const GameObject* owner)
+{
+    __builtin_prefetch(reinterpret_cast<const char*>(owner) + kOwnerLifeStateAt);
+}
+
+
 
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
@@ -336,6 +364,13 @@ PhysicsWorld::ArbiterKey PhysicsWorld::KeyOf(const RigidBody& x, const RigidBody
                                               : ArbiterKey(y.GetSequence(), x.GetSequence());
 }
 
+std::size_t PhysicsWorld::ColliderHeadBytes(const Collider* collider)
+{
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&collider->m_worldVerticesPending) -
+                                    reinterpret_cast<const char*>(collider)) +
+           1;
+}
+
 std::size_t PhysicsWorld::GetArbiterCount() const
 {
     std::size_t count = 0;
@@ -394,6 +429,7 @@ void PhysicsWorld::ClearPairs()
 {
     m_accepted.clear();
     m_searchers.clear();
+    m_searcherRecords.clear();
 }
 
 void PhysicsWorld::RefitBroadPhase()
@@ -417,6 +453,7 @@ void PhysicsWorld::RefitBroadPhase()
     // The moving colliders' memory is asked for a few shapes ahead (see TestPairs).
     const std::size_t count = m_moved.size();
     m_refitted.clear();
+    m_refittedRecords.clear();
     for (std::size_t i = 0; i < count; ++i)
     {
         constexpr std::size_t kBoxAhead = 8;
@@ -427,18 +464,19 @@ void PhysicsWorld::RefitBroadPhase()
         if (i + kColliderAhead < count)
         {
             const Collider* const ahead = boxes[m_moved[i + kColliderAhead]]->GetCollider();
-            PrefetchBytes(ahead, kColliderHeadBytes);
+            PrefetchBytes(ahead, ColliderHeadBytes(ahead));
             PrefetchBytes(ahead->GetRecord(), sizeof(ColliderRecord));
         }
         if (i + kPartsAhead < count)
         {
             const Collider* const ahead = boxes[m_moved[i + kPartsAhead]]->GetCollider();
             if (ahead->GetOwner() != nullptr)
-                PrefetchBytes(ahead->GetOwner(), kOwnerHeadBytes);
+                PrefetchLifeState(ahead->GetOwner());
             if (ahead->GetRecord()->transform != nullptr)
-                PrefetchBytes(ahead->GetRecord()->transform, sizeof(Transformation));
-            if (!ahead->m_worldVertices.empty())
-                PrefetchBytes(ahead->m_worldVertices.data(), ahead->m_worldVertices.size() * sizeof(glm::vec3));
+                PrefetchPlacement(ahead->GetRecord()->transform);
+            // The shape update asks the body's kind.
+            if (ahead->GetRecord()->body != nullptr)
+                PrefetchBodyHead(ahead->GetRecord()->body);
         }
         const std::uint32_t slot = m_moved[i];
         Collider* const collider = boxes[slot]->GetCollider();
@@ -447,6 +485,7 @@ void PhysicsWorld::RefitBroadPhase()
         collider->UpdateWorldShape(true);
         // Nothing between here and the searches changes which colliders are shut down.
         m_refitted.push_back(slot);
+        m_refittedRecords.push_back(collider->GetRecord());
     }
     m_broadPhase.RebuildMoving();
 }
@@ -465,16 +504,20 @@ void PhysicsWorld::FindPairs()
     // (they are only found), nor do those whose owner has shut down.
     m_foundSearchers.clear();
     m_foundRecords.clear();
-    for (std::uint32_t searching : m_refitted)
+    m_searcherRecords.clear();
+    for (std::size_t i = 0; i < m_refitted.size(); ++i)
     {
+        const std::uint32_t searching = m_refitted[i];
         m_searched[searching] = 1;
         // Nothing accepted until its turn in the tests.
         m_acceptedRanges[searching] = AcceptedRange{0, 0};
         m_searchers.push_back(searching);
+        ColliderRecord* const searcherRecord = m_refittedRecords[i];
+        m_searcherRecords.push_back(searcherRecord);
         m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query, m_queryRecords);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
         m_foundRecords.insert(m_foundRecords.end(), m_queryRecords.begin(), m_queryRecords.end());
-        m_foundSearchers.insert(m_foundSearchers.end(), m_query.size(), boxes[searching]->GetCollider()->GetRecord());
+        for (std::size_t k = 0; k < m_query.size(); ++k) m_foundSearchers.push_back(searcherRecord);
         m_foundEnds.push_back(m_found.size());
     }
 }
@@ -489,10 +532,24 @@ void PhysicsWorld::TestPairs()
     std::vector<Collider*>& holders = m_bitHoldersBefore;
     holders.clear();
     holders.swap(m_bitHolders);
-    for (Collider* holder : holders) holder->GetRecord()->cornerBitsNoted = false;
+    {
+        // The holders lie all over the heap, and each leads to its record: the collider is asked
+        // for well ahead, its record once the collider has come.
+        const std::size_t count = holders.size();
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            constexpr std::size_t kColliderAhead = 12;
+            constexpr std::size_t kRecordAhead = 6;
+            if (i + kColliderAhead < count)
+                __builtin_prefetch(&holders[i + kColliderAhead]->m_record);
+            if (i + kRecordAhead < count)
+                __builtin_prefetch(holders[i + kRecordAhead]->GetRecord());
+            holders[i]->GetRecord()->cornerBitsNoted = false;
+        }
+    }
     // Clears of different colliders do not interact: each only has to happen after the
     // searchers before it in the list and before those after it. The holders known now are
-    // sorted once; those that a test reaches before their turn wait in a small heap.
+    // put in list order once; those that a test reaches before their turn wait in a small heap.
     const auto turnOf = [this, &boxes](const Collider* collider, std::size_t after) -> std::int64_t
     {
         const int slot = collider->GetAABB().GetListSlot();
@@ -501,44 +558,59 @@ void PhysicsWorld::TestPairs()
             return -1;
         return slot;
     };
+    // Each holder has a list position of its own, so a bit per position puts them in order:
+    // the words are read in ascending order and left cleared for the next step.
     m_turns.clear();
-    for (const Collider* holder : holders)
+    m_turnBits.resize((boxes.size() + 63) / 64, 0);
+    // The holder at each position, so that its turn goes straight to it rather than through the box.
+    if (m_turnColliders.size() < boxes.size())
+        m_turnColliders.resize(boxes.size(), nullptr);
+    bool anyTurn = false;
+    for (Collider* holder : holders)
     {
         const std::int64_t turn = turnOf(holder, 0);
-        if (turn >= 0)
-            m_turns.push_back(static_cast<std::uint32_t>(turn));
+        if (turn < 0)
+            continue;
+        m_turnBits[static_cast<std::size_t>(turn) / 64] |= std::uint64_t{1} << (static_cast<std::size_t>(turn) % 64);
+        m_turnColliders[static_cast<std::size_t>(turn)] = holder;
+        anyTurn = true;
     }
-    std::sort(m_turns.begin(), m_turns.end());
+    for (std::size_t word = 0; anyTurn && word < m_turnBits.size(); ++word)
+    {
+        for (std::uint64_t bits = m_turnBits[word]; bits != 0; bits &= bits - 1)
+            m_turns.push_back(static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))));
+        m_turnBits[word] = 0;
+    }
     std::size_t nextTurn = 0;
     m_lateTurns.clear();
-    const auto clearAt = [&boxes](std::uint32_t slot)
+    const auto clear = [](Collider* collider)
     {
-        Collider* const collider = boxes[slot]->GetCollider();
         if (!collider->IsOwnerShutDown())
             collider->ClearCornerBits();
     };
-    const auto takeTurnsBefore = [this, &boxes, &nextTurn, &clearAt](std::size_t end)
+    const auto clearAt = [&boxes, &clear](std::uint32_t slot) { clear(boxes[slot]->GetCollider()); };
+    const auto takeTurnsBefore = [this, &nextTurn, &clear, &clearAt](std::size_t end)
     {
         for (; nextTurn < m_turns.size() && m_turns[nextTurn] < end; ++nextTurn)
         {
-            // A clear reads the collider and its owner's life state: asked for a few turns ahead.
-            constexpr std::size_t kBoxAhead = 8;
-            constexpr std::size_t kColliderAhead = 4;
-            constexpr std::size_t kOwnerAhead = 2;
-            if (nextTurn + kBoxAhead < m_turns.size())
-                PrefetchBytes(boxes[m_turns[nextTurn + kBoxAhead]], sizeof(AABB));
+            // A clear reads the collider's owner and record address, the owner's life state and
+            // the record's bits: asked for a few turns ahead, each once what leads to it has come.
+            constexpr std::size_t kColliderAhead = 8;
+            constexpr std::size_t kPartsAhead = 4;
             if (nextTurn + kColliderAhead < m_turns.size())
             {
-                const Collider* const ahead = boxes[m_turns[nextTurn + kColliderAhead]]->GetCollider();
-                PrefetchBytes(ahead, kColliderHeadBytes);
-                PrefetchBytes(ahead->GetRecord(), sizeof(ColliderRecord));
+                const Collider* const ahead = m_turnColliders[m_turns[nextTurn + kColliderAhead]];
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(&ahead->m_record);
             }
-            if (nextTurn + kOwnerAhead < m_turns.size())
+            if (nextTurn + kPartsAhead < m_turns.size())
             {
-                if (const GameObject* const owner = boxes[m_turns[nextTurn + kOwnerAhead]]->GetCollider()->GetOwner())
-                    PrefetchBytes(owner, kOwnerHeadBytes);
+                const Collider* const ahead = m_turnColliders[m_turns[nextTurn + kPartsAhead]];
+                __builtin_prefetch(ahead->GetRecord());
+                if (const GameObject* const owner = ahead->GetOwner())
+                    PrefetchLifeState(owner);
             }
-            clearAt(m_turns[nextTurn]);
+            clear(m_turnColliders[m_turns[nextTurn]]);
         }
         while (!m_lateTurns.empty() && m_lateTurns.front() < end)
         {
@@ -556,25 +628,25 @@ void PhysicsWorld::TestPairs()
     const std::size_t found = m_found.size();
     const auto prefetchAhead = [this, found](std::size_t i) __attribute__((always_inline))
     {
-        constexpr std::size_t kColliderAhead = 8;
-        constexpr std::size_t kPartsAhead = 4;
-        constexpr std::size_t kKeyAhead = 2;
-        constexpr std::size_t kArbiterAhead = 1;
-        if (i + kColliderAhead < found)
-        {
-            const ColliderRecord* const record = m_foundRecords[i + kColliderAhead];
-            PrefetchBytes(record, sizeof(ColliderRecord));
-            __builtin_prefetch(record->collider);
-        }
+        // Each stage waits on the one before (record, then body, then the key's table slot,
+        // then the entry), so each is asked for a few tests after the one it needs.
+        constexpr std::size_t kRecordAhead = 16;
+        constexpr std::size_t kPartsAhead = 8;
+        constexpr std::size_t kKeyAhead = 4;
+        constexpr std::size_t kArbiterAhead = 2;
+        if (i + kRecordAhead < found)
+            PrefetchBytes(m_foundRecords[i + kRecordAhead], kRecordTestBytes);
         if (i + kPartsAhead < found)
         {
+            // The record asked for above has come: its links lead on without a wait.
             const ColliderRecord* const record = m_foundRecords[i + kPartsAhead];
+            __builtin_prefetch(record->collider);
             if (record->body != nullptr)
-                PrefetchBytes(record->body, sizeof(RigidBody));
+                PrefetchBodyHead(record->body);
             if (record->transform != nullptr)
-                PrefetchBytes(record->transform, sizeof(Transformation));
+                PrefetchPlacement(record->transform);
             if (const RigidBody* const searcherBody = m_foundSearchers[i + kPartsAhead]->body)
-                PrefetchBytes(searcherBody, sizeof(RigidBody));
+                PrefetchBodyHead(searcherBody);
         }
         const auto keyAt = [this](std::size_t k, ArbiterKey& key) __attribute__((always_inline))
         {
@@ -598,9 +670,12 @@ void PhysicsWorld::TestPairs()
     std::size_t begin = 0;
     for (std::size_t searcher = 0; searcher < m_searchers.size(); ++searcher)
     {
+        constexpr std::size_t kSearcherAhead = 2;
+        if (searcher + kSearcherAhead < m_searchers.size())
+            __builtin_prefetch(m_searcherRecords[searcher + kSearcherAhead]);
         const std::uint32_t slot = m_searchers[searcher];
         takeTurnsBefore(slot);
-        ColliderRecord& record = *boxes[slot]->GetCollider()->GetRecord();
+        ColliderRecord& record = *m_searcherRecords[searcher];
         Collider::ClearCornerBits(record);
         const std::size_t noted = m_bitHolders.size();
         const std::size_t end = m_foundEnds[searcher];
@@ -612,7 +687,16 @@ void PhysicsWorld::TestPairs()
             ColliderRecord& candidateRecord = *m_foundRecords[i];
             ArbiterEntry* stored = nullptr;
             if (UpdatePairs(slot, record, candidate, candidateRecord, stored))
-                m_accepted.push_back(Candidate{slot, candidate, stored, &record, &candidateRecord});
+            {
+                // Written field by field in place: a copy of a whole record built on the stack
+                // waits for its stores to land.
+                Candidate& accepted = m_accepted.emplace_back();
+                accepted.searcher = slot;
+                accepted.slot = candidate;
+                accepted.stored = stored;
+                accepted.searcherRecord = &record;
+                accepted.candidateRecord = &candidateRecord;
+            }
         }
         m_acceptedRanges[slot] = AcceptedRange{acceptedBegin, static_cast<std::uint32_t>(m_accepted.size())};
         begin = end;
@@ -631,8 +715,13 @@ void PhysicsWorld::TestPairs()
 
 void PhysicsWorld::NoteCornerBits(Collider* collider)
 {
-    collider->GetRecord()->cornerBitsNoted = true;
-    m_bitHolders.push_back(collider);
+    NoteCornerBits(*collider->GetRecord());
+}
+
+void PhysicsWorld::NoteCornerBits(ColliderRecord& record)
+{
+    record.cornerBitsNoted = true;
+    m_bitHolders.push_back(record.collider);
 }
 
 void PhysicsWorld::ForgetCornerBitHolders()
@@ -717,22 +806,15 @@ void PhysicsWorld::CreateArbiters()
     const std::size_t count = m_accepted.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        // The tests above have pushed these out of the cache: asked for a few candidates ahead.
-        constexpr std::size_t kBoxesAhead = 8;
-        constexpr std::size_t kPartsAhead = 4;
-        if (i + kBoxesAhead < count)
+        // The tests above have pushed these out of the cache: the searcher's box, which is
+        // fitted again, and the entry, whose flags are read, asked for a few candidates ahead.
+        constexpr std::size_t kAhead = 8;
+        if (i + kAhead < count)
         {
-            const Candidate& ahead = m_accepted[i + kBoxesAhead];
+            const Candidate& ahead = m_accepted[i + kAhead];
             PrefetchBytes(boxes[ahead.searcher], sizeof(AABB));
-            PrefetchBytes(boxes[ahead.slot], sizeof(AABB));
             if (ahead.stored != nullptr)
                 __builtin_prefetch(ahead.stored);
-        }
-        if (i + kPartsAhead < count)
-        {
-            const AABB& box = *boxes[m_accepted[i + kPartsAhead].searcher];
-            if (box.GetVertices() != nullptr && !box.GetVertices()->empty())
-                __builtin_prefetch(box.GetVertices()->data());
         }
         const Candidate& candidate = m_accepted[i];
         ColliderRecord& searchingRecord = *candidate.searcherRecord;
@@ -767,7 +849,7 @@ void PhysicsWorld::CreateArbiters()
                 m_anyRemoved = true;
         }
         if (searchingRecord.shapeKind == Collider::kShapeBox)
-            searchingRecord.collider->GetAABB().RefitFromVertices();
+            searchingRecord.collider->RefitBoxToVertices();
     }
 }
 
@@ -800,7 +882,7 @@ void PhysicsWorld::IntegrateVelocities(float dt)
         if (i + kBodyAhead < count)
             PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
         if (i + kOwnerAhead < count && bodies[i + kOwnerAhead]->GetOwner() != nullptr)
-            PrefetchBytes(bodies[i + kOwnerAhead]->GetOwner(), kOwnerHeadBytes);
+            PrefetchLifeState(bodies[i + kOwnerAhead]->GetOwner());
         RigidBody* const body = bodies[i];
         if (!body->IsOwnerShutDown())
             body->IntegrateVelocity(dt, m_gravity);
@@ -820,11 +902,12 @@ void PhysicsWorld::PreStepArbiters(float dt)
             PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
         if (i + kBodiesAhead < count)
         {
+            // The pre-step reads a body's mass data and transform link, all in its first line.
             const Arbiter& ahead = m_ordered[i + kBodiesAhead]->arbiter;
             for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
             {
                 if (body != nullptr)
-                    PrefetchBytes(body, sizeof(RigidBody));
+                    PrefetchBodyHead(body);
             }
         }
         if (i + kTransformsAhead < count)
@@ -833,7 +916,7 @@ void PhysicsWorld::PreStepArbiters(float dt)
             for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
             {
                 if (body != nullptr && body->GetTransformation() != nullptr)
-                    PrefetchBytes(body->GetTransformation(), sizeof(Transformation));
+                    PrefetchPlacement(body->GetTransformation());
             }
         }
         m_ordered[i]->arbiter.PreStep(dt);
@@ -871,16 +954,17 @@ void PhysicsWorld::SolveContacts(int iterations)
             }
             __builtin_prefetch(ahead.KeptRecordA());
             __builtin_prefetch(ahead.KeptRecordB());
+            // The forces, then the solver's gathering: the body's own fields.
             for (const RigidBody* body : {ahead.GetFirstBody(), ahead.GetSecondBody()})
             {
                 if (body != nullptr)
-                    PrefetchBytes(body, sizeof(RigidBody));
+                    PrefetchBodyFields(body);
             }
             // The owners' life states, which the callback pass checks.
             for (const GameObject* owner : {ahead.GetData().objectA, ahead.GetData().objectB})
             {
                 if (owner != nullptr)
-                    PrefetchBytes(owner, kOwnerHeadBytes);
+                    PrefetchLifeState(owner);
             }
         }
         const ArbiterEntry* const entry = m_ordered[i];
@@ -892,6 +976,26 @@ void PhysicsWorld::SolveContacts(int iterations)
     }
     for (std::size_t i = 0; i < m_ordered.size(); ++i)
     {
+        // The colliders' owners and life states again, which the look above has asked for
+        // too long before: the two passes through every arbiter hold more than the first cache.
+        constexpr std::size_t kEntryAhead = 8;
+        constexpr std::size_t kPartsAhead = 4;
+        if (i + kEntryAhead < m_ordered.size())
+            PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
+        if (i + kPartsAhead < m_ordered.size())
+        {
+            const CollisionData& ahead = m_ordered[i + kPartsAhead]->arbiter.GetData();
+            for (const Collider* collider : {ahead.colliderA, ahead.colliderB})
+            {
+                if (collider != nullptr)
+                    __builtin_prefetch(collider);
+            }
+            for (const GameObject* owner : {ahead.objectA, ahead.objectB})
+            {
+                if (owner != nullptr)
+                    PrefetchLifeState(owner);
+            }
+        }
         ArbiterEntry& entry = *m_ordered[i];
         if (entry.removed)
             continue;
@@ -974,7 +1078,7 @@ void PhysicsWorld::IntegratePositions(float dt)
         if (i + kBodyAhead < count)
             PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
         if (i + kTransformAhead < count && bodies[i + kTransformAhead]->GetTransformation() != nullptr)
-            PrefetchBytes(bodies[i + kTransformAhead]->GetTransformation(), sizeof(Transformation));
+            PrefetchPlacement(bodies[i + kTransformAhead]->GetTransformation());
         bodies[i]->IntegratePosition(dt);
     }
 }

@@ -61,6 +61,7 @@ public:
     // Called by a collider of this world when a test gives it corner bits while it holds none
     // that the world knows of.
     void NoteCornerBits(Collider* collider);
+    void NoteCornerBits(ColliderRecord& record);
     std::uint64_t NextBodySequence() { return m_nextBodySequence++; }
 
     BroadPhase& GetBroadPhase() { return m_broadPhase; }
@@ -136,6 +137,10 @@ private:
     };
 
     static ArbiterKey KeyOf(const RigidBody& x, const RigidBody& y);
+    // The part of a collider the step reads besides its record, from its start: the owner, the
+    // bounding box, the record's address and the vertex list's flag (the callbacks and further
+    // corner sources after them are read only when a collider has some).
+    static std::size_t ColliderHeadBytes(const Collider* collider);
     // The live arbiter entry of the key, or null.
     ArbiterEntry* FindEntry(const ArbiterKey& key) const;
     void ForgetArbiters();
@@ -186,6 +191,7 @@ private:
     std::vector<Candidate> m_accepted;
     std::vector<AcceptedRange> m_acceptedRanges;  // by list position, for the step's searchers
     std::vector<std::uint32_t> m_searchers;
+    std::vector<ColliderRecord*> m_searcherRecords;  // the searchers' records, by the same index
     std::vector<char> m_searched;
     std::vector<std::uint32_t> m_found;          // every search's results, one after the other
     std::vector<std::size_t> m_foundEnds;        // where each searcher's results end
@@ -194,6 +200,7 @@ private:
     // The moving colliders of the step, and those of them the refit updated (the searchers).
     std::vector<std::uint32_t> m_moved;
     std::vector<std::uint32_t> m_refitted;
+    std::vector<ColliderRecord*> m_refittedRecords;  // their records, by the same index
     std::vector<std::uint32_t> m_query;
     std::vector<ColliderRecord*> m_queryRecords;
     // The records of the colliders that have joined, one after the other in blocks.
@@ -202,6 +209,8 @@ private:
     std::vector<Collider*> m_bitHolders;
     std::vector<Collider*> m_bitHoldersBefore;
     std::vector<std::uint32_t> m_turns;
+    std::vector<std::uint64_t> m_turnBits;  // scratch of their ordering, all clear between steps
+    std::vector<Collider*> m_turnColliders;   // the holder whose turn is at each position
     std::vector<std::uint32_t> m_lateTurns;
     // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
     // and the solver visit them). Entries are held apart so that they keep their addresses.

@@ -28,13 +28,13 @@ RigidBody::RigidBody() : BaseComponent(TypeInfo()) {}
 RigidBody::RigidBody(const RigidBody& other)
     : BaseComponent(other),
       m_usesGravity(other.m_usesGravity),
-      m_mass(other.m_mass),
-      m_torque(other.m_torque),
-      m_inertia(other.m_inertia),
-      m_inverseInertia(other.m_inverseInertia),
-      m_inverseMass(other.m_inverseMass),
       m_physType(other.m_physType),
-      m_transformation(other.m_transformation)
+      m_mass(other.m_mass),
+      m_inertia(other.m_inertia),
+      m_inverseMass(other.m_inverseMass),
+      m_inverseInertia(other.m_inverseInertia),
+      m_transformation(other.m_transformation),
+      m_torque(other.m_torque)
 {
 }
 

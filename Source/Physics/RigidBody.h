@@ -29,7 +29,7 @@ enum PhysType : int
     kPhysNonRotating = 2,
 };
 
-class RigidBody : public BaseComponent
+class alignas(64) RigidBody : public BaseComponent
 {
     COMPONENT_TYPE(RigidBody)
 public:
@@ -123,20 +123,24 @@ private:
 
     void LeaveWorld();
 
+    // The fields lie in the order the step reads them. The first line after the component's
+    // own holds all that a box test reads of a tile's body (kind, mass data, sequence) and what
+    // the solver reads of a mover's, besides its force; the body is aligned to cache lines, so
+    // that this holds wherever it is allocated.
     bool m_usesGravity = true;
+    int m_physType = kPhysStatic;
     float m_mass = 0.0f;
-    float m_torque = 0.0f;
     float m_inertia = 0.0f;
-    float m_inverseInertia = 0.0f;
     float m_inverseMass = 0.0f;
-    glm::vec3 m_force{0.0f, 0.0f, 0.0f};
+    float m_inverseInertia = 0.0f;
+    std::uint64_t m_sequence = 0;
+    Transformation* m_transformation = nullptr;
     glm::vec3 m_velocity{0.0f, 0.0f, 0.0f};
     float m_angularVelocity = 0.0f;
-    int m_physType = kPhysStatic;
-    Transformation* m_transformation = nullptr;
+    glm::vec3 m_force{0.0f, 0.0f, 0.0f};
+    float m_torque = 0.0f;
     Collider* m_collider = nullptr;
     PhysicsWorld* m_world = nullptr;
-    std::uint64_t m_sequence = 0;
     // The contact solver's place for this body in its current run (stamp and slot); never copied.
     std::uint64_t m_solverStamp = 0;
     std::uint32_t m_solverSlot = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/common.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,53 @@ TEST(PhysicsWorld, ADroppedBoxSettlesAndStaysGrounded)
     EXPECT_GE(overlap, 0.1f);
     EXPECT_LE(overlap, 0.11f);
     EXPECT_NEAR(PhysicsSceneRig::Body(*crate).GetVelocity().y, 0.0f, 1e-3f);
+}
+
+// The step keeps a box's corners in its record and writes the public list only when it is read;
+// whoever reads it, and the bounding box the step refits from it, must see this step's corners.
+TEST(PhysicsWorld, ABoxsWorldVerticesAndBoundsAreThisStepsWhenReadAfterIt)
+{
+    PhysicsSceneRig rig;
+    rig.AddBox(Floor());
+    GameObject* crate = rig.AddBox(Crate({10.0f, 100.0f}));
+    rig.Join();
+    const BoxCollider& box = PhysicsSceneRig::Box(*crate);
+    const auto expectCorners = [&](const char* when, int step)
+    {
+        const glm::vec3& at = PhysicsSceneRig::Transform(*crate).GetTranslation();
+        const std::vector<glm::vec3>& corners = box.GetWorldVertices();
+        ASSERT_EQ(corners.size(), 4u);
+        glm::vec2 low(corners[0]);
+        glm::vec2 high(corners[0]);
+        for (const glm::vec3& corner : corners)
+        {
+            low = glm::min(low, glm::vec2(corner));
+            high = glm::max(high, glm::vec2(corner));
+        }
+        // The transform has moved since the shape update that opened the step: the corners lie
+        // where the step found the box, one velocity step behind the translation at most.
+        EXPECT_NEAR(low.x, at.x - 32.0f, 1.0f) << when << " step " << step;
+        EXPECT_NEAR(high.y - low.y, 64.0f, 1e-3f) << when << " step " << step;
+        EXPECT_NEAR(low.y, at.y - 32.0f, 12.0f) << when << " step " << step;
+        EXPECT_EQ(glm::vec2(box.GetAABB().GetMin()), low) << when << " step " << step;
+        EXPECT_EQ(glm::vec2(box.GetAABB().GetMax()), high) << when << " step " << step;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(corners[i], box.GetGeometry().vertices[i]) << when << " corner " << i;
+    };
+    for (int step = 0; step < 60; ++step)
+    {
+        rig.Step();
+        // Read every step while it falls, then only every tenth once it rests on the floor, so
+        // that several steps' updates pass unread.
+        if (step < 20 || step % 10 == 0)
+            expectCorners("after", step);
+    }
+    EXPECT_TRUE(box.IsGrounded());
+    expectCorners("resting", 60);
+    // A read after the box was moved by hand and refreshed gives the new corners.
+    PhysicsSceneRig::Transform(*crate).SetTranslation(300.0f, 200.0f);
+    PhysicsSceneRig::Box(*crate).UpdateWorldShape(true);
+    EXPECT_EQ(box.GetWorldVertices()[0].y, box.GetGeometry().vertices[0].y);
+    EXPECT_NEAR(box.GetAABB().GetMin().x, 268.0f, 1e-3f);
 }
 
 TEST(PhysicsWorld, ABoxPressedAgainstAWallSlidesAtTheRateOfFreeFall)
