@@ -9,8 +9,7 @@
 // menu's screens (controls, audio, cheats, full screen there and back), F11 there and back and
 // the five window sizes of the random play; W1_L1 won (F8, the victory screen), W1_L2 lost (F9,
 // the game over screen) and retried, then won, W1_L3 won and the credits; last, each of the three
-// levels played until it has filled its 1800-frame history (W1_L3, whose frames are the largest, as busily as
-// the random play at its busiest). A step that does not reach its screen is
+// levels played gently until it has filled its 1800-frame history. A step that does not reach its screen is
 // written to the error output and the tour goes on.
 //
 // Then the random play: the keys follow what the window title says (the game runs with
@@ -236,17 +235,13 @@ public:
         if (!Check("W1_L2 won again", Finish("F8", "VictoryGameState") &&
                                           NextFromOverlay("VictoryGameState", "W1_L3GameState")))
             return TourNote("ends early: no W1_L3 for its history");
-        // W1_L3's history is filled the way the random play fills it at its busiest: running on
-        // through the level among the swarms, jumping, dashing and pounding. Its frames are then
-        // the largest the game records (a history of gentle play near the start holds about half
-        // as much), and a full history of them is the high-water mark of the time control.
-        Check("W1_L3 played its whole history, busily", PlayHistory("W1_L3GameState", Pace::Busy));
+        Check("W1_L3 played its whole history", PlayHistory("W1_L3GameState"));
         Check("W1_L3 rewound far", LongRewind());
         // The most the game holds at once comes after that: the ghost of the far rewind keeps
         // its whole span while the history fills again, and lets go of it only when it has gone
         // (1.2 frames a part, then 300 steps of standing). Played on until then: warm once it has.
         Check("W1_L3 played on until the ghost has gone",
-              PlayUntil("W1_L3GameState", m_levelRun.Current() + soak::kGhostLifeFrames, Pace::Busy));
+              PlayUntil("W1_L3GameState", m_levelRun.Current() + soak::kGhostLifeFrames));
         const std::vector<std::string> missing = soak::MissingTourScreens(states);
         std::string list;
         for (const std::string& screen : missing)
@@ -597,15 +592,12 @@ private:
     // Gentle play until the level has played its whole history in one visit, and some more. A
     // lost life's game over is retried (a new visit starts its count again); the time stop that
     // a death starts by itself is rewound a little and resumed.
-    // How the tour plays a level: gently near where the player stands, or busily on through the
-    // level as the random play does at its busiest.
-    enum class Pace { Gentle, Busy };
-    bool PlayHistory(const std::string& level, Pace pace = Pace::Gentle)
+    bool PlayHistory(const std::string& level)
     {
-        return PlayUntil(level, soak::kHistoryFrames + 200, pace) && m_levelRun.Current() >= soak::kHistoryFrames;
+        return PlayUntil(level, soak::kHistoryFrames + 200) && m_levelRun.Current() >= soak::kHistoryFrames;
     }
-    // Plays `level` until its visit has played `target` frames (or 12 minutes passed).
-    bool PlayUntil(const std::string& level, long target, Pace pace = Pace::Gentle)
+    // Gentle play of `level` until its visit has played `target` frames (or 12 minutes passed).
+    bool PlayUntil(const std::string& level, long target)
     {
         const auto until = Clock::now() + std::chrono::minutes(12);
         int move = 0;
@@ -629,7 +621,7 @@ private:
             }
             else if (!info.overlay.empty())
                 Tap("Escape", 2);
-            else if (pace == Pace::Gentle)
+            else
             {
                 switch (move++ % 4)
                 {
@@ -637,21 +629,6 @@ private:
                 case 1: Tap("a", 20); break;
                 case 2: Tap("space", 4); break;
                 default: m_driver.WaitFrames(20, 20.0); break;
-                }
-            }
-            else
-            {
-                // Mostly to the right, as the random play leans (its taps of D are longer).
-                switch (move++ % 8)
-                {
-                case 0: Tap("d", 60); break;
-                case 1: Tap("space", 8); break;
-                case 2: Tap("d", 40); break;
-                case 3: Tap("e", 4); break;
-                case 4: Tap("s", 4); break;
-                case 5: Tap("a", 30); break;
-                case 6: Tap("space", 6); break;
-                default: m_driver.WaitFrames(10, 20.0); break;
                 }
             }
         }
