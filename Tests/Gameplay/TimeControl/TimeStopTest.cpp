@@ -55,6 +55,14 @@ void StopTime(Level& level)
     ASSERT_NE(TimeStop(level), nullptr);
 }
 
+// Holds the rewind key (A) for `frames` frames of the time stop, then lets go.
+void Rewind(Level& level, int frames)
+{
+    level.Hold(Key::A);
+    level.Frames(frames);
+    level.Release(Key::A);
+}
+
 glm::vec2 PlayerAt(Level& level) { return glm::vec2(level.PlayerTransform().GetTranslation()); }
 
 std::vector<GameObject*> Ghosts(Level& level)
@@ -101,9 +109,7 @@ TEST(TimeStopDeath, With120FramesTheOverlayRewindsOneFramePerUpdateAndNeverUnwin
     level.Frames(5);
     EXPECT_EQ(timeStop->GetCursor().GetIndex(), 120u);
     level.Release(Key::D);
-    level.Hold(Key::A);
-    level.Frames(3);
-    level.Release(Key::A);
+    Rewind(level, 3);
     level.Frame();
     EXPECT_EQ(timeStop->GetCursor().GetIndex(), 123u);
     level.Hold(Key::D);
@@ -202,9 +208,7 @@ TEST(TimeStopCursor, CancellingAfterEightStepsTakesEightFramesThenTheOverlayGoes
     const glm::vec2 present = PlayerAt(level);
     StopTime(level);
     RewindCursor& cursor = TimeStop(level)->GetCursor();
-    level.Hold(Key::A);
-    level.Frames(8);
-    level.Release(Key::A);
+    Rewind(level, 8);
     ASSERT_EQ(cursor.GetIndex(), 8u);
     level.Tap({Key::E});
     EXPECT_TRUE(level.GetEngine().IsInputSuspended());
@@ -225,9 +229,7 @@ TEST(TimeStopCursor, ResumeDropsTheNewerFramesAndTheBodyMovesOnWithItsRecordedVe
     Level level;
     RecordRun(level, 60);
     StopTime(level);
-    level.Hold(Key::A);
-    level.Frames(20);
-    level.Release(Key::A);
+    Rewind(level, 20);
     ASSERT_EQ(TimeStop(level)->GetCursor().GetIndex(), 20u);
     const glm::vec2 rewoundTo = PlayerAt(level);
     const float recordedSpeed = level.Body().GetVelocity().x;
@@ -340,9 +342,7 @@ TEST(TimeStopGhost, ReplaysTheRewoundRunOldestFirstThenHoldsStillThenDiesOnce)
     Level level;
     RecordRun(level, 40);
     StopTime(level);
-    level.Hold(Key::A);
-    level.Frames(30);
-    level.Release(Key::A);
+    Rewind(level, 30);
     // The rewound run, oldest first.
     std::vector<glm::vec2> recorded;
     {
@@ -423,9 +423,7 @@ TEST(TimeStopGhost, AGhostThatHasGoneLetsGoOfItsParts)
     Level level;
     RecordRun(level, 60);
     StopTime(level);
-    level.Hold(Key::A);
-    level.Frames(40);
-    level.Release(Key::A);
+    Rewind(level, 40);
     level.Tap({Key::LeftShift});
     ASSERT_EQ(Ghosts(level).size(), 1u);
     GameObject& ghost = *Ghosts(level).front();
