@@ -518,13 +518,14 @@ void Engine::Draw()
     if (!m_->minimised)
         m_->gameStateManager->WaitForSnapshot();
     ShowFrameNumberInTitle();
+    // The soak's allocator figures, apart from the title (they are wanted without it too).
+    if (!m_->testSwitches.allocatorStatsFile.empty() && m_->framesDrawn % 30 == 0)
+        WriteAllocatorStats(m_->testSwitches.allocatorStatsFile, AllocatorStats::Now());
 }
 
 void Engine::ShowFrameNumberInTitle()
 {
     ++m_->framesDrawn;
-    if (!m_->testSwitches.allocatorStatsFile.empty() && m_->framesDrawn % 30 == 0)
-        WriteAllocatorStats(m_->testSwitches.allocatorStatsFile, AllocatorStats::Now());
     if (!m_->testSwitches.frameNumberInTitle || !m_->window)
         return;
     // After the frame number, the current state's name and the overlay's after a '+', so that the

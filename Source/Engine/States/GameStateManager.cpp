@@ -11,9 +11,9 @@
 #include "Engine/States/GameStateBaseData.h"
 #include "Gameplay/TimeControl/Frame.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
-#include "Platform/AllocatorStats.h"
 #include "Gameplay/TimeControl/FrameRecorder.h"
 #include "Physics/PhysicsWorld.h"
+#include "Platform/AllocatorStats.h"
 
 GameStateManager::GameStateManager(GameState* firstState)
     : m_current(firstState), m_afterLevelDeleted(ReturnFreedMemoryToSystem), m_history(GetEngine()->GetFrameDeque())
