@@ -2,6 +2,11 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "Audio/EventableSounds.h"
 #include "Audio/SoundEvent.h"
 #include "Audio/StaticSoundComponent.h"
@@ -25,6 +30,8 @@
 #include "Graphics/ParallaxComponent.h"
 #include "Graphics/SpriteComponent.h"
 #include "Graphics/WinVortexController.h"
+#include "Physics/PhysicsWorld.h"
+#include "Physics/RigidBody.h"
 
 namespace
 {
@@ -32,6 +39,8 @@ const char* const kVictoryBox = "VictoryBox";
 const char* const kDeathBox = "DeathBox";
 const char* const kBillboard = "Billboard";
 const char* const kParallax = "Parallax";
+const char* const kPlayer = "Player";
+const char* const kGhost = "Ghost";
 const char* const kScoreWindow = "Score: ";
 
 // The vortex of the victory: 3 s, its radius opening to 1500 units and its swirl to 5.
@@ -106,6 +115,16 @@ void LevelGameState::OnLoad()
     // A level shows twice the window in world units.
     GetData()->FitCameraToWindow(2.0f);
     m_deathBoxes = FindObjects(kDeathBox);
+    m_hasFallLine = false;
+    for (GameObject* box : m_deathBoxes)
+    {
+        if (box == nullptr || !box->HasComponent<TransformComponent>())
+            continue;
+        const Transformation& place = *box->GetComponent<TransformComponent>();
+        const float bottom = place.GetTranslation().y - 0.5f * std::abs(place.GetScale().y);
+        m_fallLine = m_hasFallLine ? std::min(m_fallLine, bottom) : bottom;
+        m_hasFallLine = true;
+    }
     const bool pad = engine.GetInputSystem().IsGamepadConnected();
     billboard.GetComponent<SpriteComponent>("Default")->SetTexture(pad ? m_rules.billboardController
                                                                        : m_rules.billboardKeyboard);
@@ -153,9 +172,32 @@ void LevelGameState::CheckOverlaps()
         box->GetComponent<LevelDataComponent>("Default")->CheckOverlap(player);
 }
 
+void LevelGameState::RemoveFallenObjects()
+{
+    if (!m_hasFallLine)
+        return;
+    std::vector<GameObject*> fallen;
+    for (const RigidBody* body : GetEngine()->GetPhysicsWorld().GetBodies())
+    {
+        GameObject* const owner = body->GetOwner();
+        if (body->GetPhysType() == kPhysStatic || owner == nullptr || owner->IsDestroyed() ||
+            !owner->HasComponent<TransformComponent>())
+            continue;
+        const std::string& name = owner->GetName();
+        if (name == kPlayer || name == kGhost)
+            continue;
+        if (owner->GetComponent<TransformComponent>()->GetTranslation().y < m_fallLine)
+            fallen.push_back(owner);
+    }
+    // Destroying takes the body out of the world's list: collected first.
+    for (GameObject* object : fallen)
+        DestroyObject(object);
+}
+
 void LevelGameState::OnUpdate(float* dt)
 {
     CheckOverlaps();
+    RemoveFallenObjects();
     const bool diedFirst = m_rules.deathFirst && CheckFirstDeathBox();
     // In that frame the countdown is neither advanced nor drawn.
     if (!diedFirst && m_levelData->GetTimer().UpdateAndDraw(*dt))

@@ -94,6 +94,10 @@ private:
     // Asks the death boxes and the victory box whether the player overlaps them (each frame the
     // physics runs, before the flags are read).
     void CheckOverlaps();
+    // Destroys what has fallen below the lowest death box: every box lets everything but the
+    // player through, so an enemy or a piece that falls into a pit would otherwise fall for ever
+    // (and a fallen Jumper would still count among the Moros's summons).
+    void RemoveFallenObjects();
     void ShowScore();
     void ScoreVictory();
     GameObject& RequireObject(const char* name);
@@ -104,6 +108,8 @@ private:
     bool m_godModeByVictory = false;  // the victory turned god mode on; it ends with the level
     bool m_defeatHandled = false;
     std::vector<GameObject*> m_deathBoxes;
+    bool m_hasFallLine = false;
+    float m_fallLine = 0.0f;  // the lowest death box's bottom edge
     Statistics m_statistics;
     int m_shownScore = 0;
 };

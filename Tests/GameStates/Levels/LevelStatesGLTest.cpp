@@ -325,6 +325,56 @@ TEST(LevelStates, ARecordedRunIntoThePitLosesTheFirstLevel)
     EXPECT_FALSE(level->IsVictoryHandled());
 }
 
+// Death boxes let everything but the player through, so an enemy that falls into a pit goes
+// past the abyss box under the level: the level destroys it once it is below that box's bottom
+// edge (not before), while the ghost, which replays the player's own fall, is left to its replay.
+TEST(LevelStates, AnEnemyThatFallsPastTheAbyssIsDestroyedAndTheGhostIsNot)
+{
+    LevelEngine engine;
+    engine.Start(new W1_L1GameState());
+    LevelGameState* level = Level(engine);
+    engine.Input().Press(Key::D);  // the first input starts the level
+    engine.RunLogic(2);
+    engine.Input().Release(Key::D);
+    float fallLine = 0.0f;
+    bool first = true;
+    for (GameObject* box : level->GetDeathBoxes())
+    {
+        const Transformation& place = *box->GetComponent<TransformComponent>("Default");
+        const float bottom = place.GetTranslation().y - 0.5f * place.GetScale().y;
+        fallLine = first ? bottom : std::min(fallLine, bottom);
+        first = false;
+    }
+    ASSERT_FALSE(first) << "the level has its abyss box";
+    // Far from the player (who stands at the start), just above the line, both falling freely.
+    const glm::vec2 drop(6000.0f, fallLine + 40.0f);
+    GameObject* enemy = engine.Objects().CreateArchetypeObject({"Jumper", "Jumper", drop, true});
+    GameObject* ghost = engine.Objects().CreateArchetypeObject({"Jumper", "Ghost", drop, true});
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(ghost, nullptr);
+    auto height = [](GameObject* object) {
+        return object->GetComponent<TransformComponent>("Default")->GetTranslation().y;
+    };
+    int frames = 0;
+    float lastSeen = height(enemy);
+    while (!enemy->IsDestroyed() && frames < 300)
+    {
+        EXPECT_GE(lastSeen, fallLine - 40.0f) << "still there well below the line, frame " << frames;
+        lastSeen = height(enemy);
+        engine.RunLogic(1);
+        ++frames;
+    }
+    ASSERT_TRUE(enemy->IsDestroyed()) << "the enemy still falls at y = " << height(enemy);
+    EXPECT_GT(frames, 1) << "it started above the line";
+    EXPECT_LT(height(enemy), fallLine) << "destroyed only once below the abyss box";
+    // The jumper's own leaps may hold it up a while.
+    for (int more = 0; more < 300 && height(ghost) > fallLine - 200.0f; ++more)
+        engine.RunLogic(1);
+    EXPECT_LT(height(ghost), fallLine - 200.0f);
+    EXPECT_FALSE(ghost->IsDestroyed());
+    EXPECT_FALSE(level->IsDefeatHandled()) << "only the player's fall loses the level";
+}
+
 namespace
 {
 struct Picture
