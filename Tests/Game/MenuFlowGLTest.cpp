@@ -141,6 +141,19 @@ double ShareIn(const ScreenCapture& screen, int x, int y, int w, int h, std::uin
     return all ? double(near) / all : 0.0;
 }
 
+// Pixels of a rectangle that are nearly white in every channel (the menus' lettering).
+int LightPixels(const ScreenCapture& screen, int x, int y, int w, int h)
+{
+    int light = 0;
+    for (int row = std::max(0, y); row < std::min(screen.height, y + h); ++row)
+        for (int column = std::max(0, x); column < std::min(screen.width, x + w); ++column)
+        {
+            const std::uint32_t c = screen.At(column, row);
+            light += ((c >> 16) & 255) > 200 && ((c >> 8) & 255) > 200 && (c & 255) > 200 ? 1 : 0;
+        }
+    return light;
+}
+
 // The level select on a 1280 x 720 window: black, with the grey boxes of its three level buttons
 // in the middle and of "Back" below them.
 bool ShowsLevelSelect(const ScreenCapture& s)
@@ -308,6 +321,11 @@ TEST_F(MenuFlow, IntroMenuLevelsVictoryDefeatRetryPauseAndQuit)
     ASSERT_TRUE(Expect("pause", in("W1_L2GameState+OptionsGameState", [&running](const ScreenCapture& s) {
                            return s.MeanBrightness(0, 80, 1280, 560) < running.MeanBrightness(0, 80, 1280, 560) * 0.8;
                        }), 30.0));
+    // The list's last entry, "Quit Game", ends above the HUD's clock: the top of the clock's
+    // picture (from 543 pixels down at this size) gains no lettering.
+    const ScreenCapture paused = driver.Capture();
+    EXPECT_LE(LightPixels(paused, 575, 543, 130, 30), LightPixels(running, 575, 543, 130, 30) + 20)
+        << "the pause list's lettering lies over the clock";
     // Up focuses the last button, "Quit Game"; Enter asks, with the grey "Yes" and "No" boxes
     // side by side below the question, and Enter again answers "Yes".
     driver.Tap("Up");

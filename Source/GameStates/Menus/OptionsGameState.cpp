@@ -15,6 +15,11 @@
 namespace
 {
 constexpr glm::vec2 kConfirmPadScale{0.0952381f, 0.16666667f};
+// In a level the pause list's seven entries are centred a little above the window's middle (45 %
+// of its height from the top), so that "Quit Game" stays clear of the HUD's clock at the bottom;
+// the pad pictures beside them move up as much (in device units, twice the share of the height).
+constexpr float kPauseMiddle = 0.45f;
+constexpr float kPausePadLift = 2.0f * (0.5f - kPauseMiddle);
 
 // "Back to Menu" from the menu; "Resume" in a level.
 struct ResumeFunctor
@@ -120,16 +125,17 @@ void OptionsGameState::BuildPauseLayout(float w, float h)
     if (screen::PadConnected())
     {
         const float x = m_padColumn;
-        m_pad.Show("A_Button", "XboxOne_A.png", {x, 350.0f / w}, screen::kPadPictureScale);
-        m_pad.Show("Y_Button", "XboxOne_Y.png", {x, 175.0f / w}, screen::kPadPictureScale);
-        m_pad.Show("X_button", "XboxOne_X.png", {x, -5.0f / w}, screen::kPadPictureScale);
-        m_pad.Show("Dleft_Button", "XboxOne_Dpad_Left.png", {x, -185.0f / w}, screen::kPadPictureScale);
-        m_pad.Show("Dright_Button", "XboxOne_Dpad_Right.png", {x, -370.0f / w}, screen::kPadPictureScale);
-        m_pad.Show("B_Button", "XboxOne_B.png", {x, -550.0f / w}, screen::kPadPictureScale);
-        m_pad.Show("Select_Button", "XboxOne_Windows.png", {x, -715.0f / w}, screen::kPadPictureScale);
+        const float lift = kPausePadLift;
+        m_pad.Show("A_Button", "XboxOne_A.png", {x, 350.0f / w + lift}, screen::kPadPictureScale);
+        m_pad.Show("Y_Button", "XboxOne_Y.png", {x, 175.0f / w + lift}, screen::kPadPictureScale);
+        m_pad.Show("X_button", "XboxOne_X.png", {x, -5.0f / w + lift}, screen::kPadPictureScale);
+        m_pad.Show("Dleft_Button", "XboxOne_Dpad_Left.png", {x, -185.0f / w + lift}, screen::kPadPictureScale);
+        m_pad.Show("Dright_Button", "XboxOne_Dpad_Right.png", {x, -370.0f / w + lift}, screen::kPadPictureScale);
+        m_pad.Show("B_Button", "XboxOne_B.png", {x, -550.0f / w + lift}, screen::kPadPictureScale);
+        m_pad.Show("Select_Button", "XboxOne_Windows.png", {x, -715.0f / w + lift}, screen::kPadPictureScale);
     }
     const float left = w * 0.5f - 100.0f;
-    const float middle = h * 0.5f;
+    const float middle = h * kPauseMiddle;
     auto add = [&](const char* name, UI_C_Base* button) { m_window->AddComponent(name, button); };
     add("ResumeButton", new UI_C_ClassButton<ResumeFunctor>({left, middle - 150.0f}, ResumeFunctor{false}, "Resume",
                                                             screen::kButtonSize, screen::kBodyFont,
