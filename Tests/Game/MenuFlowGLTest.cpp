@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -298,6 +299,13 @@ TEST_F(MenuFlow, IntroMenuLevelsVictoryDefeatRetryPauseAndQuit)
     ASSERT_TRUE(Expect("level-select", in("LevelSelectGameState", ShowsLevelSelect), 30.0));
     driver.Tap("1");
     ASSERT_TRUE(Expect("level-1", in("W1_L1GameState", ShowsLevel), 90.0));
+    // The score of the whole time left, "Score: 90000", shows to its last digit: the lettering
+    // reaches past the score box's first 180 pixels (which ended at x 750).
+    const ScreenCapture levelOne = driver.Capture();
+    EXPECT_GT(LightPixels(levelOne, 750, 45, 40, 30), 30) << "the score's last digit is cut off";
+    // The score box, like the timer's, has no frame: its left edge (x 570) is as dark as beside it.
+    EXPECT_LT(std::abs(levelOne.MeanBrightness(570, 48, 1, 26) - levelOne.MeanBrightness(566, 48, 1, 26)), 6.0)
+        << "a frame around the score";
 
     // The developer victory key: the level's closing swirl, then its victory overlay.
     driver.Tap("F8");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -214,12 +215,20 @@ void LevelGameState::ShowScore()
     if (!IsGuiFrameOpen())
         return;
     const float width = static_cast<float>(GetEngine()->GetWindowSize().first);
+    char text[32];
+    std::snprintf(text, sizeof(text), "Score: %i", m_shownScore);
+    // The box is 180 pixels wide unless the text needs more (a full five-digit score does in
+    // the game's font), so the last digits are never cut off; it grows to the right.
+    const float needed = kScoreIndent + ImGui::CalcTextSize(text).x + 2.0f * ImGui::GetStyle().WindowPadding.x;
     ImGui::SetNextWindowPos(ImVec2(width * 0.5f - kScoreLeft, kScoreTop), ImGuiCond_Once);
-    ImGui::SetNextWindowSize(ImVec2(kScoreWidth, kScoreHeight), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(std::max(kScoreWidth, needed), kScoreHeight), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.0f);
+    // A bare box, like the timer's: this GUI version draws a window border unless told not to.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::Begin(kScoreWindow, nullptr, kDisplayOnlyWindowFlags);
+    ImGui::PopStyleVar();
     ImGui::Indent(kScoreIndent);
-    ImGui::Text("Score: %i", m_shownScore);
+    ImGui::TextUnformatted(text);
     ImGui::End();
 }
 
