@@ -317,6 +317,9 @@ TEST_F(MenuFlow, IntroMenuLevelsVictoryDefeatRetryPauseAndQuit)
     // retries the level.
     driver.Tap("F9");
     ASSERT_TRUE(Expect("defeat", in("W1_L2GameState+GameOverGameState", is(lost)), 60.0));
+    // "GAME OVER" ends above the HUD's clock, which the level keeps drawing over the picture:
+    // beside the clock, from its top (543 pixels down) on, no lettering.
+    EXPECT_LT(LightPixels(driver.Capture(), 360, 548, 140, 50), 50) << "the title runs under the HUD's clock";
     // Its keys act once its animation is over: 0.5 s, then four more pictures 0.2 s apart (the
     // last pictures look much alike, so the wait is counted from the first sight of them).
     driver.WaitFrames(90);

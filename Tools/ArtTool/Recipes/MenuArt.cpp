@@ -346,6 +346,10 @@ ART_RECIPE("Credits", "Slide8.jpg", kScreenW, kScreenH)
 
 namespace
 {
+// The overlays' titles sit between their buttons (to y 326 here) and the level's HUD clock, which
+// stays drawn over these pictures (from y 407 down).
+constexpr float kTitleY = 372.0f;
+
 // The win screen: rays that open wider frame by frame behind the word.
 void WinFrame(Canvas& canvas, int frame)
 {
@@ -359,7 +363,7 @@ void WinFrame(Canvas& canvas, int frame)
         canvas.Fill(shapes::Polygon({{480, 270}, tip1, tip2}), kAmber.WithAlpha(0.18f + 0.04f * frame));
     }
     Orb(canvas, 480, 230, 40.0f + 12.0f * frame, frame * 0.7f, kAmber);
-    Text(canvas, "VICTORY", 480, 420, 60.0f + 6.0f * frame, kPaper, 5);
+    Text(canvas, "VICTORY", 480, kTitleY, 60.0f + 6.0f * frame, kPaper, 5);
 }
 
 // Game over: the orb cracks and darkens frame by frame.
@@ -373,7 +377,7 @@ void LostFrame(Canvas& canvas, int frame)
         const float a = i * 1.3f + 0.4f;
         canvas.Fill(shapes::Capsule({480, 220}, {480 + std::cos(a) * 95, 220 + std::sin(a) * 95}, 3), kInk);
     }
-    Text(canvas, "GAME OVER", 480, 420, 70, kPaper.Lighter(-0.1f * frame), 5);
+    Text(canvas, "GAME OVER", 480, kTitleY, 70, kPaper.Lighter(-0.1f * frame), 5);
 }
 }  // namespace
 
