@@ -54,10 +54,7 @@ void WinVortexController::Update(float dt)
     GraphicsSystem& graphics = engine->GetGraphicsSystem();
     if (m_elapsed > m_duration)
     {
-        m_elapsed = 0.0f;
-        m_armed = false;
-        m_effect = nullptr;
-        graphics.SetEffectEnabled(GraphicsSystem::kEffectVortex, false, GraphicsSystem::kAllLayers);
+        Stop();
         return;
     }
     m_elapsed += dt;
@@ -67,4 +64,15 @@ void WinVortexController::Update(float dt)
     m_radius = m_radiusStart + shape * (m_radiusEnd - m_radiusStart);
     graphics.SetVortexCenter(m_centre.x, m_centre.y, m_radius);
     graphics.SetEffectIntensity(GraphicsSystem::kEffectVortex, m_swirl, GraphicsSystem::kAllLayers);
+}
+
+void WinVortexController::Stop()
+{
+    if (!m_armed)
+        return;
+    m_elapsed = 0.0f;
+    m_armed = false;
+    m_effect = nullptr;
+    if (Engine* engine = GetEngine())
+        engine->GetGraphicsSystem().SetEffectEnabled(GraphicsSystem::kEffectVortex, false, GraphicsSystem::kAllLayers);
 }

@@ -19,6 +19,9 @@ public:
                float swirlStart, float swirlEnd);
     // Called by the graphics system's update every frame.
     void Update(float dt);
+    // Ends a running vortex at once and switches the effect off on every layer (the level that
+    // started it is leaving: the next screen must not open swirled around a point of the old one).
+    void Stop();
 
     bool IsArmed() const { return m_armed; }
     float GetRadius() const { return m_radius; }

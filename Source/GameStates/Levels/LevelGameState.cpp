@@ -300,6 +300,8 @@ void LevelGameState::OnUnload()
     engine.GetTracer().SetModeForLine(1).WriteString(m_statistics.Report()).EndLine(std::endl);
     engine.GetFrameDeque().Clear();
     m_levelData->ReleaseBloom();
+    // A victory's vortex still closing when the player chose the next screen ends with the level.
+    WinVortexController::Instance().Stop();
     if (m_godModeByVictory)
         ForgetGodMode();
     m_godModeByVictory = false;

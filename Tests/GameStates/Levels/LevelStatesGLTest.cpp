@@ -36,6 +36,7 @@
 #include "Graphics/Gpu/TextureLoader.h"
 #include "Graphics/ParallaxComponent.h"
 #include "Graphics/SpriteComponent.h"
+#include "Graphics/WinVortexController.h"
 #include "Physics/RigidBody.h"
 #include "Platform/KeyCodes.h"
 #include "LevelTestSupport.h"
@@ -223,9 +224,14 @@ TEST(LevelStates, TheVictoryScoresTheTimeLeftInTheHudAndTheOverlay)
     EXPECT_EQ(engine.Objects().FindObject("VictoryBox")->GetComponent<LevelDataComponent>("Default")->GetScore(), 152);
     EXPECT_EQ(Overlay<GameOverGameState>(engine), nullptr);
 
-    // The victory's god mode ends with the level: the next one starts without it.
+    // The victory's god mode ends with the level: the next one starts without it; and so does the
+    // victory's vortex, still closing when the next level was chosen at once.
+    ASSERT_TRUE(WinVortexController::Instance().IsArmed()) << "the vortex lasts 3 s, the overlay came after 1.5";
     engine->GetGameStateManager()->SetGameState(new W1_L2GameState());
-    engine.RunLogic(4);
+    engine.RunLogic(1);
+    EXPECT_FALSE(WinVortexController::Instance().IsArmed());
+    EXPECT_FALSE(engine->GetGraphicsSystem().IsEffectEnabled(GraphicsSystem::kEffectVortex, 0));
+    engine.RunLogic(3);
     EXPECT_FALSE(IsGodMode());
     DisableGodMode();
 }
