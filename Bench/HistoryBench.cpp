@@ -11,7 +11,8 @@
 // At the end, the whole history's storage: distinct runs, component lists, state blocks and
 // clones by class (the clones' own allocation, malloc_usable_size; what a clone owns besides is
 // in the allocator's remainder), against the bytes in use that dropping the history frees.
-// Usage: HistoryBench [--seed S] [--frames N] [--calm] (--calm: the soak tour's gentle play).
+// Usage: HistoryBench [--seed S] [--frames N] [--calm | --tour] [--mortal] (--calm: the soak tour's
+// gentle play; --tour: its busy play of W1_L3; --mortal: without god mode).
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <malloc.h>
@@ -94,7 +95,13 @@ private:
 class BusyPlay
 {
 public:
-    BusyPlay(unsigned seed, bool calm) : m_random(seed), m_calm(calm) {}
+    enum class Kind
+    {
+        kRandom,  // the soak's random level play
+        kCalm,    // the tour's gentle play
+        kTour,    // the tour's busy play of W1_L3
+    };
+    BusyPlay(unsigned seed, Kind kind) : m_random(seed), m_kind(kind) {}
 
     void Next(ScriptedKeys& keys)
     {
@@ -102,7 +109,17 @@ public:
             return;
         keys.Set(m_key, false);
         m_key = -1;
-        if (m_calm)
+        if (m_kind == Kind::kTour)
+        {
+            // The soak tour's busy cycle (SoakBench: PlayBusily), which keeps the player near the
+            // start, before the first pit: right, a dash, left, a dash back, a jump and a pound, a rest.
+            static const int tourKeys[] = {Key::D, Key::E, Key::A, Key::E, Key::Space, Key::S, -1};
+            static const int tourHold[] = {20, 4, 20, 4, 4, 4, 10};
+            m_key = tourKeys[m_move % 7];
+            m_left = tourHold[m_move % 7] + 2;
+            ++m_move;
+        }
+        else if (m_kind == Kind::kCalm)
         {
             // The tour's gentle play: right 20, left 20, a jump, 20 frames standing.
             static const int calmKeys[] = {Key::D, Key::A, Key::Space, -1};
@@ -138,7 +155,7 @@ private:
         m_left = std::uniform_int_distribution<int>(low, high)(m_random) + 2;
     }
     std::mt19937 m_random;
-    bool m_calm;
+    Kind m_kind;
     int m_key = -1;
     int m_left = 0;
     int m_move = 0;
@@ -294,7 +311,8 @@ int main(int argc, char** argv)
 {
     unsigned seed = 1;
     int frames = 2400;
-    bool calm = false;
+    BusyPlay::Kind kind = BusyPlay::Kind::kRandom;
+    bool god = true;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc)
@@ -302,7 +320,11 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--calm") == 0)
-            calm = true;
+            kind = BusyPlay::Kind::kCalm;
+        else if (std::strcmp(argv[i], "--tour") == 0)
+            kind = BusyPlay::Kind::kTour;
+        else if (std::strcmp(argv[i], "--mortal") == 0)
+            god = false;
     }
     setenv("ORBRISK_FIXED_FRAME_TIME", "1", 1);
     auto owner = std::make_unique<Engine>();
@@ -338,14 +360,15 @@ int main(int argc, char** argv)
     }
     FrameDeque& history = engine.GetFrameDeque();
     const long long heapAtStart = HeapInUse();
-    std::printf("W1_L3, %s play (seed %u), %d logic frames; in use at the start %.1f MB\n", calm ? "the tour's gentle" : "busy",
-                seed, frames, MB(heapAtStart));
-    BusyPlay play(seed, calm);
+    static const char* const kinds[] = {"the soak's random", "the tour's gentle", "the tour's busy"};
+    std::printf("W1_L3, %s play (seed %u), %s, %d logic frames; in use at the start %.1f MB\n",
+                kinds[static_cast<int>(kind)], seed, god ? "god mode" : "no god mode", frames, MB(heapAtStart));
+    BusyPlay play(seed, kind);
     int deaths = 0;
     for (int f = 1; f <= frames; ++f)
     {
-        keys.Set(Key::LeftControl, f >= kGodModeFrom && f < kGodModeTo);
-        keys.Set(Key::Digit0 + 1, f >= kGodModeFrom + 1 && f < kGodModeTo);
+        keys.Set(Key::LeftControl, god && f >= kGodModeFrom && f < kGodModeTo);
+        keys.Set(Key::Digit0 + 1, god && f >= kGodModeFrom + 1 && f < kGodModeTo);
         if (f >= kGodModeTo)
             play.Next(keys);
         logicFrame();
