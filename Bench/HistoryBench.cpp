@@ -1,4 +1,4 @@
-// What a busy W1_L3 history holds. The real level in a real engine with a window (run under
+// What a busy W1_L3 history holds (or another level's, --level). The real level in a real engine with a window (run under
 // Xvfb), played for 2400 logic frames (nothing drawn, each frame exactly 1/60 s) by seeded
 // random keys through the input system, the mix the soak's random play uses for a level
 // (running right and left, jumping, dashing, pounding, standing), in god mode (the developer
@@ -11,8 +11,8 @@
 // At the end, the whole history's storage: distinct runs, component lists, state blocks and
 // clones by class (the clones' own allocation, malloc_usable_size; what a clone owns besides is
 // in the allocator's remainder), against the bytes in use that dropping the history frees.
-// Usage: HistoryBench [--seed S] [--frames N] [--calm | --tour] [--mortal] (--calm: the soak tour's
-// gentle play; --tour: its busy play of W1_L3; --mortal: without god mode).
+// Usage: HistoryBench [--level W1_L1|W1_L2|W1_L3] [--seed S] [--frames N] [--calm | --tour] [--mortal]
+// (--calm: the soak tour's gentle play; --tour: its busy play of W1_L3; --mortal: without god mode).
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <malloc.h>
@@ -40,6 +40,8 @@
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
+#include "GameStates/Levels/W1_L1GameState.h"
+#include "GameStates/Levels/W1_L2GameState.h"
 #include "GameStates/Levels/W1_L3GameState.h"
 #include "Gameplay/Input/InputSystem.h"
 #include "Gameplay/TimeControl/Frame.h"
@@ -313,6 +315,7 @@ int main(int argc, char** argv)
     int frames = 2400;
     BusyPlay::Kind kind = BusyPlay::Kind::kRandom;
     bool god = true;
+    std::string levelName = "W1_L3";
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc)
@@ -325,6 +328,8 @@ int main(int argc, char** argv)
             kind = BusyPlay::Kind::kTour;
         else if (std::strcmp(argv[i], "--mortal") == 0)
             god = false;
+        else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc)
+            levelName = argv[++i];
     }
     setenv("ORBRISK_FIXED_FRAME_TIME", "1", 1);
     auto owner = std::make_unique<Engine>();
@@ -337,7 +342,9 @@ int main(int argc, char** argv)
     ScriptedKeys& keys = *device;
     engine.GetInputSystem().SetDevice(std::move(device));
     GameStateManager& states = *engine.GetGameStateManager();
-    GameState* const level = states.SetGameState(new W1_L3GameState());
+    GameState* const level = states.SetGameState(levelName == "W1_L1"   ? static_cast<GameState*>(new W1_L1GameState())
+                                                 : levelName == "W1_L2" ? static_cast<GameState*>(new W1_L2GameState())
+                                                                        : static_cast<GameState*>(new W1_L3GameState()));
     auto frame = [&engine] {
         engine.Update();
         engine.Draw();
@@ -355,13 +362,13 @@ int main(int argc, char** argv)
     frame();
     if (states.GetGameState() != level || states.GetPlayer() == nullptr)
     {
-        std::printf("W1_L3 did not come up with a player\n");
+        std::printf("%s did not come up with a player\n", levelName.c_str());
         return 1;
     }
     FrameDeque& history = engine.GetFrameDeque();
     const long long heapAtStart = HeapInUse();
     static const char* const kinds[] = {"the soak's random", "the tour's gentle", "the tour's busy"};
-    std::printf("W1_L3, %s play (seed %u), %s, %d logic frames; in use at the start %.1f MB\n",
+    std::printf("%s, %s play (seed %u), %s, %d logic frames; in use at the start %.1f MB\n", levelName.c_str(),
                 kinds[static_cast<int>(kind)], seed, god ? "god mode" : "no god mode", frames, MB(heapAtStart));
     BusyPlay play(seed, kind);
     int deaths = 0;
