@@ -9,8 +9,10 @@
 // menu's screens (controls, audio, cheats, full screen there and back), F11 there and back and
 // the five window sizes of the random play; W1_L1 won (F8, the victory screen), W1_L2 lost (F9,
 // the game over screen) and retried, then won, W1_L3 won and the credits; last, each of the three
-// levels played gently until it has filled its 1800-frame history. A step that does not reach its screen is
-// written to the error output and the tour goes on.
+// levels until it has filled its 1800-frame history (W1_L1 and W1_L2 gently; W1_L3 busily, in god
+// mode, as the random play does at its most), then rewound far and resumed, W1_L3 played on until
+// that ghost has gone. A step that does not reach its screen is written to the error output and the
+// tour goes on.
 //
 // Then the random play: the keys follow what the window title says (the game runs with
 // ORBRISK_FRAME_TITLE=1): menus are walked, levels played (running, jumping, dashing, time stops,
@@ -25,7 +27,8 @@
 // Memory is sampled every 10 s (VmRSS), during the tour too. Warm-up is the tour's end: every
 // screen's pictures have been loaded once and a level holds its whole history (the game's memory
 // rises at first visits, then stays). The growth is from the first sample after the tour to the
-// last sample of the same process. A crash is an exit the soak did not ask for with a non-zero
+// last sample of the same process; the peak after warm-up is printed beside it, with its rise over
+// the warm-up figure (the target holds for both). A crash is an exit the soak did not ask for with a non-zero
 // code or a signal, or a game that stops drawing frames; a sanitizer report is an
 // AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer message in the game's log (an
 // ASan build of the game, run through --program).
@@ -235,13 +238,20 @@ public:
         if (!Check("W1_L2 won again", Finish("F8", "VictoryGameState") &&
                                           NextFromOverlay("VictoryGameState", "W1_L3GameState")))
             return TourNote("ends early: no W1_L3 for its history");
-        Check("W1_L3 played its whole history", PlayHistory("W1_L3GameState"));
+        // W1_L3 is played busily, as the random play does at its most (running, dashing both
+        // ways, jumping and pounding among its enemies), so that its history holds what a hard
+        // visit's does: every pound leaves shards that stay filed for the rest of the visit. God
+        // mode (the developer chord) keeps the enemies from ending the visit; the moves keep the
+        // player clear of the pits. It is switched off again for the random play.
+        GodModeChord();
+        Check("W1_L3 played its whole history busily", PlayHistory("W1_L3GameState", true));
         Check("W1_L3 rewound far", LongRewind());
         // The most the game holds at once comes after that: the ghost of the far rewind keeps
         // its whole span while the history fills again, and lets go of it only when it has gone
         // (1.2 frames a part, then 300 steps of standing). Played on until then: warm once it has.
-        Check("W1_L3 played on until the ghost has gone",
-              PlayUntil("W1_L3GameState", m_levelRun.Current() + soak::kGhostLifeFrames));
+        Check("W1_L3 played on busily until the ghost has gone",
+              PlayUntil("W1_L3GameState", m_levelRun.Current() + soak::kGhostLifeFrames, true));
+        GodModeChord();
         const std::vector<std::string> missing = soak::MissingTourScreens(states);
         std::string list;
         for (const std::string& screen : missing)
@@ -592,12 +602,24 @@ private:
     // Gentle play until the level has played its whole history in one visit, and some more. A
     // lost life's game over is retried (a new visit starts its count again); the time stop that
     // a death starts by itself is rewound a little and resumed.
-    bool PlayHistory(const std::string& level)
+    bool PlayHistory(const std::string& level, bool busy = false)
     {
-        return PlayUntil(level, soak::kHistoryFrames + 200) && m_levelRun.Current() >= soak::kHistoryFrames;
+        return PlayUntil(level, soak::kHistoryFrames + 200, busy) && m_levelRun.Current() >= soak::kHistoryFrames;
     }
-    // Gentle play of `level` until its visit has played `target` frames (or 12 minutes passed).
-    bool PlayUntil(const std::string& level, long target)
+    // Control+1, the developer chord that switches god mode on, or off again.
+    void GodModeChord()
+    {
+        m_driver.KeyDown("Control_L");
+        m_driver.WaitFrames(2, 10.0);
+        Tap("1", 3);
+        m_driver.KeyUp("Control_L");
+        m_driver.WaitFrames(3, 10.0);
+    }
+    // Play of `level` until its visit has played `target` frames (or 12 minutes passed): gentle
+    // (right, left, a jump, a rest), or busy (right and a dash, left and a dash back, a jump and
+    // a pound, a rest: as much happens as in the random play's busiest, and the player stays
+    // about where it was).
+    bool PlayUntil(const std::string& level, long target, bool busy = false)
     {
         const auto until = Clock::now() + std::chrono::minutes(12);
         int move = 0;
@@ -621,6 +643,16 @@ private:
             }
             else if (!info.overlay.empty())
                 Tap("Escape", 2);
+            else if (busy)
+            {
+                static const char* const keys[] = {"d", "e", "a", "e", "space", "s", nullptr};
+                static const long holds[] = {20, 4, 20, 4, 4, 4, 10};
+                const int at = move++ % 7;
+                if (keys[at] != nullptr)
+                    Tap(keys[at], holds[at]);
+                else
+                    m_driver.WaitFrames(holds[at], 20.0);
+            }
             else
             {
                 switch (move++ % 4)
@@ -1051,7 +1083,7 @@ int main(int argc, char** argv)
     std::printf("resident memory at start: %.1f MB\n", Mb(memory.atStart));
     if (memory.Warm())
         std::printf("warm-up: the tour finished at minute %.1f, sampled at minute %.1f (every screen once, the five window sizes, full "
-                    "screen and back, each level played its %ld-frame history and rewound far); steps that failed: %d\n",
+                    "screen and back, each level played its %ld-frame history and rewound far, W1_L3 busily in god mode until the far rewind's ghost had gone); steps that failed: %d\n",
                     soak.tourMinute, memory.warmUpMinute, soak::kHistoryFrames, soak.tourStepsFailed);
     else
         std::printf("warm-up: not reached (the tour did not finish; steps that failed: %d)\n", soak.tourStepsFailed);
@@ -1065,6 +1097,9 @@ int main(int argc, char** argv)
     std::printf("resident memory after warm-up: %.1f MB\n", Mb(memory.afterWarmUp));
     std::printf("resident memory at end: %.1f MB\n", Mb(memory.atEnd));
     std::printf("resident memory peak: %.1f MB\n", Mb(memory.peak));
+    if (memory.Warm())
+        std::printf("peak after warm-up: %.1f MB at minute %.1f (%+.1f %% over the warm-up figure)\n",
+                    Mb(memory.peakAfterWarmUp), memory.peakAfterWarmUpMinute, memory.PeakGrowthPercent());
     if (memory.Warm())
         std::printf("growth after warm-up: %.1f %% over %.1f minutes\n", memory.GrowthPercent(),
                     memory.minutesEnded - memory.warmUpMinute);

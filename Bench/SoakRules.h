@@ -147,6 +147,10 @@ struct ProcessMemory
     double warmUpMinute = -1.0;
     double atEnd = 0.0;
     double peak = 0.0;
+    // The highest sample after warm-up (the first warm sample included) and its minute: what the
+    // target is judged by, beside the growth to the end.
+    double peakAfterWarmUp = 0.0;
+    double peakAfterWarmUpMinute = -1.0;
     // The first sample after the minimum time alone, for a run whose levels never filled a history.
     double afterMinimum = 0.0;
     double minimumMinute = -1.0;
@@ -171,8 +175,15 @@ struct ProcessMemory
         minutesEnded = minutes;
         if (bytes > peak)
             peak = bytes;
+        if (warm && bytes > peakAfterWarmUp)
+        {
+            peakAfterWarmUp = bytes;
+            peakAfterWarmUpMinute = minutes;
+        }
     }
     bool Warm() const { return afterWarmUp > 0.0; }
+    // The peak after warm-up over the warm-up figure, in percent.
+    double PeakGrowthPercent() const { return Warm() ? (peakAfterWarmUp - afterWarmUp) / afterWarmUp * 100.0 : 0.0; }
     // The growth from warm-up to the last sample, in percent of the warm-up figure.
     double GrowthPercent() const { return Warm() ? (atEnd - afterWarmUp) / afterWarmUp * 100.0 : 0.0; }
     double GrowthAfterMinimumPercent() const

@@ -104,6 +104,29 @@ TEST(SoakMemory, GrowthIsFromTheFirstWarmSampleToTheLast)
     EXPECT_FALSE(soak::ProcessMemory().Warm());
 }
 
+// The peak the target is judged by is the highest sample from warm-up on: a higher sample during
+// the tour does not count, and a peak in the middle counts even when the run ends lower.
+TEST(SoakMemory, ThePeakAfterWarmUpIgnoresTheTourAndKeepsAMiddlePeak)
+{
+    soak::ProcessMemory memory;
+    memory.Sample(100e6, 0.0, false);
+    memory.Sample(600e6, 5.0, false);  // the tour's busiest moment
+    memory.Sample(500e6, 9.0, true);
+    memory.Sample(540e6, 20.0, true);
+    memory.Sample(480e6, 40.0, true);
+    EXPECT_DOUBLE_EQ(memory.peak, 600e6);
+    EXPECT_DOUBLE_EQ(memory.peakAfterWarmUp, 540e6);
+    EXPECT_DOUBLE_EQ(memory.peakAfterWarmUpMinute, 20.0);
+    EXPECT_DOUBLE_EQ(memory.PeakGrowthPercent(), 8.0);
+    EXPECT_LT(memory.GrowthPercent(), 0.0);
+
+    soak::ProcessMemory flat;  // the warm-up sample itself is the peak: no rise
+    flat.Sample(500e6, 9.0, true);
+    flat.Sample(490e6, 20.0, true);
+    EXPECT_DOUBLE_EQ(flat.PeakGrowthPercent(), 0.0);
+    EXPECT_DOUBLE_EQ(flat.peakAfterWarmUpMinute, 9.0);
+}
+
 TEST(SoakChoice, TheSameSeedMakesTheSameChoicesAndZeroWeightsAreNeverChosen)
 {
     std::mt19937 first(7), second(7);

@@ -15,6 +15,8 @@ public:
 
     GroundPoundTileComponent();
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind: one recorded clone serves every frame.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     PropertyGroup BuildPropertyGroup() override;
     // std::out_of_range when the owner has no "Default" box.
     void Initialize() override;

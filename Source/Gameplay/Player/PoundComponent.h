@@ -18,6 +18,9 @@ public:
     PoundComponent(const PoundComponent& other) = default;
 
     BaseComponent* Clone() const override;
+    // Restores nothing on a rewind (a shard's place is its transform's): one recorded clone
+    // serves every frame, for as long as the shard is filed, shut down or not.
+    bool HasSameRestoredState(const BaseComponent& /*recorded*/) const override { return true; }
     void Initialize() override;
     void Shutdown() override;
 

@@ -17,8 +17,10 @@
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/Objects/UpdateComponent.h"
 #include "Gameplay/Level/CrumbleTileComponent.h"
+#include "Gameplay/Level/GroundPoundTileComponent.h"
 #include "Gameplay/Level/LevelDataComponent.h"
 #include "Gameplay/Level/MovingTileComponent.h"
+#include "Gameplay/Player/PoundComponent.h"
 #include "Gameplay/TimeControl/Frame.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "Scenes/SnapshotScene.h"
@@ -111,6 +113,36 @@ TEST(FrameRecord, LevelComponentsThatRestoreNothingKeepOneClone)
     const Frame second = Frame::Record(objects, &first);
     EXPECT_EQ(SnapshotOf(second, &object).GetSharedComponents(), SnapshotOf(first, &object).GetSharedComponents());
     EXPECT_EQ(SnapshotOf(second, &object).GetComponents().size(), 4u);
+}
+
+// The same for the pound: its tiles, and the shards each ground pound and dash leaves behind. A
+// level played hard makes a shard at every pound, and every shard stays filed (shut down) until the
+// level unloads: cloned anew each frame, the shards and the 70 pound tiles of W1_L3 held more
+// than half of its history. A still one shares its whole list, and a run of still ones the run.
+TEST(FrameRecord, PoundTilesAndShardsKeepOneClone)
+{
+    std::vector<std::unique_ptr<GameObject>> owned;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < static_cast<int>(Frame::kRunLength); ++i)
+    {
+        owned.push_back(std::make_unique<GameObject>(i % 2 == 0 ? "PoundTile" : "PoundObject", 2, Transformation()));
+        if (i % 2 == 0)
+            owned.back()->AddComponent(new GroundPoundTileComponent(), "Default");
+        else
+            owned.back()->AddComponent(new PoundComponent(), "Default");
+        objects.push_back(owned.back().get());
+    }
+    const Frame first = Frame::Record(objects, nullptr);
+    const Frame second = Frame::Record(objects, &first);
+    for (const GameObject* object : objects)
+    {
+        const auto& before = SnapshotOf(first, object);
+        const auto& now = SnapshotOf(second, object);
+        EXPECT_EQ(now.GetSharedComponents(), before.GetSharedComponents()) << object->GetName();
+        EXPECT_EQ(now.GetComponents().size(), 2u) << object->GetName();  // the transform beside it
+    }
+    ASSERT_EQ(second.GetRuns().size(), 1u);
+    EXPECT_EQ(second.GetRuns()[0], first.GetRuns()[0]);
 }
 
 TEST(FrameRecord, StillObjectsShareTheirWholeListAndMoversOnlyTheirStillParts)
