@@ -103,6 +103,13 @@ private:
     {
         float minA, maxA, minB, maxB;
     };
+    // What a search hands out for a static box it finds, by the same index: a few neighbouring
+    // finds share a line.
+    struct SweepFound
+    {
+        ColliderRecord* record;
+        std::uint32_t slot;
+    };
     template <class Emit>
     void Search(const AABB& box, Emit emit);
     // The first position of the sorted list whose minA is not below value, as std::lower_bound
@@ -139,6 +146,7 @@ private:
     // The step's copy of the static tree: a list sorted along m_staticAxis and the long boxes.
     std::vector<MovingBounds> m_staticSweep;
     std::vector<SweepBounds> m_staticSweepBounds;  // the same entries' bounds, by the same index
+    std::vector<SweepFound> m_staticSweepFound;    // and their positions and records
     std::vector<MovingBounds> m_staticLarge;
     std::size_t m_staticHint = 0;
     int m_staticAxis = 0;

@@ -22,9 +22,11 @@ struct SteppingGuard
     bool& flag;
 };
 
-bool IsInitialised(const Collider* collider)
+// The owner is read from the collider's record (kept is the arbiter's record of it, checked
+// against the collider), which the pass reads anyway, rather than from the component.
+bool IsInitialised(const Collider* collider, const ColliderRecord* kept)
 {
-    const GameObject* owner = collider != nullptr ? collider->GetOwner() : nullptr;
+    const GameObject* owner = collider != nullptr ? Collider::CurrentRecord(kept, *collider).owner : nullptr;
     return owner != nullptr && owner->GetLifeState() == kLifeInitialized;
 }
 
@@ -85,7 +87,7 @@ inline __attribute__((always_inline)) void PrefetchBodyFields(const RigidBody* b
 
 // A box test reads a record up to its second corner source (most boxes have one or two); the
 // rest holds further sources.
-constexpr std::size_t kRecordTestBytes = offsetof(ColliderRecord, sourceBits) + 2 * sizeof(std::uint32_t);
+constexpr std::size_t kRecordTestBytes = offsetof(ColliderRecord, sources) + 2 * sizeof(const Collider*);
 
 // Where a game object keeps its life state, which the step checks for every owner: some 144
 // bytes in, past the archetype binding and the name. Only that line is asked for. A prefetch
@@ -463,29 +465,37 @@ void PhysicsWorld::RefitBroadPhase()
             PrefetchBytes(boxes[m_moved[i + kBoxAhead]], sizeof(AABB));
         if (i + kColliderAhead < count)
         {
+            // The collider's fields after the component's (its box, the record's address and the
+            // vertex list's flag); the component's own first line is not read.
             const Collider* const ahead = boxes[m_moved[i + kColliderAhead]]->GetCollider();
-            PrefetchBytes(ahead, ColliderHeadBytes(ahead));
+            PrefetchBytes(reinterpret_cast<const char*>(ahead) + sizeof(BaseComponent),
+                          ColliderHeadBytes(ahead) - sizeof(BaseComponent));
             PrefetchBytes(ahead->GetRecord(), sizeof(ColliderRecord));
         }
         if (i + kPartsAhead < count)
         {
-            const Collider* const ahead = boxes[m_moved[i + kPartsAhead]]->GetCollider();
-            if (ahead->GetOwner() != nullptr)
-                PrefetchLifeState(ahead->GetOwner());
-            if (ahead->GetRecord()->transform != nullptr)
-                PrefetchPlacement(ahead->GetRecord()->transform);
+            const ColliderRecord* const ahead = boxes[m_moved[i + kPartsAhead]]->GetCollider()->GetRecord();
+            if (ahead->owner != nullptr)
+                PrefetchLifeState(ahead->owner);
+            if (ahead->transform != nullptr)
+                PrefetchPlacement(ahead->transform);
             // The shape update asks the body's kind.
-            if (ahead->GetRecord()->body != nullptr)
-                PrefetchBodyHead(ahead->GetRecord()->body);
+            if (ahead->body != nullptr)
+                PrefetchBodyHead(ahead->body);
         }
         const std::uint32_t slot = m_moved[i];
         Collider* const collider = boxes[slot]->GetCollider();
-        if (collider->IsOwnerShutDown())
+        ColliderRecord* const record = collider->GetRecord();
+        if (Collider::HasOwnerShutDown(*record))
             continue;
-        collider->UpdateWorldShape(true);
+        // A box's shape update works on its record (the collider's virtual call would do the same).
+        if (record->shapeKind == Collider::kShapeBox)
+            BoxCollider::UpdateWorldShape(*record);
+        else
+            collider->UpdateWorldShape(true);
         // Nothing between here and the searches changes which colliders are shut down.
         m_refitted.push_back(slot);
-        m_refittedRecords.push_back(collider->GetRecord());
+        m_refittedRecords.push_back(record);
     }
     m_broadPhase.RebuildMoving();
 }
@@ -502,7 +512,6 @@ void PhysicsWorld::FindPairs()
     m_foundEnds.clear();
     // The colliders that search are those the refit updated: static colliders never search
     // (they are only found), nor do those whose owner has shut down.
-    m_foundSearchers.clear();
     m_foundRecords.clear();
     m_searcherRecords.clear();
     for (std::size_t i = 0; i < m_refitted.size(); ++i)
@@ -517,7 +526,6 @@ void PhysicsWorld::FindPairs()
         m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query, m_queryRecords);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
         m_foundRecords.insert(m_foundRecords.end(), m_queryRecords.begin(), m_queryRecords.end());
-        for (std::size_t k = 0; k < m_query.size(); ++k) m_foundSearchers.push_back(searcherRecord);
         m_foundEnds.push_back(m_found.size());
     }
 }
@@ -585,8 +593,9 @@ void PhysicsWorld::TestPairs()
     m_lateTurns.clear();
     const auto clear = [](Collider* collider)
     {
-        if (!collider->IsOwnerShutDown())
-            collider->ClearCornerBits();
+        ColliderRecord& record = *collider->GetRecord();
+        if (!Collider::HasOwnerShutDown(record))
+            Collider::ClearCornerBits(record);
     };
     const auto clearAt = [&boxes, &clear](std::uint32_t slot) { clear(boxes[slot]->GetCollider()); };
     const auto takeTurnsBefore = [this, &nextTurn, &clear, &clearAt](std::size_t end)
@@ -595,19 +604,16 @@ void PhysicsWorld::TestPairs()
         {
             // A clear reads the collider's owner and record address, the owner's life state and
             // the record's bits: asked for a few turns ahead, each once what leads to it has come.
-            constexpr std::size_t kColliderAhead = 8;
-            constexpr std::size_t kPartsAhead = 4;
+            constexpr std::size_t kColliderAhead = 12;
+            constexpr std::size_t kPartsAhead = 6;
+            constexpr std::size_t kOwnerAhead = 3;
             if (nextTurn + kColliderAhead < m_turns.size())
-            {
-                const Collider* const ahead = m_turnColliders[m_turns[nextTurn + kColliderAhead]];
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(&ahead->m_record);
-            }
+                __builtin_prefetch(&m_turnColliders[m_turns[nextTurn + kColliderAhead]]->m_record);
             if (nextTurn + kPartsAhead < m_turns.size())
+                __builtin_prefetch(m_turnColliders[m_turns[nextTurn + kPartsAhead]]->GetRecord());
+            if (nextTurn + kOwnerAhead < m_turns.size())
             {
-                const Collider* const ahead = m_turnColliders[m_turns[nextTurn + kPartsAhead]];
-                __builtin_prefetch(ahead->GetRecord());
-                if (const GameObject* const owner = ahead->GetOwner())
+                if (const GameObject* const owner = m_turnColliders[m_turns[nextTurn + kOwnerAhead]]->GetRecord()->owner)
                     PrefetchLifeState(owner);
             }
             clear(m_turnColliders[m_turns[nextTurn]]);
@@ -626,7 +632,18 @@ void PhysicsWorld::TestPairs()
     // tests begin, their memory is asked for a few tests ahead, in the order the pointers lead
     // there, so that the tests find it in the cache. Prefetches change no value.
     const std::size_t found = m_found.size();
-    const auto prefetchAhead = [this, found](std::size_t i) __attribute__((always_inline))
+    // The searcher of a result ahead: each distance keeps its own place in the searchers' ends,
+    // which only moves forward as the tests do.
+    const auto searcherAt = [this](std::size_t& cursor, std::size_t k) __attribute__((always_inline))
+    {
+        while (m_foundEnds[cursor] <= k) ++cursor;
+        return m_searcherRecords[cursor];
+    };
+    std::size_t partsCursor = 0;
+    std::size_t keyCursor = 0;
+    std::size_t arbiterCursor = 0;
+    const auto prefetchAhead = [this, found, &searcherAt, &partsCursor, &keyCursor, &arbiterCursor](std::size_t i)
+                                   __attribute__((always_inline))
     {
         // Each stage waits on the one before (record, then body, then the key's table slot,
         // then the entry), so each is asked for a few tests after the one it needs.
@@ -640,17 +657,17 @@ void PhysicsWorld::TestPairs()
         {
             // The record asked for above has come: its links lead on without a wait.
             const ColliderRecord* const record = m_foundRecords[i + kPartsAhead];
-            __builtin_prefetch(record->collider);
             if (record->body != nullptr)
                 PrefetchBodyHead(record->body);
             if (record->transform != nullptr)
                 PrefetchPlacement(record->transform);
-            if (const RigidBody* const searcherBody = m_foundSearchers[i + kPartsAhead]->body)
+            if (const RigidBody* const searcherBody = searcherAt(partsCursor, i + kPartsAhead)->body)
                 PrefetchBodyHead(searcherBody);
         }
-        const auto keyAt = [this](std::size_t k, ArbiterKey& key) __attribute__((always_inline))
+        const auto keyAt = [this, &searcherAt](std::size_t& cursor, std::size_t k, ArbiterKey& key)
+                               __attribute__((always_inline))
         {
-            const RigidBody* const first = m_foundSearchers[k]->body;
+            const RigidBody* const first = searcherAt(cursor, k)->body;
             const RigidBody* const second = m_foundRecords[k]->body;
             if (first == nullptr || second == nullptr || first == second)
                 return false;
@@ -658,9 +675,9 @@ void PhysicsWorld::TestPairs()
             return true;
         };
         ArbiterKey key(0, 0);
-        if (i + kKeyAhead < found && keyAt(i + kKeyAhead, key))
+        if (i + kKeyAhead < found && keyAt(keyCursor, i + kKeyAhead, key))
             m_arbiters.PrefetchHome(key);
-        if (i + kArbiterAhead < found && keyAt(i + kArbiterAhead, key))
+        if (i + kArbiterAhead < found && keyAt(arbiterCursor, i + kArbiterAhead, key))
         {
             if (const ArbiterEntry* const entry = m_arbiters.Find(key))
                 PrefetchBytes(entry, kArbiterHeadBytes);
@@ -880,11 +897,11 @@ void PhysicsWorld::IntegrateVelocities(float dt)
         constexpr std::size_t kBodyAhead = 4;
         constexpr std::size_t kOwnerAhead = 2;
         if (i + kBodyAhead < count)
-            PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
-        if (i + kOwnerAhead < count && bodies[i + kOwnerAhead]->GetOwner() != nullptr)
-            PrefetchLifeState(bodies[i + kOwnerAhead]->GetOwner());
+            PrefetchBodyFields(bodies[i + kBodyAhead]);
+        if (i + kOwnerAhead < count && bodies[i + kOwnerAhead]->GetOwnerCopy() != nullptr)
+            PrefetchLifeState(bodies[i + kOwnerAhead]->GetOwnerCopy());
         RigidBody* const body = bodies[i];
-        if (!body->IsOwnerShutDown())
+        if (!body->HasOwnerShutDown())
             body->IntegrateVelocity(dt, m_gravity);
     }
 }
@@ -946,12 +963,7 @@ void PhysicsWorld::SolveContacts(int iterations)
         if (i + kPartsAhead < count)
         {
             const Arbiter& ahead = m_ordered[i + kPartsAhead]->arbiter;
-            // The colliders' first lines (their owners) and their records' first lines.
-            for (const Collider* collider : {ahead.GetData().colliderA, ahead.GetData().colliderB})
-            {
-                if (collider != nullptr)
-                    __builtin_prefetch(collider);
-            }
+            // The records' first lines (flags, group and mask, the owners).
             __builtin_prefetch(ahead.KeptRecordA());
             __builtin_prefetch(ahead.KeptRecordB());
             // The forces, then the solver's gathering: the body's own fields.
@@ -984,12 +996,10 @@ void PhysicsWorld::SolveContacts(int iterations)
             PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
         if (i + kPartsAhead < m_ordered.size())
         {
-            const CollisionData& ahead = m_ordered[i + kPartsAhead]->arbiter.GetData();
-            for (const Collider* collider : {ahead.colliderA, ahead.colliderB})
-            {
-                if (collider != nullptr)
-                    __builtin_prefetch(collider);
-            }
+            const Arbiter& aheadArbiter = m_ordered[i + kPartsAhead]->arbiter;
+            const CollisionData& ahead = aheadArbiter.GetData();
+            __builtin_prefetch(aheadArbiter.KeptRecordA());
+            __builtin_prefetch(aheadArbiter.KeptRecordB());
             for (const GameObject* owner : {ahead.objectA, ahead.objectB})
             {
                 if (owner != nullptr)
@@ -1001,7 +1011,8 @@ void PhysicsWorld::SolveContacts(int iterations)
             continue;
         Arbiter& arbiter = entry.arbiter;
         CollisionData& data = arbiter.GetData();
-        if (!IsInitialised(data.colliderA) || !IsInitialised(data.colliderB))
+        if (!IsInitialised(data.colliderA, arbiter.KeptRecordA()) ||
+            !IsInitialised(data.colliderB, arbiter.KeptRecordB()))
         {
             entry.removed = true;
             m_anyRemoved = true;
@@ -1076,7 +1087,7 @@ void PhysicsWorld::IntegratePositions(float dt)
         constexpr std::size_t kBodyAhead = 6;
         constexpr std::size_t kTransformAhead = 3;
         if (i + kBodyAhead < count)
-            PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
+            PrefetchBodyFields(bodies[i + kBodyAhead]);
         if (i + kTransformAhead < count && bodies[i + kTransformAhead]->GetTransformation() != nullptr)
             PrefetchPlacement(bodies[i + kTransformAhead]->GetTransformation());
         bodies[i]->IntegratePosition(dt);
