@@ -513,6 +513,7 @@ void PhysicsWorld::FindPairs()
     // The colliders that search are those the refit updated: static colliders never search
     // (they are only found), nor do those whose owner has shut down.
     m_foundRecords.clear();
+    m_foundSearchers.clear();
     m_searcherRecords.clear();
     for (std::size_t i = 0; i < m_refitted.size(); ++i)
     {
@@ -526,6 +527,7 @@ void PhysicsWorld::FindPairs()
         m_broadPhase.QueryBoxUnordered(*boxes[searching], m_query, m_queryRecords);
         m_found.insert(m_found.end(), m_query.begin(), m_query.end());
         m_foundRecords.insert(m_foundRecords.end(), m_queryRecords.begin(), m_queryRecords.end());
+        for (std::size_t k = 0; k < m_query.size(); ++k) m_foundSearchers.push_back(searcherRecord);
         m_foundEnds.push_back(m_found.size());
     }
 }
@@ -632,18 +634,7 @@ void PhysicsWorld::TestPairs()
     // tests begin, their memory is asked for a few tests ahead, in the order the pointers lead
     // there, so that the tests find it in the cache. Prefetches change no value.
     const std::size_t found = m_found.size();
-    // The searcher of a result ahead: each distance keeps its own place in the searchers' ends,
-    // which only moves forward as the tests do.
-    const auto searcherAt = [this](std::size_t& cursor, std::size_t k) __attribute__((always_inline))
-    {
-        while (m_foundEnds[cursor] <= k) ++cursor;
-        return m_searcherRecords[cursor];
-    };
-    std::size_t partsCursor = 0;
-    std::size_t keyCursor = 0;
-    std::size_t arbiterCursor = 0;
-    const auto prefetchAhead = [this, found, &searcherAt, &partsCursor, &keyCursor, &arbiterCursor](std::size_t i)
-                                   __attribute__((always_inline))
+    const auto prefetchAhead = [this, found](std::size_t i) __attribute__((always_inline))
     {
         // Each stage waits on the one before (record, then body, then the key's table slot,
         // then the entry), so each is asked for a few tests after the one it needs.
@@ -661,13 +652,12 @@ void PhysicsWorld::TestPairs()
                 PrefetchBodyHead(record->body);
             if (record->transform != nullptr)
                 PrefetchPlacement(record->transform);
-            if (const RigidBody* const searcherBody = searcherAt(partsCursor, i + kPartsAhead)->body)
+            if (const RigidBody* const searcherBody = m_foundSearchers[i + kPartsAhead]->body)
                 PrefetchBodyHead(searcherBody);
         }
-        const auto keyAt = [this, &searcherAt](std::size_t& cursor, std::size_t k, ArbiterKey& key)
-                               __attribute__((always_inline))
+        const auto keyAt = [this](std::size_t k, ArbiterKey& key) __attribute__((always_inline))
         {
-            const RigidBody* const first = searcherAt(cursor, k)->body;
+            const RigidBody* const first = m_foundSearchers[k]->body;
             const RigidBody* const second = m_foundRecords[k]->body;
             if (first == nullptr || second == nullptr || first == second)
                 return false;
@@ -675,9 +665,9 @@ void PhysicsWorld::TestPairs()
             return true;
         };
         ArbiterKey key(0, 0);
-        if (i + kKeyAhead < found && keyAt(keyCursor, i + kKeyAhead, key))
+        if (i + kKeyAhead < found && keyAt(i + kKeyAhead, key))
             m_arbiters.PrefetchHome(key);
-        if (i + kArbiterAhead < found && keyAt(arbiterCursor, i + kArbiterAhead, key))
+        if (i + kArbiterAhead < found && keyAt(i + kArbiterAhead, key))
         {
             if (const ArbiterEntry* const entry = m_arbiters.Find(key))
                 PrefetchBytes(entry, kArbiterHeadBytes);

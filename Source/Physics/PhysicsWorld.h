@@ -196,6 +196,7 @@ private:
     std::vector<std::uint32_t> m_found;          // every search's results, one after the other
     std::vector<std::size_t> m_foundEnds;        // where each searcher's results end
     std::vector<ColliderRecord*> m_foundRecords;    // the collider record of each result
+    std::vector<ColliderRecord*> m_foundSearchers;  // and the searcher's
     // The moving colliders of the step, and those of them the refit updated (the searchers).
     std::vector<std::uint32_t> m_moved;
     std::vector<std::uint32_t> m_refitted;
