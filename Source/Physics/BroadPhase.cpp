@@ -103,6 +103,7 @@ void BroadPhase::Remove(AABB* box)
         m_staticCurrent = false;
     else
         m_movingSetCurrent = false;
+    ++m_slotShifts;
     m_boxes.erase(m_boxes.begin() + slot);
     m_staticBounds.erase(m_staticBounds.begin() + slot);
     box->SetListSlot(AABB::kNotListed);
@@ -132,6 +133,7 @@ void BroadPhase::Remove(AABB* box)
 
 void BroadPhase::Clear()
 {
+    ++m_slotShifts;
     for (AABB* box : m_boxes) box->SetListSlot(AABB::kNotListed);
     m_boxes.clear();
     m_staticBounds.clear();

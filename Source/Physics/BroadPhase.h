@@ -71,6 +71,9 @@ public:
     void QueryPoint(const glm::vec2& point, std::vector<std::uint32_t>& out);
 
     const std::vector<AABB*>& GetBoxes() const { return m_boxes; }
+    // Counts the times listed boxes' positions changed (a box left, or the list was emptied):
+    // a position noted while the count stays is still the box's.
+    std::uint64_t GetSlotShifts() const { return m_slotShifts; }
     std::size_t GetBoxCount() const { return m_boxes.size(); }
     bool IsIndexBuilt() const;
     // How often the static tree has been bulk-loaded since the broad phase began (for tests and
@@ -152,4 +155,5 @@ private:
     int m_staticAxis = 0;
     float m_widestStatic = 0.0f;
     std::uint64_t m_staticBuilds = 0;
+    std::uint64_t m_slotShifts = 0;
 };

@@ -101,6 +101,17 @@ inline __attribute__((always_inline)) void PrefetchLifeState(const GameObject* o
 
 
 
+// Puts the value back to its default when the scope ends, also by an exception.
+template <class T>
+struct ResetOnExit
+{
+    explicit ResetOnExit(T& value) : value(value) {}
+    ~ResetOnExit() { value = T{}; }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+    T& value;
+};
+
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
 {
@@ -254,7 +265,9 @@ void PhysicsWorld::RemoveCollider(Collider* collider)
     EraseValue(m_joiningColliders, collider);
     if (collider->GetRecord()->cornerBitsNoted)
     {
-        EraseValue(m_bitHolders, collider);
+        m_bitHolders.erase(std::remove_if(m_bitHolders.begin(), m_bitHolders.end(),
+                                          [collider](const BitHolder& holder) { return holder.collider == collider; }),
+                           m_bitHolders.end());
         collider->GetRecord()->cornerBitsNoted = false;
     }
     const bool listed = collider->GetAABB().GetListSlot() != AABB::kNotListed;
@@ -539,50 +552,48 @@ void PhysicsWorld::TestPairs()
     // some, so only those are visited: the colliders holding bits when the tests begin, and those
     // given bits by a test before their turn. Their turns are kept in a queue by list position.
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    std::vector<Collider*>& holders = m_bitHoldersBefore;
+    std::vector<BitHolder>& holders = m_bitHoldersBefore;
     holders.clear();
     holders.swap(m_bitHolders);
     {
-        // The holders lie all over the heap, and each leads to its record: the collider is asked
-        // for well ahead, its record once the collider has come.
+        // The holders' records lie all over the blocks: asked for a few holders ahead.
         const std::size_t count = holders.size();
         for (std::size_t i = 0; i < count; ++i)
         {
-            constexpr std::size_t kColliderAhead = 12;
-            constexpr std::size_t kRecordAhead = 6;
-            if (i + kColliderAhead < count)
-                __builtin_prefetch(&holders[i + kColliderAhead]->m_record);
+            constexpr std::size_t kRecordAhead = 8;
             if (i + kRecordAhead < count)
-                __builtin_prefetch(holders[i + kRecordAhead]->GetRecord());
-            holders[i]->GetRecord()->cornerBitsNoted = false;
+                __builtin_prefetch(holders[i + kRecordAhead].record);
+            HolderRecord(holders[i]).cornerBitsNoted = false;
         }
     }
     // Clears of different colliders do not interact: each only has to happen after the
     // searchers before it in the list and before those after it. The holders known now are
     // put in list order once; those that a test reaches before their turn wait in a small heap.
-    const auto turnOf = [this, &boxes](const Collider* collider, std::size_t after) -> std::int64_t
+    const auto turnAt = [this, &boxes](int slot, std::size_t after) -> std::int64_t
     {
-        const int slot = collider->GetAABB().GetListSlot();
         if (slot == AABB::kNotListed || static_cast<std::size_t>(slot) >= boxes.size() || m_searched[slot] ||
             static_cast<std::size_t>(slot) < after)
             return -1;
         return slot;
     };
+    const auto turnOf = [this, &turnAt](const BitHolder& holder, std::size_t after)
+    { return turnAt(HolderSlot(holder), after); };
     // Each holder has a list position of its own, so a bit per position puts them in order:
     // the words are read in ascending order and left cleared for the next step.
     m_turns.clear();
     m_turnBits.resize((boxes.size() + 63) / 64, 0);
-    // The holder at each position, so that its turn goes straight to it rather than through the box.
-    if (m_turnColliders.size() < boxes.size())
-        m_turnColliders.resize(boxes.size(), nullptr);
+    // The holder's record at each position, so that its turn goes straight to it rather than
+    // through the box and the collider.
+    if (m_turnRecords.size() < boxes.size())
+        m_turnRecords.resize(boxes.size(), nullptr);
     bool anyTurn = false;
-    for (Collider* holder : holders)
+    for (const BitHolder& holder : holders)
     {
         const std::int64_t turn = turnOf(holder, 0);
         if (turn < 0)
             continue;
         m_turnBits[static_cast<std::size_t>(turn) / 64] |= std::uint64_t{1} << (static_cast<std::size_t>(turn) % 64);
-        m_turnColliders[static_cast<std::size_t>(turn)] = holder;
+        m_turnRecords[static_cast<std::size_t>(turn)] = &HolderRecord(holder);
         anyTurn = true;
     }
     for (std::size_t word = 0; anyTurn && word < m_turnBits.size(); ++word)
@@ -593,32 +604,28 @@ void PhysicsWorld::TestPairs()
     }
     std::size_t nextTurn = 0;
     m_lateTurns.clear();
-    const auto clear = [](Collider* collider)
+    const auto clear = [](ColliderRecord& record)
     {
-        ColliderRecord& record = *collider->GetRecord();
         if (!Collider::HasOwnerShutDown(record))
             Collider::ClearCornerBits(record);
     };
-    const auto clearAt = [&boxes, &clear](std::uint32_t slot) { clear(boxes[slot]->GetCollider()); };
+    const auto clearAt = [this, &clear](std::uint32_t slot) { clear(*m_turnRecords[slot]); };
     const auto takeTurnsBefore = [this, &nextTurn, &clear, &clearAt](std::size_t end)
     {
         for (; nextTurn < m_turns.size() && m_turns[nextTurn] < end; ++nextTurn)
         {
-            // A clear reads the collider's owner and record address, the owner's life state and
-            // the record's bits: asked for a few turns ahead, each once what leads to it has come.
-            constexpr std::size_t kColliderAhead = 12;
-            constexpr std::size_t kPartsAhead = 6;
-            constexpr std::size_t kOwnerAhead = 3;
-            if (nextTurn + kColliderAhead < m_turns.size())
-                __builtin_prefetch(&m_turnColliders[m_turns[nextTurn + kColliderAhead]]->m_record);
-            if (nextTurn + kPartsAhead < m_turns.size())
-                __builtin_prefetch(m_turnColliders[m_turns[nextTurn + kPartsAhead]]->GetRecord());
+            // A clear reads the record's owner and bits and the owner's life state: asked for a
+            // few turns ahead, the owner once the record has come.
+            constexpr std::size_t kRecordAhead = 8;
+            constexpr std::size_t kOwnerAhead = 4;
+            if (nextTurn + kRecordAhead < m_turns.size())
+                __builtin_prefetch(m_turnRecords[m_turns[nextTurn + kRecordAhead]]);
             if (nextTurn + kOwnerAhead < m_turns.size())
             {
-                if (const GameObject* const owner = m_turnColliders[m_turns[nextTurn + kOwnerAhead]]->GetRecord()->owner)
+                if (const GameObject* const owner = m_turnRecords[m_turns[nextTurn + kOwnerAhead]]->owner)
                     PrefetchLifeState(owner);
             }
-            clear(m_turnColliders[m_turns[nextTurn]]);
+            clear(*m_turnRecords[m_turns[nextTurn]]);
         }
         while (!m_lateTurns.empty() && m_lateTurns.front() < end)
         {
@@ -674,6 +681,8 @@ void PhysicsWorld::TestPairs()
         }
     };
 
+    // No test is under way once the tests end, also when one throws.
+    const ResetOnExit<TestSides> testing(m_testing);
     std::size_t begin = 0;
     for (std::size_t searcher = 0; searcher < m_searchers.size(); ++searcher)
     {
@@ -685,6 +694,7 @@ void PhysicsWorld::TestPairs()
         ColliderRecord& record = *m_searcherRecords[searcher];
         Collider::ClearCornerBits(record);
         const std::size_t noted = m_bitHolders.size();
+        m_testing = TestSides{&record, static_cast<int>(slot), nullptr, AABB::kNotListed};
         const std::size_t end = m_foundEnds[searcher];
         const auto acceptedBegin = static_cast<std::uint32_t>(m_accepted.size());
         for (std::size_t i = begin; i < end; ++i)
@@ -692,6 +702,8 @@ void PhysicsWorld::TestPairs()
             prefetchAhead(i);
             const std::uint32_t candidate = m_found[i];
             ColliderRecord& candidateRecord = *m_foundRecords[i];
+            m_testing.candidate = &candidateRecord;
+            m_testing.candidateSlot = static_cast<int>(candidate);
             ArbiterEntry* stored = nullptr;
             if (UpdatePairs(slot, record, candidate, candidateRecord, stored))
             {
@@ -713,6 +725,7 @@ void PhysicsWorld::TestPairs()
             const std::int64_t turn = turnOf(m_bitHolders[i], slot + 1);
             if (turn < 0)
                 continue;
+            m_turnRecords[static_cast<std::size_t>(turn)] = &HolderRecord(m_bitHolders[i]);
             m_lateTurns.push_back(static_cast<std::uint32_t>(turn));
             std::push_heap(m_lateTurns.begin(), m_lateTurns.end(), std::greater<std::uint32_t>());
         }
@@ -728,12 +741,30 @@ void PhysicsWorld::NoteCornerBits(Collider* collider)
 void PhysicsWorld::NoteCornerBits(ColliderRecord& record)
 {
     record.cornerBitsNoted = true;
-    m_bitHolders.push_back(record.collider);
+    // During the step's pair tests the list position of each side is at hand.
+    const int slot = &record == m_testing.candidate   ? m_testing.candidateSlot
+                     : &record == m_testing.searcher ? m_testing.searcherSlot
+                                                     : kSlotUnknown;
+    m_bitHolders.push_back(BitHolder{record.collider, &record, slot, m_broadPhase.GetSlotShifts()});
+}
+
+ColliderRecord& PhysicsWorld::HolderRecord(const BitHolder& holder)
+{
+    // The record moves when its collider joins or leaves a world.
+    return holder.record->collider == holder.collider ? *holder.record : *holder.collider->GetRecord();
+}
+
+int PhysicsWorld::HolderSlot(const BitHolder& holder) const
+{
+    // Positions shift only when a box leaves the list.
+    if (holder.slot != kSlotUnknown && holder.slotShifts == m_broadPhase.GetSlotShifts())
+        return holder.slot;
+    return holder.collider->GetAABB().GetListSlot();
 }
 
 void PhysicsWorld::ForgetCornerBitHolders()
 {
-    for (Collider* holder : m_bitHolders) holder->GetRecord()->cornerBitsNoted = false;
+    for (const BitHolder& holder : m_bitHolders) HolderRecord(holder).cornerBitsNoted = false;
     m_bitHolders.clear();
 }
 
@@ -810,6 +841,7 @@ void PhysicsWorld::DropArbitersNotMet()
 void PhysicsWorld::CreateArbiters()
 {
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    const ResetOnExit<TestSides> testing(m_testing);
     const std::size_t count = m_accepted.size();
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -826,6 +858,8 @@ void PhysicsWorld::CreateArbiters()
         const Candidate& candidate = m_accepted[i];
         ColliderRecord& searchingRecord = *candidate.searcherRecord;
         ColliderRecord& candidateRecord = *candidate.candidateRecord;
+        m_testing = TestSides{&searchingRecord, static_cast<int>(candidate.searcher), &candidateRecord,
+                              static_cast<int>(candidate.slot)};
         // The arbiter that the candidate test rebuilt is the one the table holds for the key.
         ArbiterEntry* entry = candidate.stored;
         bool isNew = false;
