@@ -195,7 +195,6 @@ std::atomic<std::uint64_t> g_solverStamps{0};
 void ContactSolver::Begin()
 {
     m_bodies.clear();
-    m_turns.clear();
     m_bodyLinks.clear();
     m_points.clear();
     m_pairs.clear();
@@ -213,8 +212,8 @@ std::uint32_t ContactSolver::SlotOf(RigidBody& body)
         const bool rotating = body.GetPhysType() == kPhysRotating;
         const bool plain = !rotating && body.GetAngularVelocity() == 0.0f && v.z == 0.0f && std::isfinite(v.x) &&
                            std::isfinite(v.y) && std::isfinite(body.GetInverseMass());
-        m_bodies.push_back(Body{v, body.GetInverseMass()});
-        m_turns.push_back(Turn{body.GetAngularVelocity(), body.GetInverseInertia(), rotating, plain});
+        m_bodies.push_back(Body{v, body.GetAngularVelocity(), body.GetInverseMass(), body.GetInverseInertia(),
+                                rotating, plain});
         m_bodyLinks.push_back(&body);
     }
     return body.m_solverSlot;
@@ -230,8 +229,9 @@ void ContactSolver::Add(Arbiter& arbiter, bool offsetsCurrent)
     pair.begin = static_cast<std::uint32_t>(m_points.size());
     pair.friction = arbiter.ChooseFriction();
     CollisionData& data = arbiter.GetData();
+    pair.contacts = data.contacts;
     // The shortened pass needs both bodies plain and every normal along one axis.
-    int axis = m_turns[pair.first].plain && m_turns[pair.second].plain ? -2 : -1;
+    int axis = m_bodies[pair.first].plain && m_bodies[pair.second].plain ? -2 : -1;
     for (int i = 0; i < arbiter.GetContactCount(); ++i)
     {
         Contact& c = data.contacts[i];
@@ -354,12 +354,9 @@ inline __attribute__((always_inline)) bool SolveContact(Body& first, Body& secon
 // formulas multiply by a zero component is a zero, the sliding direction is +-1 along the other
 // axis or nothing, so only the non-zero terms are computed. The results are the same numbers;
 // at most a zero may come out with the other sign, which no later step tells apart.
-//
-// Slide (called with the point) runs the full sliding part instead, for a sliding speed whose
-// square would not be exact.
-template <int A, class Body, class Point, class Slide>
-inline __attribute__((always_inline)) bool SolveAxisContact(Body& first, Body& second, Point& c, float friction,
-                                                            Slide slide)
+template <int A, class Body, class Point, class Reach>
+inline __attribute__((always_inline)) bool SolveAxisContact(Body& first, Body& second, Point& c, const Reach* g,
+                                                            float friction)
 {
     constexpr int B = 1 - A;
     const float s = c.sign;
@@ -382,7 +379,7 @@ inline __attribute__((always_inline)) bool SolveAxisContact(Body& first, Body& s
         const float magnitude = std::abs(dvB);
         if (magnitude < kExactSquareLow || magnitude > kExactSquareHigh)
         {
-            slide(c);
+            SolveSliding(first, second, c, *g, friction);
             return true;
         }
         along = std::copysign(1.0f, dvB);
@@ -397,74 +394,32 @@ inline __attribute__((always_inline)) bool SolveAxisContact(Body& first, Body& s
     second.velocity[B] = second.velocity[B] + second.inverseMass * q;
     return true;
 }
-// A body of the passes as the full formulas read it: the velocity and inverse mass, and what
-// turns it, which the passes keep apart.
-struct BodyView
-{
-    glm::vec3& velocity;
-    const float& inverseMass;
-    float& angularVelocity;
-    const float& inverseInertia;
-    bool rotating;
-};
 }  // namespace
 
 void ContactSolver::Solve(int iterations)
 {
     Body* const bodies = m_bodies.data();
-    Turn* const turns = m_turns.data();
     Point* const points = m_points.data();
-    const std::size_t pairCount = m_pairs.size();
     for (int pass = 0; pass < iterations; ++pass)
     {
-        for (std::size_t p = 0; p < pairCount; ++p)
+        for (const Pair& pair : m_pairs)
         {
-            const Pair& pair = m_pairs[p];
             Body& first = bodies[pair.first];
             Body& second = bodies[pair.second];
             const float friction = pair.friction;
-            // The full formulas read the offsets and normals from the contacts themselves.
-            const auto contactAt = [this, p, &pair](std::uint32_t k) -> const Contact&
-            { return m_pairArbiters[p]->GetData().contacts[k - pair.begin]; };
-            const auto viewOf = [turns](Body& body, std::uint32_t slot)
-            {
-                Turn& turn = turns[slot];
-                return BodyView{body.velocity, body.inverseMass, turn.angularVelocity, turn.inverseInertia,
-                                turn.rotating};
-            };
-            const auto slideAt = [&](std::uint32_t k)
-            {
-                return [&, k](Point& c)
-                {
-                    BodyView a = viewOf(first, pair.first);
-                    BodyView b = viewOf(second, pair.second);
-                    SolveSliding(a, b, c, contactAt(k), friction);
-                };
-            };
+            // The pair's contacts, one for each of its points from begin.
+            const Contact* const reaches = pair.contacts;
             switch (pair.axis)
             {
             case 0:
-                for (std::uint32_t k = pair.begin;
-                     k < pair.end && SolveAxisContact<0>(first, second, points[k], friction, slideAt(k)); ++k)
-                {
-                }
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<0>(first, second, points[k], reaches + (k - pair.begin), friction); ++k) {}
                 break;
             case 1:
-                for (std::uint32_t k = pair.begin;
-                     k < pair.end && SolveAxisContact<1>(first, second, points[k], friction, slideAt(k)); ++k)
-                {
-                }
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<1>(first, second, points[k], reaches + (k - pair.begin), friction); ++k) {}
                 break;
             default:
-            {
-                BodyView a = viewOf(first, pair.first);
-                BodyView b = viewOf(second, pair.second);
-                for (std::uint32_t k = pair.begin; k < pair.end && SolveContact(a, b, points[k], contactAt(k), friction);
-                     ++k)
-                {
-                }
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveContact(first, second, points[k], reaches[k - pair.begin], friction); ++k) {}
                 break;
-            }
             }
         }
     }
@@ -475,7 +430,7 @@ void ContactSolver::Finish()
     for (std::size_t i = 0; i < m_bodies.size(); ++i)
     {
         m_bodyLinks[i]->SetVelocity3(m_bodies[i].velocity);
-        m_bodyLinks[i]->SetAngularVelocity(m_turns[i].angularVelocity);
+        m_bodyLinks[i]->SetAngularVelocity(m_bodies[i].angularVelocity);
     }
     for (std::size_t i = 0; i < m_pairs.size(); ++i)
     {

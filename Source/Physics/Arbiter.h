@@ -116,18 +116,13 @@ public:
     void Finish();
 
 private:
-    // What a pass reads and writes of a body: the velocity and inverse mass, which every pass
-    // reads, and apart from them what only the full formulas read (Turn); the body itself, which
-    // only Finish needs, lies apart too (m_bodyLinks), so that the passes stream through as few
-    // lines as possible.
+    // What a pass reads and writes of a body; the body itself, which only Finish needs, lies
+    // apart (m_bodyLinks), so that the passes stream through as few lines as possible.
     struct Body
     {
         glm::vec3 velocity;
-        float inverseMass;
-    };
-    struct Turn
-    {
         float angularVelocity;
+        float inverseMass;
         float inverseInertia;
         bool rotating;
         bool plain;  // turns not at all (no spin, no turning kind) and moves only in x and y
@@ -152,15 +147,15 @@ private:
         std::uint32_t end;
         float friction;
         int axis;  // 0 or 1: every normal lies along x or y and both bodies are plain; else negative
+        const Contact* contacts;  // the arbiter's, the first of them at begin
     };
 
     std::uint32_t SlotOf(RigidBody& body);
 
     std::vector<Body> m_bodies;
-    std::vector<Turn> m_turns;            // by the same index
     std::vector<RigidBody*> m_bodyLinks;  // by the same index
     std::vector<Point> m_points;
     std::vector<Pair> m_pairs;
-    std::vector<Arbiter*> m_pairArbiters;  // by the same index; the contacts of pair i are its arbiter's
+    std::vector<Arbiter*> m_pairArbiters;  // by the same index
     std::uint64_t m_stamp = 0;
 };
