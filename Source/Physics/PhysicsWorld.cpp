@@ -649,12 +649,14 @@ void PhysicsWorld::TestPairs()
         constexpr std::size_t kPartsAhead = 8;
         constexpr std::size_t kKeyAhead = 4;
         constexpr std::size_t kArbiterAhead = 2;
+        // The record's first line (its links) first, so that the links lead on without a wait;
+        // the rest of it with the parts.
         if (i + kRecordAhead < found)
-            PrefetchBytes(m_foundRecords[i + kRecordAhead], kRecordTestBytes);
+            __builtin_prefetch(m_foundRecords[i + kRecordAhead]);
         if (i + kPartsAhead < found)
         {
-            // The record asked for above has come: its links lead on without a wait.
             const ColliderRecord* const record = m_foundRecords[i + kPartsAhead];
+            PrefetchBytes(reinterpret_cast<const char*>(record) + 64, kRecordTestBytes - 64);
             if (record->body != nullptr)
                 PrefetchBodyHead(record->body);
             if (record->transform != nullptr)
@@ -745,7 +747,8 @@ void PhysicsWorld::NoteCornerBits(ColliderRecord& record)
     const int slot = &record == m_testing.candidate   ? m_testing.candidateSlot
                      : &record == m_testing.searcher ? m_testing.searcherSlot
                                                      : kSlotUnknown;
-    m_bitHolders.push_back(BitHolder{record.collider, &record, slot, m_broadPhase.GetSlotShifts()});
+    m_bitHolders.push_back(
+        BitHolder{record.collider, &record, slot, static_cast<std::uint32_t>(m_broadPhase.GetSlotShifts())});
 }
 
 ColliderRecord& PhysicsWorld::HolderRecord(const BitHolder& holder)
@@ -757,7 +760,7 @@ ColliderRecord& PhysicsWorld::HolderRecord(const BitHolder& holder)
 int PhysicsWorld::HolderSlot(const BitHolder& holder) const
 {
     // Positions shift only when a box leaves the list.
-    if (holder.slot != kSlotUnknown && holder.slotShifts == m_broadPhase.GetSlotShifts())
+    if (holder.slot != kSlotUnknown && holder.slotShifts == static_cast<std::uint32_t>(m_broadPhase.GetSlotShifts()))
         return holder.slot;
     return holder.collider->GetAABB().GetListSlot();
 }

@@ -214,7 +214,9 @@ private:
         Collider* collider;
         ColliderRecord* record;
         int slot;
-        std::uint64_t slotShifts;  // the broad phase's count of position shifts then
+        // The low bits of the broad phase's count of position shifts then: a stale position
+        // would pass only after 2^32 boxes had left between the note and the next step.
+        std::uint32_t slotShifts;
     };
     ColliderRecord& HolderRecord(const BitHolder& holder);
     int HolderSlot(const BitHolder& holder) const;
