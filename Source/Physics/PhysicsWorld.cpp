@@ -649,14 +649,12 @@ void PhysicsWorld::TestPairs()
         constexpr std::size_t kPartsAhead = 8;
         constexpr std::size_t kKeyAhead = 4;
         constexpr std::size_t kArbiterAhead = 2;
-        // The record's first line (its links) first, so that the links lead on without a wait;
-        // the rest of it with the parts.
         if (i + kRecordAhead < found)
-            __builtin_prefetch(m_foundRecords[i + kRecordAhead]);
+            PrefetchBytes(m_foundRecords[i + kRecordAhead], kRecordTestBytes);
         if (i + kPartsAhead < found)
         {
+            // The record asked for above has come: its links lead on without a wait.
             const ColliderRecord* const record = m_foundRecords[i + kPartsAhead];
-            PrefetchBytes(reinterpret_cast<const char*>(record) + 64, kRecordTestBytes - 64);
             if (record->body != nullptr)
                 PrefetchBodyHead(record->body);
             if (record->transform != nullptr)
