@@ -78,6 +78,10 @@ struct alignas(64) ColliderRecord
     const Collider* sources[kInlineSources] = {};
 };
 
+static_assert(offsetof(ColliderRecord, offset) <= 64, "the first line holds what every pair test reads first");
+static_assert(offsetof(ColliderRecord, sources) + 2 * sizeof(const Collider*) <= 6 * 64,
+              "a box with two corner sources is tested within six lines");
+
 // The records of a world's colliders, in blocks whose addresses never change. A freed record is
 // handed out again before a new block is made, lowest address first among those of a block.
 class ColliderRecords
