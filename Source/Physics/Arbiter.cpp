@@ -197,7 +197,6 @@ void ContactSolver::Begin()
     m_bodies.clear();
     m_bodyLinks.clear();
     m_points.clear();
-    m_reaches.clear();
     m_pairs.clear();
     m_pairArbiters.clear();
     m_stamp = g_solverStamps.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -230,16 +229,20 @@ void ContactSolver::Add(Arbiter& arbiter, bool offsetsCurrent)
     pair.begin = static_cast<std::uint32_t>(m_points.size());
     pair.friction = arbiter.ChooseFriction();
     CollisionData& data = arbiter.GetData();
+    pair.contacts = data.contacts;
     // The shortened pass needs both bodies plain and every normal along one axis.
     int axis = m_bodies[pair.first].plain && m_bodies[pair.second].plain ? -2 : -1;
     for (int i = 0; i < arbiter.GetContactCount(); ++i)
     {
-        const Contact& c = data.contacts[i];
-        if (offsetsCurrent)
-            m_reaches.push_back(Reach{c.r1, c.r2, c.normal});
-        else
-            m_reaches.push_back(Reach{Offset(c.position, first), Offset(c.position, second), c.normal});
-        const Reach& point = m_reaches.back();
+        Contact& c = data.contacts[i];
+        // The passes read the offsets from the contact; nothing else reads them before Finish,
+        // which would write these same values.
+        if (!offsetsCurrent)
+        {
+            c.r1 = Offset(c.position, first);
+            c.r2 = Offset(c.position, second);
+        }
+        const Contact& point = c;
         const bool finite = std::isfinite(point.r1.x) && std::isfinite(point.r1.y) && std::isfinite(point.r2.x) &&
                             std::isfinite(point.r2.y) && std::isfinite(c.massNormal) &&
                             std::isfinite(c.massTangent) && std::isfinite(c.bias) && std::isfinite(c.Pn) &&
@@ -397,7 +400,6 @@ void ContactSolver::Solve(int iterations)
 {
     Body* const bodies = m_bodies.data();
     Point* const points = m_points.data();
-    const Reach* const reaches = m_reaches.data();
     for (int pass = 0; pass < iterations; ++pass)
     {
         for (const Pair& pair : m_pairs)
@@ -405,16 +407,18 @@ void ContactSolver::Solve(int iterations)
             Body& first = bodies[pair.first];
             Body& second = bodies[pair.second];
             const float friction = pair.friction;
+            // The pair's contacts, one for each of its points from begin.
+            const Contact* const reaches = pair.contacts;
             switch (pair.axis)
             {
             case 0:
-                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<0>(first, second, points[k], reaches + k, friction); ++k) {}
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<0>(first, second, points[k], reaches + (k - pair.begin), friction); ++k) {}
                 break;
             case 1:
-                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<1>(first, second, points[k], reaches + k, friction); ++k) {}
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveAxisContact<1>(first, second, points[k], reaches + (k - pair.begin), friction); ++k) {}
                 break;
             default:
-                for (std::uint32_t k = pair.begin; k < pair.end && SolveContact(first, second, points[k], reaches[k], friction); ++k) {}
+                for (std::uint32_t k = pair.begin; k < pair.end && SolveContact(first, second, points[k], reaches[k - pair.begin], friction); ++k) {}
                 break;
             }
         }
@@ -436,8 +440,6 @@ void ContactSolver::Finish()
         {
             Contact& contact = contacts[k - pair.begin];
             const Point& point = m_points[k];
-            contact.r1 = m_reaches[k].r1;
-            contact.r2 = m_reaches[k].r2;
             contact.Pn = point.Pn;
             contact.Pt = point.Pt;
         }

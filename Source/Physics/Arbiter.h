@@ -128,7 +128,8 @@ private:
         bool plain;  // turns not at all (no spin, no turning kind) and moves only in x and y
     };
     // What every pass reads and writes of a contact; the offsets and the normal, which only the
-    // full formulas read, lie apart (Reach).
+    // full formulas read, are read from the contact itself (Add writes the offsets there when
+    // they have to be computed again, as Finish would), so that they are not copied.
     struct Point
     {
         float Pn;
@@ -138,12 +139,6 @@ private:
         float bias;
         float sign;  // the normal's component along the pair's axis, when it has one
     };
-    struct Reach
-    {
-        glm::vec3 r1;
-        glm::vec3 r2;
-        glm::vec3 normal;
-    };
     struct Pair
     {
         std::uint32_t first;
@@ -152,6 +147,7 @@ private:
         std::uint32_t end;
         float friction;
         int axis;  // 0 or 1: every normal lies along x or y and both bodies are plain; else negative
+        const Contact* contacts;  // the arbiter's, the first of them at begin
     };
 
     std::uint32_t SlotOf(RigidBody& body);
@@ -159,7 +155,6 @@ private:
     std::vector<Body> m_bodies;
     std::vector<RigidBody*> m_bodyLinks;  // by the same index
     std::vector<Point> m_points;
-    std::vector<Reach> m_reaches;  // by the same index
     std::vector<Pair> m_pairs;
     std::vector<Arbiter*> m_pairArbiters;  // by the same index
     std::uint64_t m_stamp = 0;

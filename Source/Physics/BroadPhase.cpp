@@ -103,6 +103,7 @@ void BroadPhase::Remove(AABB* box)
         m_staticCurrent = false;
     else
         m_movingSetCurrent = false;
+    ++m_slotShifts;
     m_boxes.erase(m_boxes.begin() + slot);
     m_staticBounds.erase(m_staticBounds.begin() + slot);
     box->SetListSlot(AABB::kNotListed);
@@ -117,6 +118,11 @@ void BroadPhase::Remove(AABB* box)
                 --bounds.slot;
         }
     }
+    for (SweepFound& found : m_staticSweepFound)
+    {
+        if (found.slot > static_cast<std::uint32_t>(slot))
+            --found.slot;
+    }
     for (std::uint32_t& moving : m_movingSlots)
     {
         if (moving > static_cast<std::uint32_t>(slot))
@@ -127,6 +133,7 @@ void BroadPhase::Remove(AABB* box)
 
 void BroadPhase::Clear()
 {
+    ++m_slotShifts;
     for (AABB* box : m_boxes) box->SetListSlot(AABB::kNotListed);
     m_boxes.clear();
     m_staticBounds.clear();
@@ -135,6 +142,7 @@ void BroadPhase::Clear()
     m_movingSlots.clear();
     m_staticSweep.clear();
     m_staticSweepBounds.clear();
+    m_staticSweepFound.clear();
     m_staticLarge.clear();
     m_indexCurrent = false;
     m_staticCurrent = false;
@@ -239,6 +247,7 @@ void BroadPhase::BuildStaticSweep()
     // that they do not widen every sweep.
     m_staticSweep.clear();
     m_staticSweepBounds.clear();
+    m_staticSweepFound.clear();
     m_staticLarge.clear();
     float low[2] = {0.0f, 0.0f};
     float high[2] = {0.0f, 0.0f};
@@ -285,8 +294,12 @@ void BroadPhase::BuildStaticSweep()
     std::stable_sort(m_staticSweep.begin(), m_staticSweep.end(),
                      [](const MovingBounds& x, const MovingBounds& y) { return x.minA < y.minA; });
     m_staticSweepBounds.reserve(m_staticSweep.size());
+    m_staticSweepFound.reserve(m_staticSweep.size());
     for (const MovingBounds& bounds : m_staticSweep)
+    {
         m_staticSweepBounds.push_back(SweepBounds{bounds.minA, bounds.maxA, bounds.minB, bounds.maxB});
+        m_staticSweepFound.push_back(SweepFound{bounds.record, bounds.slot});
+    }
 }
 
 template <class Bounds>
@@ -412,7 +425,7 @@ void BroadPhase::Search(const AABB& box, Emit emit)
         for (const MovingBounds& large : m_staticLarge)
         {
             if (large.minA <= maxA && large.maxA >= minA && large.minB <= maxB && large.maxB >= minB)
-                emit(large);
+                emit(large.slot, large.record);
         }
         const std::size_t count = m_staticSweepBounds.size();
         for (std::size_t i = LowerBound(m_staticSweepBounds, minA - m_widestStatic, m_staticHint);
@@ -420,7 +433,7 @@ void BroadPhase::Search(const AABB& box, Emit emit)
         {
             const SweepBounds& found = m_staticSweepBounds[i];
             if (found.maxA >= minA && found.minB <= maxB && found.maxB >= minB)
-                emit(m_staticSweep[i]);
+                emit(m_staticSweepFound[i].slot, m_staticSweepFound[i].record);
         }
     }
 
@@ -436,14 +449,14 @@ void BroadPhase::Search(const AABB& box, Emit emit)
     for (; moving != m_moving.end() && moving->minA <= maxA; ++moving)
     {
         if (moving->maxA >= minA && moving->minB <= maxB && moving->maxB >= minB)
-            emit(*moving);
+            emit(moving->slot, moving->record);
     }
 }
 
 void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out)
 {
     out.clear();
-    Search(box, [&out](const MovingBounds& found) { out.push_back(found.slot); });
+    Search(box, [&out](std::uint32_t slot, ColliderRecord* /*record*/) { out.push_back(slot); });
 }
 
 void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& out,
@@ -452,10 +465,10 @@ void BroadPhase::QueryBoxUnordered(const AABB& box, std::vector<std::uint32_t>& 
     out.clear();
     records.clear();
     Search(box,
-           [&out, &records](const MovingBounds& found)
+           [&out, &records](std::uint32_t slot, ColliderRecord* record)
            {
-               out.push_back(found.slot);
-               records.push_back(found.record);
+               out.push_back(slot);
+               records.push_back(record);
            });
 }
 

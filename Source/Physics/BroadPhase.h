@@ -71,6 +71,9 @@ public:
     void QueryPoint(const glm::vec2& point, std::vector<std::uint32_t>& out);
 
     const std::vector<AABB*>& GetBoxes() const { return m_boxes; }
+    // Counts the times listed boxes' positions changed (a box left, or the list was emptied):
+    // a position noted while the count stays is still the box's.
+    std::uint64_t GetSlotShifts() const { return m_slotShifts; }
     std::size_t GetBoxCount() const { return m_boxes.size(); }
     bool IsIndexBuilt() const;
     // How often the static tree has been bulk-loaded since the broad phase began (for tests and
@@ -102,6 +105,13 @@ private:
     struct SweepBounds
     {
         float minA, maxA, minB, maxB;
+    };
+    // What a search hands out for a static box it finds, by the same index: a few neighbouring
+    // finds share a line.
+    struct SweepFound
+    {
+        ColliderRecord* record;
+        std::uint32_t slot;
     };
     template <class Emit>
     void Search(const AABB& box, Emit emit);
@@ -139,9 +149,11 @@ private:
     // The step's copy of the static tree: a list sorted along m_staticAxis and the long boxes.
     std::vector<MovingBounds> m_staticSweep;
     std::vector<SweepBounds> m_staticSweepBounds;  // the same entries' bounds, by the same index
+    std::vector<SweepFound> m_staticSweepFound;    // and their positions and records
     std::vector<MovingBounds> m_staticLarge;
     std::size_t m_staticHint = 0;
     int m_staticAxis = 0;
     float m_widestStatic = 0.0f;
     std::uint64_t m_staticBuilds = 0;
+    std::uint64_t m_slotShifts = 0;
 };

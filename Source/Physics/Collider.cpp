@@ -51,6 +51,17 @@ void Collider::RefitBoxToVertices()
         m_box.RefitFromVertices();
 }
 
+void Collider::SetOwner(GameObject* owner)
+{
+    BaseComponent::SetOwner(owner);
+    m_record->owner = owner;
+}
+
+bool Collider::HasOwnerShutDown(const ColliderRecord& record)
+{
+    return record.owner != nullptr && record.owner->GetLifeState() == kLifeShutDown;
+}
+
 void Collider::MoveRecordTo(ColliderRecord* record)
 {
     if (record == m_record)

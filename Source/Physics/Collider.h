@@ -68,6 +68,12 @@ public:
     Collider& operator=(const Collider&) = delete;
     ~Collider() override;
 
+    // Keeps the owner in the record too, where the world's passes read it.
+    void SetOwner(GameObject* owner) override;
+    // Whether the owner has shut down, read through the record (what IsOwnerShutDown tells),
+    // for the world's passes, which hold records.
+    static bool HasOwnerShutDown(const ColliderRecord& record);
+
     // Links the body (creating a static one when the object has no "Default" body), announces
     // the collider to the world and builds its shape and mass.
     void Initialize() override;

@@ -21,6 +21,7 @@
 #include "Physics/BoxGeometry.h"
 
 class Collider;
+class GameObject;
 class PhysicsWorld;
 class RigidBody;
 class Transformation;
@@ -38,11 +39,14 @@ struct alignas(64) ColliderRecord
         float x, y, rotation, offsetX, offsetY, width, height;
     };
 
-    // First line: what every pair test reads first.
+    // First line: what every pair test reads first. The owner is the collider's own (kept here
+    // by Collider::SetOwner), so that a test, a clear of corner bits or a look at an owner's life
+    // state never has to read the collider component for it.
     Collider* collider = nullptr;
     RigidBody* body = nullptr;
     Transformation* transform = nullptr;
     PhysicsWorld* world = nullptr;
+    GameObject* owner = nullptr;
     int shapeKind = 0;
     std::uint32_t group = 0;
     std::uint32_t mask = 0;
@@ -62,15 +66,21 @@ struct alignas(64) ColliderRecord
     float inertia = 0.0f;
 
     // The world shape. A test of a box reads the record up to the faces and adds its corner
-    // sources after them; a shape update writes it up to the rotation: six lines each.
+    // sources after them; a shape update writes it up to the rotation: six lines each. The
+    // bits come before the sources, so that a box with at most two sources (a tile under one
+    // or two movers) is tested within those six lines.
     BoxGeometry geometry;
     BoxFaces faces{};
     glm::vec3 centroid{0.0f, 0.0f, 0.0f};
     glm::vec4 rotation{1.0f, 0.0f, -0.0f, 1.0f};
 
-    const Collider* sources[kInlineSources] = {};
     std::uint32_t sourceBits[kInlineSources] = {};
+    const Collider* sources[kInlineSources] = {};
 };
+
+static_assert(offsetof(ColliderRecord, offset) <= 64, "the first line holds what every pair test reads first");
+static_assert(offsetof(ColliderRecord, sources) + 2 * sizeof(const Collider*) <= 6 * 64,
+              "a box with two corner sources is tested within six lines");
 
 // The records of a world's colliders, in blocks whose addresses never change. A freed record is
 // handed out again before a new block is made, lowest address first among those of a block.

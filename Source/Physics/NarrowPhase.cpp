@@ -254,8 +254,8 @@ bool Collide(Collider* a, Collider* b, CollisionData& data)
 
 bool Collide(ColliderRecord& a, ColliderRecord& b, CollisionData& data)
 {
-    data.objectA = a.collider->GetOwner();
-    data.objectB = b.collider->GetOwner();
+    data.objectA = a.owner;
+    data.objectB = b.owner;
     data.colliderA = a.collider;
     data.colliderB = b.collider;
     data.count = 0;

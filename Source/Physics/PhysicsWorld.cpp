@@ -22,9 +22,11 @@ struct SteppingGuard
     bool& flag;
 };
 
-bool IsInitialised(const Collider* collider)
+// The owner is read from the collider's record (kept is the arbiter's record of it, checked
+// against the collider), which the pass reads anyway, rather than from the component.
+bool IsInitialised(const Collider* collider, const ColliderRecord* kept)
 {
-    const GameObject* owner = collider != nullptr ? collider->GetOwner() : nullptr;
+    const GameObject* owner = collider != nullptr ? Collider::CurrentRecord(kept, *collider).owner : nullptr;
     return owner != nullptr && owner->GetLifeState() == kLifeInitialized;
 }
 
@@ -85,7 +87,7 @@ inline __attribute__((always_inline)) void PrefetchBodyFields(const RigidBody* b
 
 // A box test reads a record up to its second corner source (most boxes have one or two); the
 // rest holds further sources.
-constexpr std::size_t kRecordTestBytes = offsetof(ColliderRecord, sourceBits) + 2 * sizeof(std::uint32_t);
+constexpr std::size_t kRecordTestBytes = offsetof(ColliderRecord, sources) + 2 * sizeof(const Collider*);
 
 // Where a game object keeps its life state, which the step checks for every owner: some 144
 // bytes in, past the archetype binding and the name. Only that line is asked for. A prefetch
@@ -98,6 +100,17 @@ inline __attribute__((always_inline)) void PrefetchLifeState(const GameObject* o
 }
 
 
+
+// Puts the value back to its default when the scope ends, also by an exception.
+template <class T>
+struct ResetOnExit
+{
+    explicit ResetOnExit(T& value) : value(value) {}
+    ~ResetOnExit() { value = T{}; }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+    T& value;
+};
 
 template <class T>
 void EraseValue(std::vector<T*>& list, const T* value)
@@ -252,7 +265,9 @@ void PhysicsWorld::RemoveCollider(Collider* collider)
     EraseValue(m_joiningColliders, collider);
     if (collider->GetRecord()->cornerBitsNoted)
     {
-        EraseValue(m_bitHolders, collider);
+        m_bitHolders.erase(std::remove_if(m_bitHolders.begin(), m_bitHolders.end(),
+                                          [collider](const BitHolder& holder) { return holder.collider == collider; }),
+                           m_bitHolders.end());
         collider->GetRecord()->cornerBitsNoted = false;
     }
     const bool listed = collider->GetAABB().GetListSlot() != AABB::kNotListed;
@@ -463,29 +478,37 @@ void PhysicsWorld::RefitBroadPhase()
             PrefetchBytes(boxes[m_moved[i + kBoxAhead]], sizeof(AABB));
         if (i + kColliderAhead < count)
         {
+            // The collider's fields after the component's (its box, the record's address and the
+            // vertex list's flag); the component's own first line is not read.
             const Collider* const ahead = boxes[m_moved[i + kColliderAhead]]->GetCollider();
-            PrefetchBytes(ahead, ColliderHeadBytes(ahead));
+            PrefetchBytes(reinterpret_cast<const char*>(ahead) + sizeof(BaseComponent),
+                          ColliderHeadBytes(ahead) - sizeof(BaseComponent));
             PrefetchBytes(ahead->GetRecord(), sizeof(ColliderRecord));
         }
         if (i + kPartsAhead < count)
         {
-            const Collider* const ahead = boxes[m_moved[i + kPartsAhead]]->GetCollider();
-            if (ahead->GetOwner() != nullptr)
-                PrefetchLifeState(ahead->GetOwner());
-            if (ahead->GetRecord()->transform != nullptr)
-                PrefetchPlacement(ahead->GetRecord()->transform);
+            const ColliderRecord* const ahead = boxes[m_moved[i + kPartsAhead]]->GetCollider()->GetRecord();
+            if (ahead->owner != nullptr)
+                PrefetchLifeState(ahead->owner);
+            if (ahead->transform != nullptr)
+                PrefetchPlacement(ahead->transform);
             // The shape update asks the body's kind.
-            if (ahead->GetRecord()->body != nullptr)
-                PrefetchBodyHead(ahead->GetRecord()->body);
+            if (ahead->body != nullptr)
+                PrefetchBodyHead(ahead->body);
         }
         const std::uint32_t slot = m_moved[i];
         Collider* const collider = boxes[slot]->GetCollider();
-        if (collider->IsOwnerShutDown())
+        ColliderRecord* const record = collider->GetRecord();
+        if (Collider::HasOwnerShutDown(*record))
             continue;
-        collider->UpdateWorldShape(true);
+        // A box's shape update works on its record (the collider's virtual call would do the same).
+        if (record->shapeKind == Collider::kShapeBox)
+            BoxCollider::UpdateWorldShape(*record);
+        else
+            collider->UpdateWorldShape(true);
         // Nothing between here and the searches changes which colliders are shut down.
         m_refitted.push_back(slot);
-        m_refittedRecords.push_back(collider->GetRecord());
+        m_refittedRecords.push_back(record);
     }
     m_broadPhase.RebuildMoving();
 }
@@ -502,8 +525,8 @@ void PhysicsWorld::FindPairs()
     m_foundEnds.clear();
     // The colliders that search are those the refit updated: static colliders never search
     // (they are only found), nor do those whose owner has shut down.
-    m_foundSearchers.clear();
     m_foundRecords.clear();
+    m_foundSearchers.clear();
     m_searcherRecords.clear();
     for (std::size_t i = 0; i < m_refitted.size(); ++i)
     {
@@ -529,50 +552,48 @@ void PhysicsWorld::TestPairs()
     // some, so only those are visited: the colliders holding bits when the tests begin, and those
     // given bits by a test before their turn. Their turns are kept in a queue by list position.
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
-    std::vector<Collider*>& holders = m_bitHoldersBefore;
+    std::vector<BitHolder>& holders = m_bitHoldersBefore;
     holders.clear();
     holders.swap(m_bitHolders);
     {
-        // The holders lie all over the heap, and each leads to its record: the collider is asked
-        // for well ahead, its record once the collider has come.
+        // The holders' records lie all over the blocks: asked for a few holders ahead.
         const std::size_t count = holders.size();
         for (std::size_t i = 0; i < count; ++i)
         {
-            constexpr std::size_t kColliderAhead = 12;
-            constexpr std::size_t kRecordAhead = 6;
-            if (i + kColliderAhead < count)
-                __builtin_prefetch(&holders[i + kColliderAhead]->m_record);
+            constexpr std::size_t kRecordAhead = 8;
             if (i + kRecordAhead < count)
-                __builtin_prefetch(holders[i + kRecordAhead]->GetRecord());
-            holders[i]->GetRecord()->cornerBitsNoted = false;
+                __builtin_prefetch(holders[i + kRecordAhead].record);
+            HolderRecord(holders[i]).cornerBitsNoted = false;
         }
     }
     // Clears of different colliders do not interact: each only has to happen after the
     // searchers before it in the list and before those after it. The holders known now are
     // put in list order once; those that a test reaches before their turn wait in a small heap.
-    const auto turnOf = [this, &boxes](const Collider* collider, std::size_t after) -> std::int64_t
+    const auto turnAt = [this, &boxes](int slot, std::size_t after) -> std::int64_t
     {
-        const int slot = collider->GetAABB().GetListSlot();
         if (slot == AABB::kNotListed || static_cast<std::size_t>(slot) >= boxes.size() || m_searched[slot] ||
             static_cast<std::size_t>(slot) < after)
             return -1;
         return slot;
     };
+    const auto turnOf = [this, &turnAt](const BitHolder& holder, std::size_t after)
+    { return turnAt(HolderSlot(holder), after); };
     // Each holder has a list position of its own, so a bit per position puts them in order:
     // the words are read in ascending order and left cleared for the next step.
     m_turns.clear();
     m_turnBits.resize((boxes.size() + 63) / 64, 0);
-    // The holder at each position, so that its turn goes straight to it rather than through the box.
-    if (m_turnColliders.size() < boxes.size())
-        m_turnColliders.resize(boxes.size(), nullptr);
+    // The holder's record at each position, so that its turn goes straight to it rather than
+    // through the box and the collider.
+    if (m_turnRecords.size() < boxes.size())
+        m_turnRecords.resize(boxes.size(), nullptr);
     bool anyTurn = false;
-    for (Collider* holder : holders)
+    for (const BitHolder& holder : holders)
     {
         const std::int64_t turn = turnOf(holder, 0);
         if (turn < 0)
             continue;
         m_turnBits[static_cast<std::size_t>(turn) / 64] |= std::uint64_t{1} << (static_cast<std::size_t>(turn) % 64);
-        m_turnColliders[static_cast<std::size_t>(turn)] = holder;
+        m_turnRecords[static_cast<std::size_t>(turn)] = &HolderRecord(holder);
         anyTurn = true;
     }
     for (std::size_t word = 0; anyTurn && word < m_turnBits.size(); ++word)
@@ -583,34 +604,28 @@ void PhysicsWorld::TestPairs()
     }
     std::size_t nextTurn = 0;
     m_lateTurns.clear();
-    const auto clear = [](Collider* collider)
+    const auto clear = [](ColliderRecord& record)
     {
-        if (!collider->IsOwnerShutDown())
-            collider->ClearCornerBits();
+        if (!Collider::HasOwnerShutDown(record))
+            Collider::ClearCornerBits(record);
     };
-    const auto clearAt = [&boxes, &clear](std::uint32_t slot) { clear(boxes[slot]->GetCollider()); };
+    const auto clearAt = [this, &clear](std::uint32_t slot) { clear(*m_turnRecords[slot]); };
     const auto takeTurnsBefore = [this, &nextTurn, &clear, &clearAt](std::size_t end)
     {
         for (; nextTurn < m_turns.size() && m_turns[nextTurn] < end; ++nextTurn)
         {
-            // A clear reads the collider's owner and record address, the owner's life state and
-            // the record's bits: asked for a few turns ahead, each once what leads to it has come.
-            constexpr std::size_t kColliderAhead = 8;
-            constexpr std::size_t kPartsAhead = 4;
-            if (nextTurn + kColliderAhead < m_turns.size())
+            // A clear reads the record's owner and bits and the owner's life state: asked for a
+            // few turns ahead, the owner once the record has come.
+            constexpr std::size_t kRecordAhead = 8;
+            constexpr std::size_t kOwnerAhead = 4;
+            if (nextTurn + kRecordAhead < m_turns.size())
+                __builtin_prefetch(m_turnRecords[m_turns[nextTurn + kRecordAhead]]);
+            if (nextTurn + kOwnerAhead < m_turns.size())
             {
-                const Collider* const ahead = m_turnColliders[m_turns[nextTurn + kColliderAhead]];
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(&ahead->m_record);
-            }
-            if (nextTurn + kPartsAhead < m_turns.size())
-            {
-                const Collider* const ahead = m_turnColliders[m_turns[nextTurn + kPartsAhead]];
-                __builtin_prefetch(ahead->GetRecord());
-                if (const GameObject* const owner = ahead->GetOwner())
+                if (const GameObject* const owner = m_turnRecords[m_turns[nextTurn + kOwnerAhead]]->owner)
                     PrefetchLifeState(owner);
             }
-            clear(m_turnColliders[m_turns[nextTurn]]);
+            clear(*m_turnRecords[m_turns[nextTurn]]);
         }
         while (!m_lateTurns.empty() && m_lateTurns.front() < end)
         {
@@ -640,7 +655,6 @@ void PhysicsWorld::TestPairs()
         {
             // The record asked for above has come: its links lead on without a wait.
             const ColliderRecord* const record = m_foundRecords[i + kPartsAhead];
-            __builtin_prefetch(record->collider);
             if (record->body != nullptr)
                 PrefetchBodyHead(record->body);
             if (record->transform != nullptr)
@@ -667,6 +681,8 @@ void PhysicsWorld::TestPairs()
         }
     };
 
+    // No test is under way once the tests end, also when one throws.
+    const ResetOnExit<TestSides> testing(m_testing);
     std::size_t begin = 0;
     for (std::size_t searcher = 0; searcher < m_searchers.size(); ++searcher)
     {
@@ -678,6 +694,7 @@ void PhysicsWorld::TestPairs()
         ColliderRecord& record = *m_searcherRecords[searcher];
         Collider::ClearCornerBits(record);
         const std::size_t noted = m_bitHolders.size();
+        m_testing = TestSides{&record, static_cast<int>(slot), nullptr, AABB::kNotListed};
         const std::size_t end = m_foundEnds[searcher];
         const auto acceptedBegin = static_cast<std::uint32_t>(m_accepted.size());
         for (std::size_t i = begin; i < end; ++i)
@@ -685,6 +702,8 @@ void PhysicsWorld::TestPairs()
             prefetchAhead(i);
             const std::uint32_t candidate = m_found[i];
             ColliderRecord& candidateRecord = *m_foundRecords[i];
+            m_testing.candidate = &candidateRecord;
+            m_testing.candidateSlot = static_cast<int>(candidate);
             ArbiterEntry* stored = nullptr;
             if (UpdatePairs(slot, record, candidate, candidateRecord, stored))
             {
@@ -706,6 +725,7 @@ void PhysicsWorld::TestPairs()
             const std::int64_t turn = turnOf(m_bitHolders[i], slot + 1);
             if (turn < 0)
                 continue;
+            m_turnRecords[static_cast<std::size_t>(turn)] = &HolderRecord(m_bitHolders[i]);
             m_lateTurns.push_back(static_cast<std::uint32_t>(turn));
             std::push_heap(m_lateTurns.begin(), m_lateTurns.end(), std::greater<std::uint32_t>());
         }
@@ -721,12 +741,31 @@ void PhysicsWorld::NoteCornerBits(Collider* collider)
 void PhysicsWorld::NoteCornerBits(ColliderRecord& record)
 {
     record.cornerBitsNoted = true;
-    m_bitHolders.push_back(record.collider);
+    // During the step's pair tests the list position of each side is at hand.
+    const int slot = &record == m_testing.candidate   ? m_testing.candidateSlot
+                     : &record == m_testing.searcher ? m_testing.searcherSlot
+                                                     : kSlotUnknown;
+    m_bitHolders.push_back(
+        BitHolder{record.collider, &record, slot, static_cast<std::uint32_t>(m_broadPhase.GetSlotShifts())});
+}
+
+ColliderRecord& PhysicsWorld::HolderRecord(const BitHolder& holder)
+{
+    // The record moves when its collider joins or leaves a world.
+    return holder.record->collider == holder.collider ? *holder.record : *holder.collider->GetRecord();
+}
+
+int PhysicsWorld::HolderSlot(const BitHolder& holder) const
+{
+    // Positions shift only when a box leaves the list.
+    if (holder.slot != kSlotUnknown && holder.slotShifts == static_cast<std::uint32_t>(m_broadPhase.GetSlotShifts()))
+        return holder.slot;
+    return holder.collider->GetAABB().GetListSlot();
 }
 
 void PhysicsWorld::ForgetCornerBitHolders()
 {
-    for (Collider* holder : m_bitHolders) holder->GetRecord()->cornerBitsNoted = false;
+    for (const BitHolder& holder : m_bitHolders) HolderRecord(holder).cornerBitsNoted = false;
     m_bitHolders.clear();
 }
 
@@ -803,6 +842,7 @@ void PhysicsWorld::DropArbitersNotMet()
 void PhysicsWorld::CreateArbiters()
 {
     const std::vector<AABB*>& boxes = m_broadPhase.GetBoxes();
+    const ResetOnExit<TestSides> testing(m_testing);
     const std::size_t count = m_accepted.size();
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -819,6 +859,8 @@ void PhysicsWorld::CreateArbiters()
         const Candidate& candidate = m_accepted[i];
         ColliderRecord& searchingRecord = *candidate.searcherRecord;
         ColliderRecord& candidateRecord = *candidate.candidateRecord;
+        m_testing = TestSides{&searchingRecord, static_cast<int>(candidate.searcher), &candidateRecord,
+                              static_cast<int>(candidate.slot)};
         // The arbiter that the candidate test rebuilt is the one the table holds for the key.
         ArbiterEntry* entry = candidate.stored;
         bool isNew = false;
@@ -880,11 +922,11 @@ void PhysicsWorld::IntegrateVelocities(float dt)
         constexpr std::size_t kBodyAhead = 4;
         constexpr std::size_t kOwnerAhead = 2;
         if (i + kBodyAhead < count)
-            PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
-        if (i + kOwnerAhead < count && bodies[i + kOwnerAhead]->GetOwner() != nullptr)
-            PrefetchLifeState(bodies[i + kOwnerAhead]->GetOwner());
+            PrefetchBodyFields(bodies[i + kBodyAhead]);
+        if (i + kOwnerAhead < count && bodies[i + kOwnerAhead]->GetOwnerCopy() != nullptr)
+            PrefetchLifeState(bodies[i + kOwnerAhead]->GetOwnerCopy());
         RigidBody* const body = bodies[i];
-        if (!body->IsOwnerShutDown())
+        if (!body->HasOwnerShutDown())
             body->IntegrateVelocity(dt, m_gravity);
     }
 }
@@ -946,12 +988,7 @@ void PhysicsWorld::SolveContacts(int iterations)
         if (i + kPartsAhead < count)
         {
             const Arbiter& ahead = m_ordered[i + kPartsAhead]->arbiter;
-            // The colliders' first lines (their owners) and their records' first lines.
-            for (const Collider* collider : {ahead.GetData().colliderA, ahead.GetData().colliderB})
-            {
-                if (collider != nullptr)
-                    __builtin_prefetch(collider);
-            }
+            // The records' first lines (flags, group and mask, the owners).
             __builtin_prefetch(ahead.KeptRecordA());
             __builtin_prefetch(ahead.KeptRecordB());
             // The forces, then the solver's gathering: the body's own fields.
@@ -984,12 +1021,10 @@ void PhysicsWorld::SolveContacts(int iterations)
             PrefetchBytes(m_ordered[i + kEntryAhead], kArbiterHeadBytes);
         if (i + kPartsAhead < m_ordered.size())
         {
-            const CollisionData& ahead = m_ordered[i + kPartsAhead]->arbiter.GetData();
-            for (const Collider* collider : {ahead.colliderA, ahead.colliderB})
-            {
-                if (collider != nullptr)
-                    __builtin_prefetch(collider);
-            }
+            const Arbiter& aheadArbiter = m_ordered[i + kPartsAhead]->arbiter;
+            const CollisionData& ahead = aheadArbiter.GetData();
+            __builtin_prefetch(aheadArbiter.KeptRecordA());
+            __builtin_prefetch(aheadArbiter.KeptRecordB());
             for (const GameObject* owner : {ahead.objectA, ahead.objectB})
             {
                 if (owner != nullptr)
@@ -1001,7 +1036,8 @@ void PhysicsWorld::SolveContacts(int iterations)
             continue;
         Arbiter& arbiter = entry.arbiter;
         CollisionData& data = arbiter.GetData();
-        if (!IsInitialised(data.colliderA) || !IsInitialised(data.colliderB))
+        if (!IsInitialised(data.colliderA, arbiter.KeptRecordA()) ||
+            !IsInitialised(data.colliderB, arbiter.KeptRecordB()))
         {
             entry.removed = true;
             m_anyRemoved = true;
@@ -1076,7 +1112,7 @@ void PhysicsWorld::IntegratePositions(float dt)
         constexpr std::size_t kBodyAhead = 6;
         constexpr std::size_t kTransformAhead = 3;
         if (i + kBodyAhead < count)
-            PrefetchBytes(bodies[i + kBodyAhead], sizeof(RigidBody));
+            PrefetchBodyFields(bodies[i + kBodyAhead]);
         if (i + kTransformAhead < count && bodies[i + kTransformAhead]->GetTransformation() != nullptr)
             PrefetchPlacement(bodies[i + kTransformAhead]->GetTransformation());
         bodies[i]->IntegratePosition(dt);

@@ -206,12 +206,37 @@ private:
     // The records of the colliders that have joined, one after the other in blocks.
     ColliderRecords m_records;
     // Colliders that may hold corner bits (each noted once), and the queue of their turns.
-    std::vector<Collider*> m_bitHolders;
-    std::vector<Collider*> m_bitHoldersBefore;
+    // A holder with its record and list position as they were when it was noted (the position
+    // when the test that noted it knew it, kSlotUnknown otherwise), so that its turn needs
+    // neither its collider nor its box while nothing has moved.
+    struct BitHolder
+    {
+        Collider* collider;
+        ColliderRecord* record;
+        int slot;
+        // The low bits of the broad phase's count of position shifts then: a stale position
+        // would pass only after 2^32 boxes had left between the note and the next step.
+        std::uint32_t slotShifts;
+    };
+    ColliderRecord& HolderRecord(const BitHolder& holder);
+    int HolderSlot(const BitHolder& holder) const;
+    std::vector<BitHolder> m_bitHolders;
+    std::vector<BitHolder> m_bitHoldersBefore;
     std::vector<std::uint32_t> m_turns;
     std::vector<std::uint64_t> m_turnBits;  // scratch of their ordering, all clear between steps
-    std::vector<Collider*> m_turnColliders;   // the holder whose turn is at each position
+    std::vector<ColliderRecord*> m_turnRecords;  // the record of the holder whose turn is at each position
     std::vector<std::uint32_t> m_lateTurns;
+    // The two sides of the pair test under way and their list positions (none outside the
+    // step's tests), so that a collider noted as a bit holder there has its position at hand.
+    struct TestSides
+    {
+        const ColliderRecord* searcher = nullptr;
+        int searcherSlot = -1;
+        const ColliderRecord* candidate = nullptr;
+        int candidateSlot = -1;
+    };
+    static constexpr int kSlotUnknown = -2;
+    TestSides m_testing;
     // Every arbiter by key, and the same entries in ascending key order (the order the pre-step
     // and the solver visit them). Entries are held apart so that they keep their addresses.
     // Every arbiter by key. The entries live apart, in blocks that the world reuses, so that

@@ -38,6 +38,17 @@ RigidBody::RigidBody(const RigidBody& other)
 {
 }
 
+void RigidBody::SetOwner(GameObject* owner)
+{
+    BaseComponent::SetOwner(owner);
+    m_ownerObject = owner;
+}
+
+bool RigidBody::HasOwnerShutDown() const
+{
+    return m_ownerObject != nullptr && m_ownerObject->GetLifeState() == kLifeShutDown;
+}
+
 RigidBody::~RigidBody()
 {
     LeaveWorld();

@@ -18,6 +18,7 @@
 #include "Engine/Objects/BaseComponent.h"
 
 class Collider;
+class GameObject;
 class PhysicsWorld;
 class Transformation;
 
@@ -118,6 +119,12 @@ public:
     // The world the body initialised in; null outside Initialize .. Shutdown.
     PhysicsWorld* GetWorld() const { return m_world; }
 
+    // Keeps a copy of the owner among the fields the step reads, so that the world's passes
+    // tell whether it has shut down (what IsOwnerShutDown tells) without the component's first line.
+    void SetOwner(GameObject* owner) override;
+    bool HasOwnerShutDown() const;
+    GameObject* GetOwnerCopy() const { return m_ownerObject; }
+
 private:
     friend class ContactSolver;
 
@@ -144,4 +151,6 @@ private:
     // The contact solver's place for this body in its current run (stamp and slot); never copied.
     std::uint64_t m_solverStamp = 0;
     std::uint32_t m_solverSlot = 0;
+    // The owner, as SetOwner set it (the component's own copy lies in its first line).
+    GameObject* m_ownerObject = nullptr;
 };

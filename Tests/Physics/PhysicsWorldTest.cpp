@@ -384,6 +384,31 @@ TEST(PhysicsWorld, AColliderThatShutsDownLeavesAtOnceWithItsArbiters)
     rig.Step();
 }
 
+TEST(PhysicsWorld, AStaticBoxsBitsGoAtItsTurnAfterABoxBeforeItLeaves)
+{
+    // The list: a far static box, the floor, the crate resting on the floor, whose tests give
+    // the floor corner bits. The far box leaves, so the floor and the crate each move down one
+    // place (the crate now stands where the floor stood), and the crate is lifted clear: at
+    // the next step the floor's bits must go at its own turn, before the crate searches.
+    PhysicsSceneRig rig;
+    PhysicsSceneRig::BoxSpec far = Floor();
+    far.name = "Far";
+    far.position = {5000.0f, -32.0f};
+    GameObject* farBox = rig.AddBox(far);
+    GameObject* floor = rig.AddBox(Floor());
+    GameObject* crate = rig.AddBox(Crate({0.0f, 32.0f}));
+    rig.Join();
+    rig.Step(2);
+    const Collider& floorBox = PhysicsSceneRig::Box(*floor);
+    ASSERT_EQ(floorBox.GetCornerBits(), Collider::kTouchingTopBits);
+    farBox->Shutdown();
+    PhysicsSceneRig::Transform(*crate).SetTranslationY(500.0f);
+    PhysicsSceneRig::Body(*crate).SetVelocityXY(0.0f, 0.0f);
+    rig.Step();
+    EXPECT_EQ(floorBox.GetCornerBits(), 0u);
+    EXPECT_FALSE(PhysicsSceneRig::Box(*crate).IsGrounded());
+}
+
 TEST(PhysicsWorld, AColliderGoneBeforeTheDispatchNeverJoins)
 {
     PhysicsSceneRig rig;
