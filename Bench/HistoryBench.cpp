@@ -113,7 +113,7 @@ public:
         m_key = -1;
         if (m_kind == Kind::kTour)
         {
-            // The soak tour's busy cycle (SoakBench: PlayBusily), which keeps the player near the
+            // The soak tour's busy cycle (SoakBench: PlayUntil, busy), which keeps the player near the
             // start, before the first pit: right, a dash, left, a dash back, a jump and a pound, a rest.
             static const int tourKeys[] = {Key::D, Key::E, Key::A, Key::E, Key::Space, Key::S, -1};
             static const int tourHold[] = {20, 4, 20, 4, 4, 4, 10};
