@@ -49,49 +49,22 @@
 #include "Platform/InputDevice.h"
 #include "Platform/KeyCodes.h"
 #include "Scenes/GlDriverPin.h"
+#include "ScriptedEngineParts.h"
 
 namespace
 {
+using bench::HeapInUse;
+using bench::ScriptedKeys;
+
 constexpr int kLoadFrames = 10;
 constexpr int kGodModeFrom = 4;
 constexpr int kGodModeTo = 8;
 constexpr int kReportEvery = 300;
 
-long long HeapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long long>(info.uordblks + info.hblkhd);
-}
 
 double MB(long long bytes) { return static_cast<double>(bytes) / 1e6; }
 
-class ScriptedKeys : public InputDevice
-{
-public:
-    bool IsKeyPressed(int key) const override { return m_held.count(key) != 0; }
-    bool ReadPad(int /*slot*/, PadState& /*state*/) const override { return false; }
-    void Set(int key, bool down)
-    {
-        if (down)
-            m_held.insert(key);
-        else
-            m_held.erase(key);
-    }
-    void ReleaseAll() { m_held.clear(); }
 
-private:
-    std::set<int> m_held;
-};
-
-class SleepOnlyClock : public EngineClock
-{
-public:
-    std::int64_t NowNanoseconds() override { return m_now; }
-    void SleepMilliseconds(std::int64_t milliseconds) override { m_now += milliseconds * 1'000'000; }
-
-private:
-    std::int64_t m_now = 1'000'000'000;
-};
 
 // The keys of the soak's random level play, one move at a time: a key held for a while, or none.
 class BusyPlay
@@ -331,16 +304,9 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc)
             levelName = argv[++i];
     }
-    setenv("ORBRISK_FIXED_FRAME_TIME", "1", 1);
     auto owner = std::make_unique<Engine>();
     Engine& engine = *owner;
-    SetEngine(&engine);
-    engine.Init(new BlankGameState());
-    PinGlDriverLibraries();
-    engine.SetClock(std::make_unique<SleepOnlyClock>());
-    auto device = std::make_unique<ScriptedKeys>();
-    ScriptedKeys& keys = *device;
-    engine.GetInputSystem().SetDevice(std::move(device));
+    ScriptedKeys& keys = bench::StartScriptedEngine(engine);
     GameStateManager& states = *engine.GetGameStateManager();
     GameState* const level = states.SetGameState(levelName == "W1_L1"   ? static_cast<GameState*>(new W1_L1GameState())
                                                  : levelName == "W1_L2" ? static_cast<GameState*>(new W1_L2GameState())

@@ -53,9 +53,13 @@
 #include "Platform/KeyCodes.h"
 #include "Scenes/GlDriverPin.h"
 #include "Scenes/SnapshotScene.h"
+#include "ScriptedEngineParts.h"
 
 namespace
 {
+using bench::HeapInUse;
+using bench::ScriptedKeys;
+
 constexpr int kSnapshots = 1800;
 // The frames the restore checks go back to, counted from the newest.
 constexpr int kRestoreChecks[] = {0, 1, 59, 600, 1799};
@@ -100,11 +104,6 @@ std::vector<double> MicrosecondsOf(const std::vector<std::int64_t>& nanoseconds)
     return out;
 }
 
-long long HeapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long long>(info.uordblks + info.hblkhd);
-}
 
 double MB(long long bytes) { return static_cast<double>(bytes) / kBytesPerMB; }
 
@@ -253,35 +252,7 @@ Figures RecordScene()
 
 // ---- W1_L1 ----
 
-// Keys held down by the script.
-class ScriptedKeys : public InputDevice
-{
-public:
-    bool IsKeyPressed(int key) const override { return m_held.count(key) != 0; }
-    bool ReadPad(int /*slot*/, PadState& /*state*/) const override { return false; }
-    void Set(int key, bool down)
-    {
-        if (down)
-            m_held.insert(key);
-        else
-            m_held.erase(key);
-    }
 
-private:
-    std::set<int> m_held;
-};
-
-// Time moves only when the engine sleeps, so every frame lasts the pacing's target whatever the
-// machine's speed, and no frame really sleeps.
-class SleepOnlyClock : public EngineClock
-{
-public:
-    std::int64_t NowNanoseconds() override { return m_now; }
-    void SleepMilliseconds(std::int64_t milliseconds) override { m_now += milliseconds * 1'000'000; }
-
-private:
-    std::int64_t m_now = 1'000'000'000;
-};
 
 struct LevelRun
 {
@@ -296,16 +267,9 @@ LevelRun RecordLevel()
 {
     LevelRun run;
     // Every frame is exactly the target time, so that a record tick falls on every frame.
-    setenv("ORBRISK_FIXED_FRAME_TIME", "1", 1);
     auto owner = std::make_unique<Engine>();
     Engine& engine = *owner;
-    SetEngine(&engine);
-    engine.Init(new BlankGameState());
-    PinGlDriverLibraries();
-    engine.SetClock(std::make_unique<SleepOnlyClock>());
-    auto device = std::make_unique<ScriptedKeys>();
-    ScriptedKeys& keys = *device;
-    engine.GetInputSystem().SetDevice(std::move(device));
+    ScriptedKeys& keys = bench::StartScriptedEngine(engine);
     GameStateManager& states = *engine.GetGameStateManager();
     GameState* const level = states.SetGameState(new W1_L1GameState());
     // A whole frame while the level loads; then frames of logic, as the level tests' long runs
