@@ -67,6 +67,9 @@ public:
     BroadPhase& GetBroadPhase() { return m_broadPhase; }
     // The registered bodies in the order they joined.
     const std::vector<RigidBody*>& GetBodies() const { return m_bodies; }
+    // The registered bodies that are not static, in the order they joined; rebuilt when a body
+    // joins or leaves or any body's kind changes.
+    const std::vector<RigidBody*>& MovingBodies();
     std::size_t GetArbiterCount() const;
     // The arbiter of the pair, null when there is none. The pointer stays valid until that
     // arbiter is removed (a step may remove it).
@@ -158,9 +161,6 @@ private:
     void DropArbitersNotMet();
     void CreateArbiters();
     void IntegrateVelocities(float dt);
-    // The registered bodies that are not static, in the order they joined; rebuilt when a body
-    // joins or leaves or any body's kind changes.
-    const std::vector<RigidBody*>& MovingBodies();
     void PreStepArbiters(float dt);
     void SolveContacts(int iterations);
     void ApplyCallbackForces(float dt);

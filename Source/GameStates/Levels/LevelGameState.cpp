@@ -178,11 +178,10 @@ void LevelGameState::RemoveFallenObjects()
     if (!m_hasFallLine)
         return;
     std::vector<GameObject*> fallen;
-    for (const RigidBody* body : GetEngine()->GetPhysicsWorld().GetBodies())
+    for (const RigidBody* body : GetEngine()->GetPhysicsWorld().MovingBodies())
     {
         GameObject* const owner = body->GetOwner();
-        if (body->GetPhysType() == kPhysStatic || owner == nullptr || owner->IsDestroyed() ||
-            !owner->HasComponent<TransformComponent>())
+        if (owner == nullptr || owner->IsDestroyed() || !owner->HasComponent<TransformComponent>())
             continue;
         const std::string& name = owner->GetName();
         if (name == kPlayer || name == kGhost)
