@@ -4,9 +4,17 @@
 // same build.
 //
 // "--runs N" runs every scene N times and prints the run with the median median step;
-// "--scene NAME" runs only that scene. The runs of "level" and "level-large" take turns (level,
-// level-large, level, ...), and their ratio is that of the medians of all their steps pooled over
-// the runs, so that a run disturbed by the machine weighs on it no more than any other.
+// "--scene NAME" runs only that scene. The runs of "level" and "level-large" take turns, a run of
+// "level" first and last (level, level-large, level, ..., level), so that each run of
+// "level-large" lies between two of "level". Their ratio compares mean steps, which is what each
+// scene costs from start to end: each run of "level-large" against the mean of the two runs of
+// "level" beside it, so that the machine's speed, which drifts over seconds on a shared machine,
+// is nearly the same for both; the figure is the median of these ratios. Every run plays the same
+// steps, so a step that took more than twice its median over the runs was disturbed by the
+// machine: it counts at that median. The ratio of the median steps is printed beside it, with the
+// candidate pairs of both: the work of a step changes over a run, and the median step of
+// "level-large" carries more than ten times the pairs of the median step of "level", though the
+// whole run carries ten times as many.
 //
 // The engine reads its UI font at construction, so the program runs in the run folder; started
 // elsewhere it moves there itself (the run folder beside the build's Bench folder).
@@ -56,6 +64,9 @@ struct Figures
     double solverMs = 0.0;
     // Every step's time, ascending, milliseconds.
     std::vector<double> times;
+    // Every step's time in the order of the steps, and its candidate pairs.
+    std::vector<double> stepTimes;
+    std::vector<std::size_t> stepPairs;
 };
 
 template <class Build>
@@ -65,6 +76,7 @@ Figures Measure(Build build)
     const PhysicsScene scene = build(rig);
     rig.World().SetTimingEnabled(true);
     PhysicsWorld::StepTimes stages;
+    Figures figures;
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(scene.steps));
     double total = 0.0;
@@ -77,6 +89,8 @@ Figures Measure(Build build)
         const auto end = std::chrono::steady_clock::now();
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
         times.push_back(ms);
+        figures.stepTimes.push_back(ms);
+        figures.stepPairs.push_back(rig.World().GetPairCount());
         total += ms;
         const PhysicsWorld::StepTimes& last = rig.World().GetLastStepTimes();
         stages.broadPhase += last.broadPhase;
@@ -84,7 +98,6 @@ Figures Measure(Build build)
         stages.solver += last.solver;
     }
     std::sort(times.begin(), times.end());
-    Figures figures;
     figures.medianMs = times[times.size() / 2];
     figures.p99Ms = times[std::min(times.size() - 1, (times.size() * 99) / 100)];
     figures.stepsPerSecond = total > 0.0 ? 1000.0 * static_cast<double>(times.size()) / total : 0.0;
@@ -112,6 +125,46 @@ Figures MedianRun(Build build, int runs)
     std::vector<Figures> all;
     for (int run = 0; run < runs; ++run) all.push_back(Measure(build));
     return MedianOf(std::move(all));
+}
+
+// Each run's mean step, milliseconds, a step that took more than twice its median over the runs
+// counting at that median.
+std::vector<double> UndisturbedMeans(const std::vector<Figures>& all)
+{
+    std::vector<double> means;
+    const std::size_t steps = all.empty() ? 0 : all.front().stepTimes.size();
+    if (steps == 0)
+        return means;
+    std::vector<double> medians(steps);
+    std::vector<double> times;
+    for (std::size_t step = 0; step < steps; ++step)
+    {
+        times.clear();
+        for (const Figures& figures : all) times.push_back(figures.stepTimes[step]);
+        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+        medians[step] = times[times.size() / 2];
+    }
+    for (const Figures& figures : all)
+    {
+        double sum = 0.0;
+        for (std::size_t step = 0; step < steps; ++step)
+            sum += figures.stepTimes[step] > 2.0 * medians[step] ? medians[step] : figures.stepTimes[step];
+        means.push_back(sum / static_cast<double>(steps));
+    }
+    return means;
+}
+
+// The candidate pairs of a run's steps: their mean and their median. Every run of a scene has the
+// same ones.
+std::pair<double, double> PairsOf(const Figures& figures)
+{
+    std::vector<std::size_t> pairs = figures.stepPairs;
+    if (pairs.empty())
+        return {0.0, 0.0};
+    double sum = 0.0;
+    for (std::size_t count : pairs) sum += static_cast<double>(count);
+    std::nth_element(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(pairs.size() / 2), pairs.end());
+    return {sum / static_cast<double>(pairs.size()), static_cast<double>(pairs[pairs.size() / 2])};
 }
 
 // The median of every step of every run, milliseconds.
@@ -173,16 +226,38 @@ int main(int argc, char** argv)
             if (wanted("level-large"))
                 largeRuns.push_back(Measure(BuildLargeLevelScene));
         }
+        // The last run of "level" closes the last pair.
+        if (wanted("level") && wanted("level-large"))
+            levelRuns.push_back(Measure(BuildLevelScene));
         if (!levelRuns.empty())
             Print("level", MedianOf(levelRuns));
         if (!largeRuns.empty())
         {
             Print("level-large", MedianOf(largeRuns));
-            const double levelMs = PooledMedian(levelRuns);
-            if (levelMs > 0.0)
-                std::printf("%-11s %.1fx the level's median step for 10x the level (pooled medians of %d runs each: "
-                            "%.4f ms / %.4f ms)\n",
-                            "", PooledMedian(largeRuns) / levelMs, runs, PooledMedian(largeRuns), levelMs);
+            if (levelRuns.size() == largeRuns.size() + 1)
+            {
+                const std::vector<double> levelMeans = UndisturbedMeans(levelRuns);
+                const std::vector<double> largeMeans = UndisturbedMeans(largeRuns);
+                std::vector<double> ratios;
+                for (std::size_t run = 0; run < largeMeans.size(); ++run)
+                    ratios.push_back(largeMeans[run] / (0.5 * (levelMeans[run] + levelMeans[run + 1])));
+                std::vector<double> sorted = ratios;
+                std::sort(sorted.begin(), sorted.end());
+                const std::size_t middle = sorted.size() / 2;
+                const double median =
+                    sorted.size() % 2 == 1 ? sorted[middle] : 0.5 * (sorted[middle - 1] + sorted[middle]);
+                const std::pair<double, double> levelPairs = PairsOf(levelRuns.front());
+                const std::pair<double, double> largePairs = PairsOf(largeRuns.front());
+                std::printf("%-11s %.2fx the level's mean step for 10x the level (median of %zu runs against the "
+                            "level's runs beside them, %.2f-%.2fx); candidate pairs a step %.2fx (%.1f / %.1f)\n",
+                            "", median, sorted.size(), sorted.front(), sorted.back(),
+                            largePairs.first / levelPairs.first, largePairs.first, levelPairs.first);
+                std::printf("%-11s medians: %.2fx the level's median step (of all steps of all runs: %.4f ms / "
+                            "%.4f ms); the median step's candidate pairs %.2fx (%.0f / %.0f)\n",
+                            "", PooledMedian(largeRuns) / PooledMedian(levelRuns), PooledMedian(largeRuns),
+                            PooledMedian(levelRuns), largePairs.second / levelPairs.second, largePairs.second,
+                            levelPairs.second);
+            }
         }
         if (wanted("pile"))
             Print("pile", MedianRun(BuildPileScene, runs));
