@@ -300,7 +300,11 @@ TEST_F(MenuFlow, IntroMenuLevelsVictoryDefeatRetryPauseAndQuit)
     driver.Tap("1");
     ASSERT_TRUE(Expect("level-1", in("W1_L1GameState", ShowsLevel), 90.0));
     // The score of the whole time left, "Score: 90000", shows to its last digit: the lettering
-    // reaches past the score box's first 180 pixels (which ended at x 750).
+    // reaches past the score box's first 180 pixels (which ended at x 750). The level draws its
+    // score in its own update, and a slow build can show the level's first picture (its HUD bar)
+    // before that update has drawn: the check waits for the lettering, up to 10 s.
+    const auto scoreToItsLastDigit = [](const ScreenCapture& s) { return LightPixels(s, 750, 45, 40, 30) > 30; };
+    driver.WaitForScreen(scoreToItsLastDigit, 10.0);
     const ScreenCapture levelOne = driver.Capture();
     EXPECT_GT(LightPixels(levelOne, 750, 45, 40, 30), 30) << "the score's last digit is cut off";
     // The score box, like the timer's, has no frame: its left edge (x 570) is as dark as beside it.
