@@ -1,5 +1,5 @@
-// What a busy W1_L3 history holds (or another level's, --level). The real level in a real engine with a window (run under
-// Xvfb), played for 2400 logic frames (nothing drawn, each frame exactly 1/60 s) by seeded
+// What a busy W1_L3 history holds (or another level's, --level). The real level in a real engine
+// with a window (run under Xvfb), played for 2400 logic frames (nothing drawn, each frame exactly 1/60 s) by seeded
 // random keys through the input system, the mix the soak's random play uses for a level
 // (running right and left, jumping, dashing, pounding, standing), in god mode (the developer
 // chord), so that the level's enemies do not end the run. Every 300 frames it prints:
@@ -31,12 +31,10 @@
 #include <vector>
 
 #include "Engine/Engine.h"
-#include "Engine/EngineClock.h"
 #include "Engine/Objects/BaseComponent.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/GameObjectManager.h"
 #include "Engine/Objects/TransformComponent.h"
-#include "Engine/States/BlankGameState.h"
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
@@ -46,10 +44,9 @@
 #include "Gameplay/Input/InputSystem.h"
 #include "Gameplay/TimeControl/Frame.h"
 #include "Gameplay/TimeControl/FrameDeque.h"
-#include "Platform/InputDevice.h"
 #include "Platform/KeyCodes.h"
-#include "Scenes/GlDriverPin.h"
 #include "ScriptedEngineParts.h"
+#include "SoakRules.h"
 
 namespace
 {
@@ -61,10 +58,24 @@ constexpr int kGodModeFrom = 4;
 constexpr int kGodModeTo = 8;
 constexpr int kReportEvery = 300;
 
-
 double MB(long long bytes) { return static_cast<double>(bytes) / 1e6; }
 
-
+// The key code of one of the keys the soak's tour plays with, by its X key-symbol name; -1 for
+// none.
+int KeyCodeOf(const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    static const std::pair<const char*, int> kCodes[] = {
+        {"d", Key::D}, {"a", Key::A}, {"e", Key::E}, {"s", Key::S}, {"space", Key::Space}};
+    for (const auto& [symbol, code] : kCodes)
+    {
+        if (std::strcmp(symbol, name) == 0)
+            return code;
+    }
+    std::fprintf(stderr, "HistoryBench: no key code for '%s'\n", name);
+    std::exit(1);
+}
 
 // The keys of the soak's random level play, one move at a time: a key held for a while, or none.
 class BusyPlay
@@ -84,24 +95,16 @@ public:
             return;
         keys.Set(m_key, false);
         m_key = -1;
-        if (m_kind == Kind::kTour)
+        if (m_kind == Kind::kTour || m_kind == Kind::kCalm)
         {
-            // The soak tour's busy cycle (SoakBench: PlayUntil, busy), which keeps the player near the
-            // start, before the first pit: right, a dash, left, a dash back, a jump and a pound, a rest.
-            static const int tourKeys[] = {Key::D, Key::E, Key::A, Key::E, Key::Space, Key::S, -1};
-            static const int tourHold[] = {20, 4, 20, 4, 4, 4, 10};
-            m_key = tourKeys[m_move % 7];
-            m_left = tourHold[m_move % 7] + 2;
-            ++m_move;
-        }
-        else if (m_kind == Kind::kCalm)
-        {
-            // The tour's gentle play: right 20, left 20, a jump, 20 frames standing.
-            static const int calmKeys[] = {Key::D, Key::A, Key::Space, -1};
-            static const int calmHold[] = {20, 20, 4, 20};
-            m_key = calmKeys[m_move % 4];
-            m_left = calmHold[m_move % 4] + 2;
-            ++m_move;
+            // The soak tour's busy cycle (which keeps the player near the start, before the first
+            // pit) or its gentle one.
+            const bool busy = m_kind == Kind::kTour;
+            const soak::TourMove* const moves = busy ? soak::kBusyMoves : soak::kGentleMoves;
+            const std::size_t count = busy ? std::size(soak::kBusyMoves) : std::size(soak::kGentleMoves);
+            const soak::TourMove& next = moves[static_cast<std::size_t>(m_move++) % count];
+            m_key = KeyCodeOf(next.key);
+            m_left = static_cast<int>(next.frames) + 2;
         }
         else
         {
@@ -189,7 +192,7 @@ void PrintNewest(const FrameDeque& history)
         const ObjectSnapshot& s = snapshots[i];
         const bool runShared = i / Frame::kRunLength < before.GetRuns().size() &&
                                now.GetRuns()[i / Frame::kRunLength] == before.GetRuns()[i / Frame::kRunLength];
-        if (s.GetLifeState() == 2)
+        if (s.GetLifeState() == kLifeShutDown)
         {
             ++deadObjects;
             deadInChangedRuns += !runShared;
@@ -244,7 +247,7 @@ void PrintStorage(const FrameDeque& history)
             for (const ObjectSnapshot& s : *run)
             {
                 ++snapshots;
-                deadSnapshots += s.GetLifeState() == 2;
+                deadSnapshots += s.GetLifeState() == kLifeShutDown;
                 if (s.GetStateBlock() && blocks.insert(s.GetStateBlock().get()).second)
                     blockBytes += s.GetStateBlock()->GetSize() + 64;
                 if (s.GetSharedComponents() == nullptr || !lists.insert(s.GetSharedComponents().get()).second)
@@ -337,7 +340,6 @@ int main(int argc, char** argv)
     std::printf("%s, %s play (seed %u), %s, %d logic frames; in use at the start %.1f MB\n", levelName.c_str(),
                 kinds[static_cast<int>(kind)], seed, god ? "god mode" : "no god mode", frames, MB(heapAtStart));
     BusyPlay play(seed, kind);
-    int deaths = 0;
     for (int f = 1; f <= frames; ++f)
     {
         keys.Set(Key::LeftControl, god && f >= kGodModeFrom && f < kGodModeTo);
@@ -352,8 +354,7 @@ int main(int argc, char** argv)
         }
         if (states.IsPaused())
         {
-            // A death stops time: the script answers with Shift (resume) as a player would after a rewind.
-            ++deaths;
+            // A death stops time; the run ends there.
             std::printf("frame %d: the level paused (a death's time stop?): player at x %.0f\n", f,
                         states.GetPlayer() ? states.GetPlayer()->GetComponent<TransformComponent>()->GetTranslation().x : 0.0f);
             break;

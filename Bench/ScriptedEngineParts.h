@@ -5,10 +5,9 @@
 #include <malloc.h>
 
 #include <cstdint>
-#include <set>
-
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "Engine/Engine.h"
 #include "Engine/EngineClock.h"
@@ -33,7 +32,6 @@ public:
         else
             m_held.erase(key);
     }
-    void ReleaseAll() { m_held.clear(); }
 
 private:
     std::set<int> m_held;

@@ -21,25 +21,20 @@
 // - whether restoring frames gives back the recorded state.
 // Times are wall-clock (std::chrono::steady_clock).
 #include <imgui.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "Engine/Engine.h"
-#include "Engine/EngineClock.h"
 #include "Engine/Objects/GameObject.h"
 #include "Engine/Objects/GameObjectManager.h"
 #include "Engine/Objects/TransformComponent.h"
 #include "Engine/Objects/Transformation.h"
-#include "Engine/States/BlankGameState.h"
 #include "Engine/States/GameState.h"
 #include "Engine/States/GameStateBaseData.h"
 #include "Engine/States/GameStateManager.h"
@@ -49,9 +44,7 @@
 #include "Gameplay/TimeControl/FrameDeque.h"
 #include "Gameplay/TimeControl/FrameRecorder.h"
 #include "Physics/RigidBody.h"
-#include "Platform/InputDevice.h"
 #include "Platform/KeyCodes.h"
-#include "Scenes/GlDriverPin.h"
 #include "Scenes/SnapshotScene.h"
 #include "ScriptedEngineParts.h"
 
@@ -103,7 +96,6 @@ std::vector<double> MicrosecondsOf(const std::vector<std::int64_t>& nanoseconds)
         out.push_back(static_cast<double>(ns) / 1e3);
     return out;
 }
-
 
 double MB(long long bytes) { return static_cast<double>(bytes) / kBytesPerMB; }
 
@@ -251,8 +243,6 @@ Figures RecordScene()
 }
 
 // ---- W1_L1 ----
-
-
 
 struct LevelRun
 {

@@ -43,6 +43,7 @@
 #include <fstream>
 #include <iomanip>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <random>
@@ -615,10 +616,8 @@ private:
         m_driver.KeyUp("Control_L");
         m_driver.WaitFrames(3, 10.0);
     }
-    // Play of `level` until its visit has played `target` frames (or 12 minutes passed): gentle
-    // (right, left, a jump, a rest), or busy (right and a dash, left and a dash back, a jump and
-    // a pound, a rest: as much happens as in the random play's busiest, and the player stays
-    // about where it was).
+    // Play of `level` until its visit has played `target` frames (or 12 minutes passed), gentle or
+    // busy (soak::kGentleMoves, soak::kBusyMoves).
     bool PlayUntil(const std::string& level, long target, bool busy = false)
     {
         const auto until = Clock::now() + std::chrono::minutes(12);
@@ -643,25 +642,15 @@ private:
             }
             else if (!info.overlay.empty())
                 Tap("Escape", 2);
-            else if (busy)
-            {
-                static const char* const keys[] = {"d", "e", "a", "e", "space", "s", nullptr};
-                static const long holds[] = {20, 4, 20, 4, 4, 4, 10};
-                const int at = move++ % 7;
-                if (keys[at] != nullptr)
-                    Tap(keys[at], holds[at]);
-                else
-                    m_driver.WaitFrames(holds[at], 20.0);
-            }
             else
             {
-                switch (move++ % 4)
-                {
-                case 0: Tap("d", 20); break;
-                case 1: Tap("a", 20); break;
-                case 2: Tap("space", 4); break;
-                default: m_driver.WaitFrames(20, 20.0); break;
-                }
+                const soak::TourMove* const moves = busy ? soak::kBusyMoves : soak::kGentleMoves;
+                const std::size_t count = busy ? std::size(soak::kBusyMoves) : std::size(soak::kGentleMoves);
+                const soak::TourMove& next = moves[static_cast<std::size_t>(move++) % count];
+                if (next.key != nullptr)
+                    Tap(next.key, next.frames);
+                else
+                    m_driver.WaitFrames(next.frames, 20.0);
             }
         }
         Look();

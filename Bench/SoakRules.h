@@ -59,6 +59,20 @@ constexpr long kHistoryFrames = 1800;
 // 300 steps of standing still, with some to spare.
 constexpr long kGhostLifeFrames = (kHistoryFrames / 2 + 300) * 12 / 10 + 160;
 
+// One move of the tour's level play: a key (its X key-symbol name; null for none) held for so many
+// of the game's frames.
+struct TourMove
+{
+    const char* key;
+    long frames;
+};
+// The tour's gentle play: right, left, a jump, a rest.
+constexpr TourMove kGentleMoves[] = {{"d", 20}, {"a", 20}, {"space", 4}, {nullptr, 20}};
+// Its busy play (W1_L3's visit): right and a dash, left and a dash back, a jump and a pound, a
+// rest. As much happens as in the random play's busiest, and the player stays about where it was.
+constexpr TourMove kBusyMoves[] = {{"d", 20}, {"e", 4},  {"a", 20},     {"e", 4},
+                                   {"space", 4}, {"s", 4}, {nullptr, 10}};
+
 // Warm-up is the end of the soak's scripted tour: before the random play, every screen has been
 // shown once (their pictures and fonts are loaded on first use and kept), every window size the
 // random play uses has been drawn, the window has gone to full screen and back, and one level has

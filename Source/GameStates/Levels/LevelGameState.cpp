@@ -40,8 +40,8 @@ const char* const kVictoryBox = "VictoryBox";
 const char* const kDeathBox = "DeathBox";
 const char* const kBillboard = "Billboard";
 const char* const kParallax = "Parallax";
-const char* const kPlayer = "Player";
-const char* const kGhost = "Ghost";
+const char* const kPlayerName = "Player";
+const char* const kGhostName = "Ghost";
 const char* const kScoreWindow = "Score: ";
 
 // The vortex of the victory: 3 s, its radius opening to 1500 units and its swirl to 5.
@@ -180,13 +180,13 @@ void LevelGameState::RemoveFallenObjects()
     std::vector<GameObject*> fallen;
     for (const RigidBody* body : GetEngine()->GetPhysicsWorld().MovingBodies())
     {
+        // The body keeps its owner's transform: no lookup by name each frame.
         GameObject* const owner = body->GetOwner();
-        if (owner == nullptr || owner->IsDestroyed() || !owner->HasComponent<TransformComponent>())
+        const Transformation* const place = body->GetTransformation();
+        if (owner == nullptr || place == nullptr || owner->IsDestroyed() || !(place->GetTranslation().y < m_fallLine))
             continue;
         const std::string& name = owner->GetName();
-        if (name == kPlayer || name == kGhost)
-            continue;
-        if (owner->GetComponent<TransformComponent>()->GetTranslation().y < m_fallLine)
+        if (name != kPlayerName && name != kGhostName)
             fallen.push_back(owner);
     }
     // Destroying takes the body out of the world's list: collected first.

@@ -124,15 +124,21 @@ void OptionsGameState::BuildPauseLayout(float w, float h)
                                            UI_Window::kScreenFlags);
     if (screen::PadConnected())
     {
-        const float x = m_padColumn;
-        const float lift = kPausePadLift;
-        m_pad.Show("A_Button", "XboxOne_A.png", {x, 350.0f / w + lift}, screen::kPadPictureScale);
-        m_pad.Show("Y_Button", "XboxOne_Y.png", {x, 175.0f / w + lift}, screen::kPadPictureScale);
-        m_pad.Show("X_button", "XboxOne_X.png", {x, -5.0f / w + lift}, screen::kPadPictureScale);
-        m_pad.Show("Dleft_Button", "XboxOne_Dpad_Left.png", {x, -185.0f / w + lift}, screen::kPadPictureScale);
-        m_pad.Show("Dright_Button", "XboxOne_Dpad_Right.png", {x, -370.0f / w + lift}, screen::kPadPictureScale);
-        m_pad.Show("B_Button", "XboxOne_B.png", {x, -550.0f / w + lift}, screen::kPadPictureScale);
-        m_pad.Show("Select_Button", "XboxOne_Windows.png", {x, -715.0f / w + lift}, screen::kPadPictureScale);
+        // Beside the seven entries, top to bottom: the pad's picture and its height in pixels.
+        struct PadPicture
+        {
+            const char* name;
+            const char* picture;
+            float y;
+        };
+        static const PadPicture kPictures[] = {
+            {"A_Button", "XboxOne_A.png", 350.0f},           {"Y_Button", "XboxOne_Y.png", 175.0f},
+            {"X_button", "XboxOne_X.png", -5.0f},            {"Dleft_Button", "XboxOne_Dpad_Left.png", -185.0f},
+            {"Dright_Button", "XboxOne_Dpad_Right.png", -370.0f}, {"B_Button", "XboxOne_B.png", -550.0f},
+            {"Select_Button", "XboxOne_Windows.png", -715.0f},
+        };
+        for (const PadPicture& pad : kPictures)
+            m_pad.Show(pad.name, pad.picture, {m_padColumn, pad.y / w + kPausePadLift}, screen::kPadPictureScale);
     }
     const float left = w * 0.5f - 100.0f;
     const float middle = h * kPauseMiddle;
