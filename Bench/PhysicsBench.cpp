@@ -16,6 +16,10 @@
 // "level-large" carries more than ten times the pairs of the median step of "level", though the
 // whole run carries ten times as many.
 //
+// "--growth" then runs the level at 2, 3, 5, 7, 10 and 14 times its length the same way, each
+// length's runs between the level's, and prints each length's mean step and candidate pairs
+// against the level's, and their quotient: what a unit of the step's work costs at that length.
+//
 // The engine reads its UI font at construction, so the program runs in the run folder; started
 // elsewhere it moves there itself (the run folder beside the build's Bench folder).
 #include <algorithm>
@@ -167,6 +171,60 @@ std::pair<double, double> PairsOf(const Figures& figures)
     return {sum / static_cast<double>(pairs.size()), static_cast<double>(pairs[pairs.size() / 2])};
 }
 
+// Each long run's mean step against the mean of the level's two runs beside it (the level's runs
+// take turns with the long ones, one more of them, last): the median ratio, the least and the most.
+struct Growth
+{
+    double median = 0.0;
+    double least = 0.0;
+    double most = 0.0;
+    std::size_t runs = 0;
+};
+
+Growth PairedGrowth(const std::vector<Figures>& levelRuns, const std::vector<Figures>& longRuns)
+{
+    Growth growth;
+    if (longRuns.empty() || levelRuns.size() != longRuns.size() + 1)
+        return growth;
+    const std::vector<double> levelMeans = UndisturbedMeans(levelRuns);
+    const std::vector<double> longMeans = UndisturbedMeans(longRuns);
+    std::vector<double> ratios;
+    for (std::size_t run = 0; run < longMeans.size(); ++run)
+        ratios.push_back(longMeans[run] / (0.5 * (levelMeans[run] + levelMeans[run + 1])));
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t middle = ratios.size() / 2;
+    growth.median = ratios.size() % 2 == 1 ? ratios[middle] : 0.5 * (ratios[middle - 1] + ratios[middle]);
+    growth.least = ratios.front();
+    growth.most = ratios.back();
+    growth.runs = ratios.size();
+    return growth;
+}
+
+// "--growth": the level at several lengths, each length's runs taking turns with the level's. The
+// step's work (its candidate pairs) grows with the length; what each unit of it costs shows how
+// the machine's caches fare with the longer levels.
+void PrintGrowth(int runs)
+{
+    static constexpr int kLengths[] = {2, 3, 5, 7, 10, 14};
+    std::printf("growth      the level n times as long against the level, each n's %d runs between the level's\n", runs);
+    for (const int length : kLengths)
+    {
+        const auto buildLong = [length](PhysicsSceneRig& rig) { return BuildLongLevelScene(rig, length); };
+        std::vector<Figures> levelRuns;
+        std::vector<Figures> longRuns;
+        for (int run = 0; run < runs; ++run)
+        {
+            levelRuns.push_back(Measure(BuildLevelScene));
+            longRuns.push_back(Measure(buildLong));
+        }
+        levelRuns.push_back(Measure(BuildLevelScene));
+        const Growth growth = PairedGrowth(levelRuns, longRuns);
+        const double pairs = PairsOf(longRuns.front()).first / PairsOf(levelRuns.front()).first;
+        std::printf("%-11s n %2d: mean step %6.2fx (%.2f-%.2fx), candidate pairs %6.2fx, each pair %.3fx the level's\n",
+                    "", length, growth.median, growth.least, growth.most, pairs, growth.median / pairs);
+    }
+}
+
 // The median of every step of every run, milliseconds.
 double PooledMedian(const std::vector<Figures>& all)
 {
@@ -197,15 +255,18 @@ int main(int argc, char** argv)
 {
     int runs = 1;
     const char* only = nullptr;
+    bool growth = false;
     for (int i = 1; i < argc; ++i)
     {
         if (i + 1 < argc && std::strcmp(argv[i], "--runs") == 0)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (i + 1 < argc && std::strcmp(argv[i], "--scene") == 0)
             only = argv[++i];
+        else if (std::strcmp(argv[i], "--growth") == 0)
+            growth = true;
         else
         {
-            std::fprintf(stderr, "usage: PhysicsBench [--runs N] [--scene level|level-large|pile]\n");
+            std::fprintf(stderr, "usage: PhysicsBench [--runs N] [--scene level|level-large|pile] [--growth]\n");
             return 2;
         }
     }
@@ -236,21 +297,12 @@ int main(int argc, char** argv)
             Print("level-large", MedianOf(largeRuns));
             if (levelRuns.size() == largeRuns.size() + 1)
             {
-                const std::vector<double> levelMeans = UndisturbedMeans(levelRuns);
-                const std::vector<double> largeMeans = UndisturbedMeans(largeRuns);
-                std::vector<double> ratios;
-                for (std::size_t run = 0; run < largeMeans.size(); ++run)
-                    ratios.push_back(largeMeans[run] / (0.5 * (levelMeans[run] + levelMeans[run + 1])));
-                std::vector<double> sorted = ratios;
-                std::sort(sorted.begin(), sorted.end());
-                const std::size_t middle = sorted.size() / 2;
-                const double median =
-                    sorted.size() % 2 == 1 ? sorted[middle] : 0.5 * (sorted[middle - 1] + sorted[middle]);
+                const Growth growth = PairedGrowth(levelRuns, largeRuns);
                 const std::pair<double, double> levelPairs = PairsOf(levelRuns.front());
                 const std::pair<double, double> largePairs = PairsOf(largeRuns.front());
                 std::printf("%-11s %.2fx the level's mean step for 10x the level (median of %zu runs against the "
                             "level's runs beside them, %.2f-%.2fx); candidate pairs a step %.2fx (%.1f / %.1f)\n",
-                            "", median, sorted.size(), sorted.front(), sorted.back(),
+                            "", growth.median, growth.runs, growth.least, growth.most,
                             largePairs.first / levelPairs.first, largePairs.first, levelPairs.first);
                 std::printf("%-11s medians: %.2fx the level's median step (of all steps of all runs: %.4f ms / "
                             "%.4f ms); the median step's candidate pairs %.2fx (%.0f / %.0f)\n",
@@ -261,6 +313,8 @@ int main(int argc, char** argv)
         }
         if (wanted("pile"))
             Print("pile", MedianRun(BuildPileScene, runs));
+        if (growth)
+            PrintGrowth(runs);
     }
     catch (const std::exception& error)
     {

@@ -617,3 +617,29 @@ TEST(PhysicsWorld, TheLevelSceneKeepsItsRunnersAboveTheFloor)
     EXPECT_EQ(rig.HashPositions(), 0xf728093e1ddb7021ull) << std::hex << rig.HashPositions();
 }
 }  // namespace
+
+// The benchmark's growth sweep builds the level at other lengths: one length is the level itself,
+// and every length keeps the level's proportions (300 tiles and 60 movers per length).
+TEST(PhysicsWorld, TheLongLevelScenesAreTheLevelRepeatedAlongItsLength)
+{
+    for (const int length : {1, 2, 3})
+    {
+        const PhysicsLayout layout = LevelLayout(length);
+        EXPECT_EQ(layout.boxes.size(), static_cast<std::size_t>(360 * length)) << "length " << length;
+        EXPECT_EQ(layout.movers.size(), static_cast<std::size_t>(60 * length)) << "length " << length;
+    }
+    constexpr int kSteps = 60;
+    std::uint64_t hashes[2] = {0, 0};
+    for (int which = 0; which < 2; ++which)
+    {
+        PhysicsSceneRig rig;
+        PhysicsScene scene = which == 0 ? BuildLevelScene(rig) : BuildLongLevelScene(rig, 1);
+        EXPECT_EQ(rig.Objects().size(), 360u);
+        scene.steps = kSteps;
+        RunScene(rig, scene);
+        hashes[which] = rig.HashPositions();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    PhysicsSceneRig rig;
+    EXPECT_EQ(BuildLongLevelScene(rig, 2).name, "level-x2");
+}

@@ -1,5 +1,6 @@
 #include "PhysicsScenes.h"
 
+#include <string>
 #include <vector>
 
 #include "Engine/Objects/GameObject.h"
@@ -115,7 +116,7 @@ glm::vec2 LevelMoverVelocity(std::size_t mover, int step, const glm::vec2& veloc
 
 namespace
 {
-PhysicsScene BuildLevel(PhysicsSceneRig& rig, int length, const char* name)
+PhysicsScene BuildLevel(PhysicsSceneRig& rig, int length, const std::string& name)
 {
     const PhysicsLayout layout = LevelLayout(length);
     std::vector<GameObject*> objects;
@@ -149,6 +150,11 @@ PhysicsScene BuildLevelScene(PhysicsSceneRig& rig)
 PhysicsScene BuildLargeLevelScene(PhysicsSceneRig& rig)
 {
     return BuildLevel(rig, 10, "level-large");
+}
+
+PhysicsScene BuildLongLevelScene(PhysicsSceneRig& rig, int length)
+{
+    return BuildLevel(rig, length, "level-x" + std::to_string(length));
 }
 
 PhysicsScene BuildPileScene(PhysicsSceneRig& rig)

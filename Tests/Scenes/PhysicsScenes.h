@@ -40,6 +40,8 @@ glm::vec2 LevelMoverVelocity(std::size_t mover, int step, const glm::vec2& veloc
 PhysicsScene BuildLevelScene(PhysicsSceneRig& rig);
 // "level-large": the level ten times as long, 3000 static tiles and 600 movers.
 PhysicsScene BuildLargeLevelScene(PhysicsSceneRig& rig);
+// "level-xN": the level N times as long, 300 x N static tiles and 60 x N movers.
+PhysicsScene BuildLongLevelScene(PhysicsSceneRig& rig, int length);
 // "pile": 1000 dynamic boxes dropped into a static container (floor and two walls), 600 steps.
 PhysicsScene BuildPileScene(PhysicsSceneRig& rig);
 // A small scene for the determinism check: a floor, two walls, a ramp, stacked and spinning
