@@ -58,7 +58,7 @@ TEST(LevelRun, ARunAndJumpThroughTheFirstLevelWinsIt)
 {
     if (kSanitized)
         GTEST_SKIP() << "too slow under a sanitizer; the playthrough's short way covers the victory there";
-    // A small screen of its own: the run's 3976 frames draw about twice as fast as on 1280x720.
+    // A small screen of its own: the run's 3988 frames draw about twice as fast as on 1280x720.
     GameRun game("w1-l1-win", 640, 360);
     ASSERT_TRUE(game.Driver().Ready()) << "no X display";
     ASSERT_TRUE(game.Start()) << game.LogTail();

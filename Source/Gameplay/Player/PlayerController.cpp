@@ -25,6 +25,7 @@
 #include "Graphics/Skeleton/Runtime/MixTable.h"
 #include "Graphics/Skeleton/SpineObject.h"
 #include "Physics/BoxCollider.h"
+#include "Physics/Arbiter.h"
 #include "Physics/RigidBody.h"
 
 GenerateClassData(PlayerController)
@@ -172,6 +173,16 @@ void PlayerController::Initialize()
     if (m_listenerId == 0)
         m_listenerId = EventSystem<ActionSignal>::Subscribe([this](ActionSignal signal) { OnActionSignal(signal); });
     m_collider->AddCollisionCallback(this, [this](CollisionData& data) { return OnCollide(data); });
+    // A level places the player at the centre of its start cell, and the box fitted to the
+    // skeleton (a few frames after it poses) reaches lower than the cell: once it has its size,
+    // the player is stood on the ground, so that a level does not open with the player's feet
+    // in the floor (rising out of it as the time starts, and hopping up onto the floor's top at
+    // the first tile's edge).
+    std::weak_ptr<char> alive = m_alive;
+    DelayByFrames(BoxCollider::kSkeletonFitDelayFrames + 1, [this, alive] {
+        if (!alive.expired())
+            StandOnGround();
+    });
 }
 
 void PlayerController::Shutdown()
@@ -490,6 +501,27 @@ void PlayerController::Land()
             m_state &= ~static_cast<std::uint32_t>(LANDING);
     });
     m_state &= ~static_cast<std::uint32_t>(JUMPING | FALLING);
+}
+
+bool PlayerController::StandOnGround()
+{
+    // Only before the level's time runs: in play, physics keeps the player out of the ground.
+    Engine* const engine = GetEngine();
+    if (engine == nullptr || !engine->IsTimeFrozen() || m_collider == nullptr || m_transform == nullptr)
+        return false;
+    const float halfHeight = m_collider->GetHeight() * 0.5f;
+    const glm::vec3 place = m_transform->GetTranslation();
+    const glm::vec3 centre(place.x + m_collider->GetOffset().x, place.y + m_collider->GetOffset().y, 1.0f);
+    // The nearest ground below the box's centre and within it (0 when the centre itself lies
+    // inside something, which is left as it is).
+    const float ground = ProbeFallDistance(centre, halfHeight, kStandProbeMask, m_owner);
+    // The bottom edge on the ground's top, less the overlap that physics leaves alone: where
+    // the player rests when it stands on that ground in play.
+    const float lift = halfHeight - ground - Arbiter::kAllowedPenetration;
+    if (!(ground > 0.0f) || !(lift > 0.0f))
+        return false;
+    m_transform->SetTranslation(glm::vec3(place.x, place.y + lift, place.z));
+    return true;
 }
 
 float PlayerController::GetFallDistance() const

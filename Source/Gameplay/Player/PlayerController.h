@@ -41,6 +41,7 @@ public:
     static constexpr float kRestingSpeed = 10.0f;      // vertical speed below which one lands or falls
     static constexpr float kFallProbeLength = 5000.0f;
     static constexpr std::uint32_t kFallProbeMask = 21;  // looks past defaults, enemies and shards
+    static constexpr std::uint32_t kStandProbeMask = 0;  // the start stands on whatever lies below
     static constexpr float kFallThreshold = 25.0f;     // world units of air below the feet
     static constexpr int kLandingFrames = 5;
     static constexpr int kModeRecord = 0;
@@ -86,6 +87,9 @@ public:
     const InputHistory& GetInputHistory() const { return m_history; }
     // The distance from the bottom edge down to the ground (the largest float over nothing).
     float GetFallDistance() const;
+    // While the level waits for its first input: a box that reaches into the ground below its
+    // centre is lifted to rest on that ground's top, as it does in play (true when it moved).
+    bool StandOnGround();
     // Whether the controller writes its per-frame state line to standard output (on by default).
     static void SetTraceEnabled(bool enabled);
 

@@ -33,6 +33,8 @@
 #include "Gameplay/Debug/DebugKeys.h"
 #include "Gameplay/Level/LevelDataComponent.h"
 #include "Graphics/GraphicsSystem.h"
+#include "Physics/Arbiter.h"
+#include "Physics/BoxCollider.h"
 #include "Graphics/Gpu/TextureLoader.h"
 #include "Graphics/ParallaxComponent.h"
 #include "Graphics/SpriteComponent.h"
@@ -122,24 +124,45 @@ TEST(LevelStates, EachWorldOneLevelLoadsWithEveryNamedObjectAndPicture)
     }
 }
 
-// Until the first input the level stands still: no frame time, the countdown untouched.
+// Until the first input the level stands still: no frame time, the countdown untouched. The
+// player, placed at the centre of its start cell, stands on the floor once its box is fitted to
+// the skeleton, and stays there when the time starts (it neither rises out of the floor nor
+// sinks into it).
 TEST(LevelStates, AFreshLevelStaysFrozenUntilTheFirstInput)
 {
     LevelEngine engine;
     engine.Start(new W1_L1GameState());
     LevelGameState* level = Level(engine);
     ASSERT_NE(level, nullptr);
-    const glm::vec3 start = engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation();
+    GameObject* player = engine->GetGameStateManager()->GetPlayer();
+    const auto place = [player] { return player->GetComponent<TransformComponent>("Default")->GetTranslation(); };
+    const glm::vec3 spawn = place();
+    engine.RunLogic(8);
+    EXPECT_TRUE(engine->IsTimeFrozen());
+    const glm::vec3 start = place();
+    EXPECT_EQ(start.x, spawn.x);
+    EXPECT_GT(start.y, spawn.y + 1.0f) << "the fitted box reaches below the start cell";
+    const BoxCollider& box = *player->GetComponent<BoxCollider>("Default");
+    // The bottom of the box on W1_L1's floor, whose top is at y = 256 under the start cell, less
+    // the overlap physics leaves alone: where the player rests on it in play.
+    EXPECT_NEAR(start.y + box.GetOffset().y - 0.5f * box.GetHeight(), 256.0f - Arbiter::kAllowedPenetration, 0.01f);
+
     engine.RunLogic(8);
     EXPECT_TRUE(engine->IsTimeFrozen());
     EXPECT_EQ(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
-    EXPECT_EQ(engine->GetGameStateManager()->GetPlayer()->GetComponent<TransformComponent>("Default")->GetTranslation(),
-              start);
+    EXPECT_EQ(place(), start);
 
     engine.Input().Press(Key::D);
     engine.RunLogic(4);
     EXPECT_FALSE(engine->IsTimeFrozen());
     EXPECT_LT(level->GetLevelData().GetTimer().GetTimeLeft(), 300.0f);
+    // Running right along the floor (D held), past the edges of its first tiles: no rise, no hop.
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        engine.RunLogic(1);
+        ASSERT_NEAR(place().y, start.y, 0.2f) << "frame " << frame << " at x = " << place().x;
+    }
+    EXPECT_GT(place().x, start.x + 256.0f);
 }
 
 // A key held down from the screen before (the Enter that chose the level, a direction) does not
