@@ -281,15 +281,15 @@ bool EditorPanel::Draw()
             case EditorControl::Kind::Float:
                 if (sectionOpen)
                 {
-                    float value = *control.values;
-                    if (ImGui::DragFloat(label, &value, kDragSpeed, lower, upper, kNumberFormat))
-                        changed |= Store(control, &value);
+                    float values[kStoredValues] = {*control.values};
+                    if (ImGui::DragFloat(label, &values[0], kDragSpeed, lower, upper, kNumberFormat))
+                        changed |= Store(control, values);
                 }
                 break;
             case EditorControl::Kind::FloatRange:
                 if (sectionOpen)
                 {
-                    float values[2] = {*control.values, *control.top};
+                    float values[kStoredValues] = {*control.values, *control.top};
                     if (ImGui::DragFloatRange2(label, &values[0], &values[1], kDragSpeed, lower, upper,
                                                kNumberFormat, kNumberFormat))
                         changed |= Store(control, values);
@@ -301,16 +301,16 @@ bool EditorPanel::Draw()
                     bool value = *control.flag;
                     if (ImGui::Checkbox(label, &value))
                     {
-                        const float stored = value ? 1.0f : 0.0f;
-                        changed |= Store(control, &stored);
+                        const float stored[kStoredValues] = {value ? 1.0f : 0.0f};
+                        changed |= Store(control, stored);
                     }
                 }
                 break;
             case EditorControl::Kind::Color:
                 if (sectionOpen)
                 {
-                    float values[4] = {control.values[0], control.values[1], control.values[2],
-                                       control.values[3]};
+                    float values[kStoredValues] = {control.values[0], control.values[1], control.values[2],
+                                                   control.values[3]};
                     if (ImGui::ColorEdit4(label, values, ImGuiColorEditFlags_Float))
                         changed |= Store(control, values);
                 }
@@ -328,7 +328,7 @@ bool EditorPanel::Draw()
     return changed;
 }
 
-bool EditorPanel::Store(EditorControl& control, const float* values)
+bool EditorPanel::Store(EditorControl& control, const float (&values)[kStoredValues])
 {
     bool changed = false;
     auto write = [&changed](float* target, float value)
@@ -421,7 +421,8 @@ bool EditorPanel::SetFloat(const std::string& section, const std::string& label,
     EditorControl* control = FindControl(section, label, EditorControl::Kind::Float);
     if (control == nullptr)
         return false;
-    Store(*control, &value);
+    const float values[kStoredValues] = {value};
+    Store(*control, values);
     return true;
 }
 
@@ -430,7 +431,7 @@ bool EditorPanel::SetRange(const std::string& section, const std::string& label,
     EditorControl* control = FindControl(section, label, EditorControl::Kind::FloatRange);
     if (control == nullptr)
         return false;
-    const float values[2] = {minimum, maximum};
+    const float values[kStoredValues] = {minimum, maximum};
     Store(*control, values);
     return true;
 }
@@ -440,8 +441,8 @@ bool EditorPanel::SetBool(const std::string& section, const std::string& label, 
     EditorControl* control = FindControl(section, label, EditorControl::Kind::Bool);
     if (control == nullptr)
         return false;
-    const float stored = value ? 1.0f : 0.0f;
-    Store(*control, &stored);
+    const float stored[kStoredValues] = {value ? 1.0f : 0.0f};
+    Store(*control, stored);
     return true;
 }
 
@@ -450,7 +451,8 @@ bool EditorPanel::SetColor(const std::string& section, const std::string& label,
     EditorControl* control = FindControl(section, label, EditorControl::Kind::Color);
     if (control == nullptr)
         return false;
-    Store(*control, rgba);
+    const float values[kStoredValues] = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    Store(*control, values);
     return true;
 }
 

@@ -90,9 +90,12 @@ public:
 private:
     EditorControl* FindControl(const std::string& section, const std::string& label,
                                EditorControl::Kind kind);
+    // Room for the most values a control holds (a colour's four); a control reads its own kind's
+    // first ones.
+    static constexpr int kStoredValues = 4;
     // The widget's new values, clamped and written; notes a change and returns whether there
     // was one. Non-finite numbers are refused.
-    bool Store(EditorControl& control, const float* values);
+    bool Store(EditorControl& control, const float (&values)[kStoredValues]);
     void Add(EditorControl control);
 
     std::vector<EditorControl> m_controls;
