@@ -206,7 +206,9 @@ Growth PairedGrowth(const std::vector<Figures>& levelRuns, const std::vector<Fig
 void PrintGrowth(int runs)
 {
     static constexpr int kLengths[] = {2, 3, 5, 7, 10, 14};
-    std::printf("growth      the level n times as long against the level, each n's %d runs between the level's\n", runs);
+    std::printf("growth      the level n times as long against the level, each n's %d runs between the "
+                "level's\n",
+                runs);
     for (const int length : kLengths)
     {
         const auto buildLong = [length](PhysicsSceneRig& rig) { return BuildLongLevelScene(rig, length); };
@@ -220,7 +222,8 @@ void PrintGrowth(int runs)
         levelRuns.push_back(Measure(BuildLevelScene));
         const Growth growth = PairedGrowth(levelRuns, longRuns);
         const double pairs = PairsOf(longRuns.front()).first / PairsOf(levelRuns.front()).first;
-        std::printf("%-11s n %2d: mean step %6.2fx (%.2f-%.2fx), candidate pairs %6.2fx, each pair %.3fx the level's\n",
+        std::printf("%-11s n %2d: mean step %6.2fx (%.2f-%.2fx), candidate pairs %6.2fx, each pair %.3fx the "
+                    "level's\n",
                     "", length, growth.median, growth.least, growth.most, pairs, growth.median / pairs);
     }
 }
@@ -266,7 +269,8 @@ int main(int argc, char** argv)
             growth = true;
         else
         {
-            std::fprintf(stderr, "usage: PhysicsBench [--runs N] [--scene level|level-large|pile] [--growth]\n");
+            std::fprintf(stderr,
+                         "usage: PhysicsBench [--runs N] [--scene level|level-large|pile] [--growth]\n");
             return 2;
         }
     }

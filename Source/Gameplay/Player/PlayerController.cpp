@@ -24,8 +24,8 @@
 #include "Graphics/Skeleton/C_SpineAnimation.h"
 #include "Graphics/Skeleton/Runtime/MixTable.h"
 #include "Graphics/Skeleton/SpineObject.h"
-#include "Physics/BoxCollider.h"
 #include "Physics/Arbiter.h"
+#include "Physics/BoxCollider.h"
 #include "Physics/RigidBody.h"
 
 GenerateClassData(PlayerController)

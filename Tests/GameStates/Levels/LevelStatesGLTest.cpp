@@ -135,7 +135,8 @@ TEST(LevelStates, AFreshLevelStaysFrozenUntilTheFirstInput)
     LevelGameState* level = Level(engine);
     ASSERT_NE(level, nullptr);
     GameObject* player = engine->GetGameStateManager()->GetPlayer();
-    const auto place = [player] { return player->GetComponent<TransformComponent>("Default")->GetTranslation(); };
+    const auto place = [player]
+    { return player->GetComponent<TransformComponent>("Default")->GetTranslation(); };
     const glm::vec3 spawn = place();
     engine.RunLogic(8);
     EXPECT_TRUE(engine->IsTimeFrozen());
@@ -145,7 +146,8 @@ TEST(LevelStates, AFreshLevelStaysFrozenUntilTheFirstInput)
     const BoxCollider& box = *player->GetComponent<BoxCollider>("Default");
     // The bottom of the box on W1_L1's floor, whose top is at y = 256 under the start cell, less
     // the overlap physics leaves alone: where the player rests on it in play.
-    EXPECT_NEAR(start.y + box.GetOffset().y - 0.5f * box.GetHeight(), 256.0f - Arbiter::kAllowedPenetration, 0.01f);
+    EXPECT_NEAR(start.y + box.GetOffset().y - 0.5f * box.GetHeight(), 256.0f - Arbiter::kAllowedPenetration,
+                0.01f);
 
     engine.RunLogic(8);
     EXPECT_TRUE(engine->IsTimeFrozen());
