@@ -1,6 +1,6 @@
 // What a busy W1_L3 history holds (or another level's, --level). The real level in a real engine
-// with a window (run under Xvfb), played for 2400 logic frames (nothing drawn, each frame exactly 1/60 s) by seeded
-// random keys through the input system, the mix the soak's random play uses for a level
+// with a window (run under Xvfb), played for 2400 logic frames (nothing drawn, each frame exactly
+// 1/60 s) by seeded random keys through the input system, the mix the soak's random play uses for a level
 // (running right and left, jumping, dashing, pounding, standing), in god mode (the developer
 // chord), so that the level's enemies do not end the run. Every 300 frames it prints:
 // - the filed objects by name: how many, and how many of them are shut down;
@@ -99,10 +99,7 @@ public:
         {
             // The soak tour's busy cycle (which keeps the player near the start, before the first
             // pit) or its gentle one.
-            const bool busy = m_kind == Kind::kTour;
-            const soak::TourMove* const moves = busy ? soak::kBusyMoves : soak::kGentleMoves;
-            const std::size_t count = busy ? std::size(soak::kBusyMoves) : std::size(soak::kGentleMoves);
-            const soak::TourMove& next = moves[static_cast<std::size_t>(m_move++) % count];
+            const soak::TourMove& next = soak::TourMoveAt(m_kind == Kind::kTour, m_move++);
             m_key = KeyCodeOf(next.key);
             m_left = static_cast<int>(next.frames) + 2;
         }

@@ -66,9 +66,7 @@ struct Figures
     double broadPhaseMs = 0.0;
     double contactsMs = 0.0;
     double solverMs = 0.0;
-    // Every step's time, ascending, milliseconds.
-    std::vector<double> times;
-    // Every step's time in the order of the steps, and its candidate pairs.
+    // Every step's time in the order of the steps, milliseconds, and its candidate pairs.
     std::vector<double> stepTimes;
     std::vector<std::size_t> stepPairs;
 };
@@ -81,8 +79,7 @@ Figures Measure(Build build)
     rig.World().SetTimingEnabled(true);
     PhysicsWorld::StepTimes stages;
     Figures figures;
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(scene.steps));
+    figures.stepTimes.reserve(static_cast<std::size_t>(scene.steps));
     double total = 0.0;
     for (int step = 0; step < scene.steps; ++step)
     {
@@ -92,7 +89,6 @@ Figures Measure(Build build)
         rig.Step();
         const auto end = std::chrono::steady_clock::now();
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-        times.push_back(ms);
         figures.stepTimes.push_back(ms);
         figures.stepPairs.push_back(rig.World().GetPairCount());
         total += ms;
@@ -101,6 +97,7 @@ Figures Measure(Build build)
         stages.contacts += last.contacts;
         stages.solver += last.solver;
     }
+    std::vector<double> times = figures.stepTimes;
     std::sort(times.begin(), times.end());
     figures.medianMs = times[times.size() / 2];
     figures.p99Ms = times[std::min(times.size() - 1, (times.size() * 99) / 100)];
@@ -112,7 +109,6 @@ Figures Measure(Build build)
     figures.broadPhaseMs = stages.broadPhase * perStepMs;
     figures.contactsMs = stages.contacts * perStepMs;
     figures.solverMs = stages.solver * perStepMs;
-    figures.times = std::move(times);
     return figures;
 }
 
@@ -171,6 +167,27 @@ std::pair<double, double> PairsOf(const Figures& figures)
     return {sum / static_cast<double>(pairs.size()), static_cast<double>(pairs[pairs.size() / 2])};
 }
 
+// The level's runs and a longer scene's, taking turns, one more run of the level last, so that
+// every run of the longer scene lies between two of the level's.
+struct PairedRuns
+{
+    std::vector<Figures> level;
+    std::vector<Figures> other;
+};
+
+template <class Build>
+PairedRuns RunPaired(Build build, int runs)
+{
+    PairedRuns paired;
+    for (int run = 0; run < runs; ++run)
+    {
+        paired.level.push_back(Measure(BuildLevelScene));
+        paired.other.push_back(Measure(build));
+    }
+    paired.level.push_back(Measure(BuildLevelScene));
+    return paired;
+}
+
 // Each long run's mean step against the mean of the level's two runs beside it (the level's runs
 // take turns with the long ones, one more of them, last): the median ratio, the least and the most.
 struct Growth
@@ -211,17 +228,10 @@ void PrintGrowth(int runs)
                 runs);
     for (const int length : kLengths)
     {
-        const auto buildLong = [length](PhysicsSceneRig& rig) { return BuildLongLevelScene(rig, length); };
-        std::vector<Figures> levelRuns;
-        std::vector<Figures> longRuns;
-        for (int run = 0; run < runs; ++run)
-        {
-            levelRuns.push_back(Measure(BuildLevelScene));
-            longRuns.push_back(Measure(buildLong));
-        }
-        levelRuns.push_back(Measure(BuildLevelScene));
-        const Growth growth = PairedGrowth(levelRuns, longRuns);
-        const double pairs = PairsOf(longRuns.front()).first / PairsOf(levelRuns.front()).first;
+        const PairedRuns paired =
+            RunPaired([length](PhysicsSceneRig& rig) { return BuildLongLevelScene(rig, length); }, runs);
+        const Growth growth = PairedGrowth(paired.level, paired.other);
+        const double pairs = PairsOf(paired.other.front()).first / PairsOf(paired.level.front()).first;
         std::printf("%-11s n %2d: mean step %6.2fx (%.2f-%.2fx), candidate pairs %6.2fx, each pair %.3fx the "
                     "level's\n",
                     "", length, growth.median, growth.least, growth.most, pairs, growth.median / pairs);
@@ -232,7 +242,8 @@ void PrintGrowth(int runs)
 double PooledMedian(const std::vector<Figures>& all)
 {
     std::vector<double> times;
-    for (const Figures& figures : all) times.insert(times.end(), figures.times.begin(), figures.times.end());
+    for (const Figures& figures : all)
+        times.insert(times.end(), figures.stepTimes.begin(), figures.stepTimes.end());
     if (times.empty())
         return 0.0;
     std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
@@ -284,16 +295,22 @@ int main(int argc, char** argv)
     {
         std::vector<Figures> levelRuns;
         std::vector<Figures> largeRuns;
-        for (int run = 0; run < runs; ++run)
-        {
-            if (wanted("level"))
-                levelRuns.push_back(Measure(BuildLevelScene));
-            if (wanted("level-large"))
-                largeRuns.push_back(Measure(BuildLargeLevelScene));
-        }
-        // The last run of "level" closes the last pair.
         if (wanted("level") && wanted("level-large"))
-            levelRuns.push_back(Measure(BuildLevelScene));
+        {
+            PairedRuns paired = RunPaired(BuildLargeLevelScene, runs);
+            levelRuns = std::move(paired.level);
+            largeRuns = std::move(paired.other);
+        }
+        else
+        {
+            for (int run = 0; run < runs; ++run)
+            {
+                if (wanted("level"))
+                    levelRuns.push_back(Measure(BuildLevelScene));
+                if (wanted("level-large"))
+                    largeRuns.push_back(Measure(BuildLargeLevelScene));
+            }
+        }
         if (!levelRuns.empty())
             Print("level", MedianOf(levelRuns));
         if (!largeRuns.empty())

@@ -43,7 +43,6 @@
 #include <fstream>
 #include <iomanip>
 #include <functional>
-#include <iterator>
 #include <iostream>
 #include <map>
 #include <random>
@@ -644,9 +643,7 @@ private:
                 Tap("Escape", 2);
             else
             {
-                const soak::TourMove* const moves = busy ? soak::kBusyMoves : soak::kGentleMoves;
-                const std::size_t count = busy ? std::size(soak::kBusyMoves) : std::size(soak::kGentleMoves);
-                const soak::TourMove& next = moves[static_cast<std::size_t>(move++) % count];
+                const soak::TourMove& next = soak::TourMoveAt(busy, move++);
                 if (next.key != nullptr)
                     Tap(next.key, next.frames);
                 else

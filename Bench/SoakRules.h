@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <istream>
+#include <iterator>
 #include <sstream>
 #include <random>
 #include <string>
@@ -72,6 +73,13 @@ constexpr TourMove kGentleMoves[] = {{"d", 20}, {"a", 20}, {"space", 4}, {nullpt
 // rest. As much happens as in the random play's busiest, and the player stays about where it was.
 constexpr TourMove kBusyMoves[] = {{"d", 20}, {"e", 4},  {"a", 20},     {"e", 4},
                                    {"space", 4}, {"s", 4}, {nullptr, 10}};
+// The move number `move` (counting from 0, round and round) of the busy or the gentle play.
+inline const TourMove& TourMoveAt(bool busy, long move)
+{
+    const TourMove* const moves = busy ? kBusyMoves : kGentleMoves;
+    const long count = busy ? static_cast<long>(std::size(kBusyMoves)) : static_cast<long>(std::size(kGentleMoves));
+    return moves[move % count];
+}
 
 // Warm-up is the end of the soak's scripted tour: before the random play, every screen has been
 // shown once (their pictures and fonts are loaded on first use and kept), every window size the

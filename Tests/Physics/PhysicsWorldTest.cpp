@@ -616,7 +616,6 @@ TEST(PhysicsWorld, TheLevelSceneKeepsItsRunnersAboveTheFloor)
     EXPECT_GE(overTheFloor, 59);
     EXPECT_EQ(rig.HashPositions(), 0xf728093e1ddb7021ull) << std::hex << rig.HashPositions();
 }
-}  // namespace
 
 // The benchmark's growth sweep builds the level at other lengths: one length is the level itself,
 // and every length keeps the level's proportions (300 tiles and 60 movers per length).
@@ -643,3 +642,4 @@ TEST(PhysicsWorld, TheLongLevelScenesAreTheLevelRepeatedAlongItsLength)
     PhysicsSceneRig rig;
     EXPECT_EQ(BuildLongLevelScene(rig, 2).name, "level-x2");
 }
+}  // namespace
