@@ -20,11 +20,20 @@
 // length's runs between the level's, and prints each length's mean step and candidate pairs
 // against the level's, and their quotient: what a unit of the step's work costs at that length.
 //
+// "--flush N" runs N passes through 3000 branches of random outcome before every step, outside the
+// step's timing: the processor's branch predictors then start each step with what the passes left
+// them, not with what they learnt from the step before. "--flush-untaken N" runs the same passes
+// with every branch not taken, which leaves the predictors nothing to unlearn: the same code runs
+// through the same caches, so the difference between the two is what the predictors had kept.
+// The results are the same either way (same hashes).
+//
 // The engine reads its UI font at construction, so the program runs in the run folder; started
 // elsewhere it moves there itself (the run folder beside the build's Bench folder).
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +49,47 @@
 namespace
 {
 const char* const kFontProbe = "Assets/Fonts";
+
+// The passes of "--flush" before every step (none by default), and whether their branches are
+// taken at random or never.
+int g_flushPasses = 0;
+bool g_flushRandom = true;
+
+// Where the flush's branches store when taken: a store to a volatile cannot be made
+// unconditional, so every site stays a branch of its own.
+volatile std::uint32_t g_flushSink = 0;
+
+constexpr std::size_t kFlushGroupSites = 48;
+constexpr std::size_t kFlushGroups = 63;  // 3024 branch sites
+
+// One group of sites, each taken on its own bit of a fresh random word, so that no site's outcome
+// follows from another's.
+template <std::size_t Group, std::size_t... Sites>
+inline __attribute__((always_inline)) void FlushGroup(std::uint64_t& state, std::index_sequence<Sites...>)
+{
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    const std::uint64_t bits = g_flushRandom ? state : 0u;
+    ((((bits >> Sites) & 1u) != 0 ? static_cast<void>(g_flushSink = Group * kFlushGroupSites + Sites)
+                                  : static_cast<void>(0)),
+     ...);
+}
+
+template <std::size_t... Groups>
+__attribute__((noinline)) void FlushPass(std::uint64_t seed, std::index_sequence<Groups...>)
+{
+    std::uint64_t state = seed | 1u;
+    (FlushGroup<Groups>(state, std::make_index_sequence<kFlushGroupSites>()), ...);
+}
+
+// Runs the passes of "--flush" before the given step.
+void FlushBranchPredictors(int step)
+{
+    for (int pass = 0; pass < g_flushPasses; ++pass)
+        FlushPass(0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(step * 131 + pass + 1),
+                  std::make_index_sequence<kFlushGroups>());
+}
 
 bool EnterRunFolder()
 {
@@ -85,6 +135,7 @@ Figures Measure(Build build)
     {
         if (scene.drive)
             scene.drive(rig, step);
+        FlushBranchPredictors(step);
         const auto start = std::chrono::steady_clock::now();
         rig.Step();
         const auto end = std::chrono::steady_clock::now();
@@ -278,10 +329,16 @@ int main(int argc, char** argv)
             only = argv[++i];
         else if (std::strcmp(argv[i], "--growth") == 0)
             growth = true;
+        else if (i + 1 < argc &&
+                 (std::strcmp(argv[i], "--flush") == 0 || std::strcmp(argv[i], "--flush-untaken") == 0))
+        {
+            g_flushRandom = std::strcmp(argv[i], "--flush") == 0;
+            g_flushPasses = std::max(0, std::atoi(argv[++i]));
+        }
         else
         {
-            std::fprintf(stderr,
-                         "usage: PhysicsBench [--runs N] [--scene level|level-large|pile] [--growth]\n");
+            std::fprintf(stderr, "usage: PhysicsBench [--runs N] [--scene level|level-large|pile] [--growth] "
+                                 "[--flush N | --flush-untaken N]\n");
             return 2;
         }
     }
@@ -291,6 +348,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "PhysicsBench: start it in the build's run folder (it needs %s)\n", kFontProbe);
         return 1;
     }
+    if (g_flushPasses > 0)
+        std::printf("flush       %d passes through %zu branches %s before every step, outside the timing\n",
+                    g_flushPasses, kFlushGroups * kFlushGroupSites,
+                    g_flushRandom ? "of random outcome" : "never taken");
     try
     {
         std::vector<Figures> levelRuns;
