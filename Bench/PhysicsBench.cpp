@@ -23,8 +23,9 @@
 // "--flush N" runs N passes through 3000 branches of random outcome before every step, outside the
 // step's timing: the processor's branch predictors then start each step with what the passes left
 // them, not with what they learnt from the step before. "--flush-untaken N" runs the same passes
-// with every branch not taken, which leaves the predictors nothing to unlearn: the same code runs
-// through the same caches, so the difference between the two is what the predictors had kept.
+// with every branch not taken, which the predictors learn at once and which leaves what they kept
+// of the step before in place: the same code runs through the same caches, so the difference
+// between the two is what the predictors had kept.
 // The results are the same either way (same hashes).
 //
 // The engine reads its UI font at construction, so the program runs in the run folder; started
